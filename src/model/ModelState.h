@@ -1,0 +1,55 @@
+// The program-wide records of the network model, created once and passed by reference.
+// Tests build their own, usually with a small store capacity.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "distributions/WeightDistribution.h"
+#include "model/GenerationResult.h"
+#include "model/GeneratorSettings.h"
+#include "model/MessagePump.h"
+#include "model/NetworkStatistics.h"
+#include "model/NetworkStore.h"
+#include "model/RandomSource.h"
+#include "model/RunFlags.h"
+#include "model/RunReport.h"
+#include "model/TimePotentials.h"
+
+namespace veskgen {
+
+struct ModelState {
+  explicit ModelState(int32_t capacity = MaxNodes) : store(capacity) {}
+
+  NetworkStore store;
+  GeneratorSettings settings;
+  SettingsConstants constants;
+  GenerationResult result;
+  RunFlags flags;
+  RandomSource random;
+  MessagePump PumpMessages;
+  int8_t alignMode = 1;  // 0 top, 1 centre, 2 bottom
+  WeightDistribution distribution;
+  PotentialSummary potentials;
+  NetworkStatistics statistics;
+  WeightHistogram histogram;
+  RunReport report;
+  RunSummary summary;
+  CountTotals countTotals;
+
+  // Resets the view state that the front end owns (selection, filters, graph offsets...).
+  std::function<void()> resetViewState;
+
+  int64_t maxEarly() const { return store.Potentials[0].Late; }
+  int64_t projectEnd() const { return store.Potentials[0].Early; }
+  void SetMaxEarly(int64_t v) { store.Potentials[0].Late = v; }
+  void SetProjectEnd(int64_t v) { store.Potentials[0].Early = v; }
+  bool TableAvailable() const { return veskgen::TableAvailable(flags, result); }
+  int32_t N() const { return settings.NumberOfNodes; }
+};
+
+// Puts settings, counters and run flags into their initial state; does not touch the
+// distribution. View state is reset through resetViewState.
+void ResetToDefaults(ModelState& state);
+
+}  // namespace veskgen

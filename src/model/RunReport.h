@@ -1,0 +1,43 @@
+// The six report lines of a run and the counts behind them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace veskgen {
+
+struct RunReport {
+  std::array<std::string, 7> lines;  // 1..6; entry 0 unused
+  void Clear() {
+    for (auto& line : lines) line.clear();
+  }
+};
+
+struct RunSummary {
+  int32_t seed = 0;
+  int32_t trunk = 0;
+  int32_t cutUp = 0;
+  int32_t nodes = 0;
+  int32_t edges = 0;
+  int32_t negativeEdges = 0;
+  int32_t zeroEdges = 0;
+  int32_t sources = 0;
+  int32_t sinks = 0;
+  // .Vesk, .VeskX, .VeskTXT, .MPPTXT, .MFW; 0 = not estimated or refused
+  std::array<int64_t, 5> SizeEstimates{};
+  int32_t bandits = 0;
+  bool noPositiveLoop = true;
+};
+
+// Byte totals of the last Count pass of each export kind.
+struct CountTotals {
+  int64_t Vesk = 0;
+  int64_t VeskX = 0;
+  int64_t VeskTXT = 0;
+  int64_t MPPTXT = 0;
+  int64_t MFW = 0;
+  int64_t VeskS = 0;
+};
+
+}  // namespace veskgen
