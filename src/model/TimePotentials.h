@@ -13,4 +13,8 @@ struct PotentialSummary {
   int32_t trialBound = 0;
 };
 
+struct ModelState;
+
+void ComputeTimePotentials(ModelState& s);
+
 }  // namespace veskgen
