@@ -29,17 +29,16 @@ class StatusLines {
 
 // Refresh points of a run; none of them feeds back into the run. Empty hooks do nothing.
 struct RunHooks {
-  std::function<void()> takeFocus;                     // step 1
+  std::function<void()> takeFocus;              // step 1
   std::function<void(bool enabled)> setInputsEnabled;  // steps 2 and 9
   std::function<void(int32_t parts)> redrawTable;      // RedrawTableView with TableParts bits
-  std::function<void()> scrollTableHome;               // firstRow = firstCol = 0
+  std::function<void()> scrollTableHome;        // firstRow = firstCol = 0
   std::function<void()> drawActualWeightsDiagram;
   std::function<void()> drawFrequencyDiagram;
-  std::function<void()>
-      showSettings;  // settings into the inputs (status lines are set by the driver)
+  std::function<void()> showSettings;           // settings into the inputs (status lines are set by the driver)
   std::function<void(bool visible)> setExportVisible;  // Est F.Size and Export
-  std::function<void()> refreshCaptions;               // MainCaption and GraphCaption
-  std::function<void()> drawGraphIfVisible;  // DrawGraph(0) when the graph window is shown
+  std::function<void()> refreshCaptions;        // MainCaption and GraphCaption
+  std::function<void()> drawGraphIfVisible;     // DrawGraph(0) when the graph window is shown
 };
 
 inline constexpr int32_t kFramePanels = 1;  // the TableParts bit for frame, key and panel
