@@ -147,29 +147,54 @@ void ComputeWeightHistogram(ModelState& s) {
   h.scale = 100;
   if (!s.TableAvailable()) return;
 
+  // One pass tallies the magnitudes; the bins follow from the tally once the largest weight
+  // is known. Magnitudes above the settings' highest range (never with valid settings) take a
+  // second pass.
+  constexpr int32_t kTallied = GeneratorSettings::RangeOfWeightRange.highest;
+  std::array<int32_t, kTallied + 1> tally{};
   const NetworkStore& store = s.store;
   const int32_t n = s.N();
+  const int64_t range = s.settings.RangeOfWeight;
   int32_t m = 0;
+  bool beyondTally = false;
   for (int32_t u = 1; u <= n; ++u) {
     const WeightEntry& wt = store.Weights[u];
     const int32_t count = store.Successors[u].Count;
-    for (int32_t k = 0; k < count; ++k) m = std::max(m, wt.Weight[k]);
+    for (int32_t k = 0; k < count; ++k) {
+      const int32_t w = wt.Weight[k];
+      m = std::max(m, w);
+      const int64_t magnitude = std::llabs(static_cast<int64_t>(w));
+      if (magnitude > range) continue;
+      if (magnitude <= kTallied)
+        ++tally[magnitude];
+      else
+        beyondTally = true;
+    }
   }
   double factor = 1.0;
   if (m <= 100)
     h.scale = m;
   else
     factor = 100.0 / m;
+  const auto binOf = [factor](int64_t magnitude) {
+    return factor == 1.0 ? magnitude : RoundHalfEven(magnitude * factor);
+  };
 
-  const int64_t range = s.settings.RangeOfWeight;
-  for (int32_t u = 1; u <= n; ++u) {
-    const WeightEntry& wt = store.Weights[u];
-    const int32_t count = store.Successors[u].Count;
-    for (int32_t k = 0; k < count; ++k) {
-      const int64_t magnitude = std::llabs(static_cast<int64_t>(wt.Weight[k]));
-      if (magnitude > range) continue;
-      const int64_t bin = factor == 1.0 ? magnitude : RoundHalfEven(magnitude * factor);
-      if (bin <= 100) ++h.bins[bin];
+  for (int32_t magnitude = 0; magnitude <= kTallied; ++magnitude) {
+    if (tally[magnitude] == 0) continue;
+    const int64_t bin = binOf(magnitude);
+    if (bin <= 100) h.bins[bin] += tally[magnitude];
+  }
+  if (beyondTally) {
+    for (int32_t u = 1; u <= n; ++u) {
+      const WeightEntry& wt = store.Weights[u];
+      const int32_t count = store.Successors[u].Count;
+      for (int32_t k = 0; k < count; ++k) {
+        const int64_t magnitude = std::llabs(static_cast<int64_t>(wt.Weight[k]));
+        if (magnitude <= kTallied || magnitude > range) continue;
+        const int64_t bin = binOf(magnitude);
+        if (bin <= 100) ++h.bins[bin];
+      }
     }
   }
   const int32_t top = *std::max_element(h.bins.begin(), h.bins.end());

@@ -8,7 +8,10 @@ namespace veskgen {
 namespace {
 
 std::string QuotedName(const ModelState& s, int32_t id) {
-  return "\"" + NodeName(s.result.NameWidth, id) + "\"";
+  std::string text(1, '"');
+  text += NodeName(s.result.NameWidth, id);
+  text += '"';
+  return text;
 }
 
 }  // namespace

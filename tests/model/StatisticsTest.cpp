@@ -244,6 +244,21 @@ TEST(ComputeWeightHistogram, ScaleAboveHundredRoundsBinsHalfEven) {
   EXPECT_EQ(s.histogram.bins, expected);
 }
 
+TEST(ComputeWeightHistogram, RangeBeyondTheSettingsLimitStillCounts) {
+  ModelState s(10);
+  s.settings.RangeOfWeight = 20'000;
+  // factor 100 / 20000: 20000 -> 100, 15000 -> 75, 12000 -> 60 (twice), 5 -> 0.
+  BuildHandNetwork(
+      s, 4, {{1, 2, 20'000}, {1, 3, 15'000}, {2, 3, 12'000}, {2, 4, -12'000, true}, {3, 4, 5}});
+  ComputeWeightHistogram(s);
+  std::array<int32_t, 101> expected{};
+  expected[100] = 50;
+  expected[75] = 50;
+  expected[60] = 100;
+  expected[0] = 50;
+  EXPECT_EQ(s.histogram.bins, expected);
+}
+
 TEST(ComputeWeightHistogram, EmptyUnlessAFinishedNetworkIsOnShow) {
   ModelState s(10);
   s.settings.RangeOfWeight = 100;
