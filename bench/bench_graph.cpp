@@ -1,6 +1,7 @@
 // Full redraws of the graph view on a canvas that draws nothing, so that the figures are the
 // cost of the core's own passes: 1,000 nodes (arrows), 5,000 nodes (lines), 2,000,000 nodes
-// (circles only, off-window nodes skipped), and a selection of one node at 2,000,000.
+// (circles only, off-window nodes skipped), a chain of 2,000,000 levels with level labels,
+// a selection of one node at 2,000,000 and a hit test.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -104,6 +105,10 @@ void BM_Redraw2MCircles(benchmark::State& state) {
 void BM_Select2M(benchmark::State& state) {
   Redraw(state, 2'000'000, 1000, 1'234'567);
 }
+// A chain: 2,000,000 levels, each with its label.
+void BM_Redraw2MChain(benchmark::State& state) {
+  Redraw(state, 2'000'000, 1, 0);
+}
 
 void BM_HitTest2M(benchmark::State& state) {
   const auto s = BuildNetwork(2'000'000, 1000);
@@ -115,6 +120,7 @@ BENCHMARK(BM_Redraw1000Arrows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Redraw5000Lines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Redraw2MCircles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Select2M)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Redraw2MChain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HitTest2M)->Unit(benchmark::kMillisecond);
 
 }  // namespace
