@@ -9,7 +9,9 @@ namespace veskgen {
 
 namespace {
 
-int64_t Step(KeyModifiers m) { return m.ctrl ? (m.shift ? 1000 : 100) : (m.shift ? 10 : 1); }
+int64_t Step(KeyModifiers m) {
+  return m.ctrl ? (m.shift ? 1000 : 100) : (m.shift ? 10 : 1);
+}
 
 TableCommandResult Redraw(int32_t parts) {
   TableCommandResult r;
@@ -23,7 +25,9 @@ void MoveRows(TableView& t, int64_t delta) {
       std::clamp<int64_t>(static_cast<int64_t>(t.firstRow) + delta, 0, std::max(0, t.maxFirstRow)));
 }
 
-bool CanScrollRight(const TableView& t) { return t.firstCol < t.maxFirstCol || t.predecessorView; }
+bool CanScrollRight(const TableView& t) {
+  return t.firstCol < t.maxFirstCol || t.predecessorView;
+}
 
 TableCommandResult TableKey(TableCommandContext& c, MainKey key, KeyModifiers mods) {
   TableView& t = c.table;

@@ -50,8 +50,8 @@ struct TableCommandResult {
   int32_t nameCellNode = 0;
   bool nameCellPressed = false;
   WindowAction action = WindowAction::None;
-  int32_t node = 0;   // for ShowNodeInGraph
-  std::string text;   // for ConfirmNewWeightSet and ShowInformation
+  int32_t node = 0;         // for ShowNodeInGraph
+  std::string text;         // for ConfirmNewWeightSet and ShowInformation
   bool clearFocus = false;  // afterwards no control of the main window has the focus
 };
 

@@ -128,8 +128,8 @@ void DrawStatisticsPanel(Canvas& canvas, PanelRects& panels, const ModelState& s
   const std::string figures[] = {
       "Number of positive sources: " + Decimal(st.positiveSources),
       "Number of positive sinks: " + Decimal(st.positiveSinks),
-      "Number of bandits: " + Decimal(s.summary.bandits) + " ( Recursions: " +
-          Decimal(s.potentials.potentialPasses - 1) + " )",
+      "Number of bandits: " + Decimal(s.summary.bandits) +
+          " ( Recursions: " + Decimal(s.potentials.potentialPasses - 1) + " )",
       "Maximum number of predecessors: " + Decimal(st.maxPredecessors),
       "Maximum number of successors: " + Decimal(st.maxSuccessors),
       "Maximum number of links (at a node): " + Decimal(st.maxLinks),

@@ -38,7 +38,8 @@ std::span<const uint32_t> PredecessorIndex::Of(int32_t d) const {
 bool PredecessorIndex::Matches(const ModelState& s, int32_t d) const {
   if (d < 1 || d > builtNodes_) return true;
   const uint32_t first = start_[d], last = start_[d + 1];
-  if (static_cast<int64_t>(last - first) != std::abs(static_cast<int64_t>(s.store.PredecessorCount[d])))
+  if (static_cast<int64_t>(last - first) !=
+      std::abs(static_cast<int64_t>(s.store.PredecessorCount[d])))
     return false;
   for (uint32_t k = first; k < last; ++k) {
     const PredecessorRef ref = Decode(entries_[k]);
@@ -67,7 +68,8 @@ void PredecessorIndex::Build(const ModelState& s) {
     const SuccessorEntry& e = successors[i];
     for (int32_t j = 0, used = UsedSlots(e); j < used; ++j) {
       const int32_t d = std::abs(e.Slot[j]);
-      if (d >= 1 && d <= n) entries_[start_[d]++] = static_cast<uint32_t>(i) << 4 | static_cast<uint32_t>(j);
+      if (d >= 1 && d <= n)
+        entries_[start_[d]++] = static_cast<uint32_t>(i) << 4 | static_cast<uint32_t>(j);
     }
   }
   for (int32_t d = n; d >= 1; --d) start_[d] = start_[d - 1];

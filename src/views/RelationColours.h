@@ -19,13 +19,20 @@ inline constexpr Rgb BanditColour{255, 204, 0};
 // Black for any code that is not a relation class.
 constexpr Rgb ClassColour(int32_t relationClass) {
   switch (relationClass) {
-    case 0: return kAqua;
-    case 1: return kMediumGrey;
-    case 2: return kGreen;
-    case 4: return kNavy;
-    case 6: return kTeal;
-    case 8: return kRed;
-    default: return kBlack;
+    case 0:
+      return kAqua;
+    case 1:
+      return kMediumGrey;
+    case 2:
+      return kGreen;
+    case 4:
+      return kNavy;
+    case 6:
+      return kTeal;
+    case 8:
+      return kRed;
+    default:
+      return kBlack;
   }
 }
 

@@ -82,9 +82,8 @@ int32_t WheelZone(const TableView& t, int32_t x, int32_t y) {
 
 bool StepToSourceOrSink(const ModelState& s, TableView& t, bool forward, bool positiveOnly) {
   const auto counts = t.predecessorView ? s.store.PredecessorCount : s.store.SuccessorCount;
-  return CyclicSearch(s, t, forward, [&](int32_t m) {
-    return positiveOnly ? counts[m] <= 0 : counts[m] == 0;
-  });
+  return CyclicSearch(s, t, forward,
+                      [&](int32_t m) { return positiveOnly ? counts[m] <= 0 : counts[m] == 0; });
 }
 
 bool StepToBanditNode(const ModelState& s, TableView& t, bool forward) {

@@ -17,7 +17,9 @@ struct CellText {
   char data[48];
   int len = 0;
   std::string_view view() const { return {data, static_cast<size_t>(len)}; }
-  void Number(int64_t value) { len = static_cast<int>(std::to_chars(data + len, data + sizeof data, value).ptr - data); }
+  void Number(int64_t value) {
+    len = static_cast<int>(std::to_chars(data + len, data + sizeof data, value).ptr - data);
+  }
   void Char(char c) { data[len++] = c; }
   void Name(int32_t width, int32_t id) { len += NodeNameTo(data + len, width, id); }
 };
@@ -54,8 +56,8 @@ void DrawHeadings(const ModelState& s, const TableView& t, Canvas& c) {
   HeadingCell(t, c, 3, "Time", kBlack);
   const int32_t width = t.visibleCols * t.cellWidth;
   c.Rectangle(t.gridLeft, t.frameTop, t.gridLeft + width + 1, t.frameTop + t.headRowHeight + 1);
-  const std::string_view title = t.predecessorView ? "Predecessors ( SS equivalent )"
-                                                   : "Successors ( SS equivalent )";
+  const std::string_view title =
+      t.predecessorView ? "Predecessors ( SS equivalent )" : "Successors ( SS equivalent )";
   c.TextOut(t.gridLeft + (width - c.TextWidth(title)) / 2,
             t.frameTop + (t.headRowHeight - c.TextHeight(title)) / 2, title);
 }
@@ -153,7 +155,8 @@ void RedrawTableView(const ModelState& s, TableView& t, const TableAnchors& a, i
   // Built after the layout so that the cells match the rows and columns being drawn.
   if (t.predecessorView) BuildPredecessorWindow(s, t);
   if (!s.TableAvailable()) return;
-  DrawTable(s, t, parts & (TableParts::Headings | TableParts::ColumnNumbers | TableParts::RowLabels));
+  DrawTable(s, t,
+            parts & (TableParts::Headings | TableParts::ColumnNumbers | TableParts::RowLabels));
   if (parts & TableParts::Cells) DrawCells(s, t);
 }
 
@@ -176,7 +179,8 @@ void LayoutTable(const ModelState& s, TableView& t, Canvas& c, int32_t left, int
   t.visibleCols = std::clamp((right - t.gridLeft) / t.cellWidth, 1, kMaxTableCols);
   t.maxFirstCol = std::max(0, kMaxTableCols - t.visibleCols);
   const int32_t n = TableNodeCount(s);
-  t.visibleRows = std::min(std::min(std::max((bottom - t.gridTop) / t.rowHeight, 1), n), kMaxTableRows);
+  t.visibleRows =
+      std::min(std::min(std::max((bottom - t.gridTop) / t.rowHeight, 1), n), kMaxTableRows);
   t.maxFirstRow = std::max(0, n - t.visibleRows);
   if (t.firstCol + t.visibleCols > kMaxTableCols) t.firstCol = kMaxTableCols - t.visibleCols;
   if (t.firstRow + t.visibleRows > n) t.firstRow = n - t.visibleRows;

@@ -1,8 +1,7 @@
-#include "views/Panels.h"
-
 #include <gtest/gtest.h>
 
 #include "support/RecordingCanvas.h"
+#include "views/Panels.h"
 #include "views/RelationColours.h"
 
 namespace veskgen {
@@ -73,10 +72,19 @@ struct StatisticsFixture : ::testing::Test {
     s.potentials.potentialPasses = 1;
     s.store.Layout[0] = {4, 6};
     NetworkStatistics& st = s.statistics;
-    st = {.positiveSources = 1, .positiveSinks = 2, .maxPredecessors = 3, .maxSuccessors = 4,
-          .maxLinks = 5, .upperTriangleEdges = 1, .criticalNodes = 3, .criticalRelations = 2,
-          .effectlessRelations = 0, .maxSlack = 40, .meanSlack100 = 305,
-          .multipleCriticalPaths = false, .statisticsValid = true};
+    st = {.positiveSources = 1,
+          .positiveSinks = 2,
+          .maxPredecessors = 3,
+          .maxSuccessors = 4,
+          .maxLinks = 5,
+          .upperTriangleEdges = 1,
+          .criticalNodes = 3,
+          .criticalRelations = 2,
+          .effectlessRelations = 0,
+          .maxSlack = 40,
+          .meanSlack100 = 305,
+          .multipleCriticalPaths = false,
+          .statisticsValid = true};
     panels.statisticsOrigin = {500, 30};
   }
 };

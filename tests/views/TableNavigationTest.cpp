@@ -1,7 +1,6 @@
-#include "views/TableNavigation.h"
-
 #include <gtest/gtest.h>
 
+#include "views/TableNavigation.h"
 #include "views/TableTestSupport.h"
 
 namespace veskgen {
@@ -38,28 +37,27 @@ TEST_F(NavigationFixture, HitTestTellsColumnAndNode) {
   AddRelation(s, 9, 4, 3);
   FinishTallies(s);
   Layout(20);
-  t.firstRow = 2;  // top row shows node 3
+  t.firstRow = 2;                            // top row shows node 3
   const int32_t row2 = kGridTop + kRow + 3;  // node 4
   struct Case {
     int32_t x, y;
     TableHit want;
   };
   const Case cases[] = {
-      {9, row2, {-2, 4}},                        // Early
-      {8 + 44 + 1, row2, {-1, 4}},               // Late
-      {8 + 88 + 5, row2, {0, 4}},                // Name
-      {8 + 132 + 5, row2, {-3, 4}},              // Time
-      {8, row2, {-3, 4}},                        // the frame's left edge itself
-      {kGridLeft + 5, row2, {1, 9}},             // relation column 1: slot 1 of node 4
-      {kGridLeft + kCell + 5, row2, {2, 12}},    // a maximum-type relation names its head too
-      {kGridLeft + 2 * kCell + 5, row2, {3, 0}}, // an empty slot
-      {kGridLeft + 5, kGridTop - 30, {1, -2}},   // the title band
-      {kGridLeft + 5, kGridTop - 10, {1, 0}},    // the column-number band
-      {8 + 88 + 5, kGridTop - 30, {0, 0}},       // no title band over the Name column
+      {9, row2, {-2, 4}},                            // Early
+      {8 + 44 + 1, row2, {-1, 4}},                   // Late
+      {8 + 88 + 5, row2, {0, 4}},                    // Name
+      {8 + 132 + 5, row2, {-3, 4}},                  // Time
+      {8, row2, {-3, 4}},                            // the frame's left edge itself
+      {kGridLeft + 5, row2, {1, 9}},                 // relation column 1: slot 1 of node 4
+      {kGridLeft + kCell + 5, row2, {2, 12}},        // a maximum-type relation names its head too
+      {kGridLeft + 2 * kCell + 5, row2, {3, 0}},     // an empty slot
+      {kGridLeft + 5, kGridTop - 30, {1, -2}},       // the title band
+      {kGridLeft + 5, kGridTop - 10, {1, 0}},        // the column-number band
+      {8 + 88 + 5, kGridTop - 30, {0, 0}},           // no title band over the Name column
       {kGridLeft + 5, kGridTop + 5 * kRow, {1, 0}},  // below the last row
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(HitTestTable(s, t, c.x, c.y), c.want) << c.x << "," << c.y;
+  for (const Case& c : cases) EXPECT_EQ(HitTestTable(s, t, c.x, c.y), c.want) << c.x << "," << c.y;
 
   t.firstCol = 1;
   EXPECT_EQ(HitTestTable(s, t, kGridLeft + 5, row2), (TableHit{2, 12}));
@@ -80,11 +78,16 @@ TEST_F(NavigationFixture, WheelZones) {
     int32_t x, y, zone;
   };
   const Case cases[] = {
-      {kGridLeft + 5, kGridTop + 5, 2},  {8, kGridTop + 5, 2},
-      {7, kGridTop + 5, 0},              {right, bottom, 2},
-      {right + 1, kGridTop + 5, 0},      {kGridLeft + 5, bottom + 1, 0},
-      {kGridLeft, kGridTop, 1},          {kGridLeft + 5, kGridTop - 24, 1},
-      {kGridLeft + 5, kGridTop - 25, 0}, {kGridLeft - 1, kGridTop - 5, 0},
+      {kGridLeft + 5, kGridTop + 5, 2},
+      {8, kGridTop + 5, 2},
+      {7, kGridTop + 5, 0},
+      {right, bottom, 2},
+      {right + 1, kGridTop + 5, 0},
+      {kGridLeft + 5, bottom + 1, 0},
+      {kGridLeft, kGridTop, 1},
+      {kGridLeft + 5, kGridTop - 24, 1},
+      {kGridLeft + 5, kGridTop - 25, 0},
+      {kGridLeft - 1, kGridTop - 5, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(WheelZone(t, c.x, c.y), c.zone) << c.x << "," << c.y;
 }

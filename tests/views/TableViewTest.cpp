@@ -1,11 +1,10 @@
-#include "views/TableView.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
 #include <vector>
 
 #include "views/TableTestSupport.h"
+#include "views/TableView.h"
 
 namespace veskgen {
 namespace {
