@@ -9,14 +9,13 @@ namespace {
 using testing::AddRelation;
 using testing::AnchorsFor;
 using testing::CellText;
-using testing::FinishTallies;
 using testing::kCell;
 using testing::kGridLeft;
 using testing::kGridTop;
 using testing::kRow;
 using testing::MakeNetwork;
 using testing::RecordingCanvas;
-using testing::SetPotentials;
+using testing::SetNodePotentials;
 
 struct CommandsFixture : ::testing::Test {
   ModelState s{5000};
@@ -148,7 +147,6 @@ TEST_F(CommandsFixture, ClicksSwitchViewsAndFollowRelations) {
   AddRelation(s, 1, 30, 4);
   AddRelation(s, 1, 2, 1);
   AddRelation(s, 12, 30, 6);
-  FinishTallies(s);
   Redraw(TableParts::All);
   // the title band switches the view
   auto result = TableMouseDown(c, MouseButton::Left, kGridLeft + 10, kGridTop - 40, false);
@@ -181,16 +179,15 @@ TEST_F(CommandsFixture, ClicksSwitchViewsAndFollowRelations) {
 TEST_F(CommandsFixture, EarlyAndLateClicksBringTheDeterminingNodeToTheTop) {
   // 1 -> 3 (2), 2 -> 3 (5), 3 -> 4 (1), 3 -> 6 (2): Early(3) = 5 is set by node 2,
   // Late(3) = 5 by node 6.
-  SetPotentials(s, 1, 0, 3);
-  SetPotentials(s, 2, 0, 0);
-  SetPotentials(s, 3, 5, 5);
-  SetPotentials(s, 4, 6, 9);
-  SetPotentials(s, 6, 7, 7);
+  SetNodePotentials(s, 1, 0, 3);
+  SetNodePotentials(s, 2, 0, 0);
+  SetNodePotentials(s, 3, 5, 5);
+  SetNodePotentials(s, 4, 6, 9);
+  SetNodePotentials(s, 6, 7, 7);
   AddRelation(s, 1, 3, 2);
   AddRelation(s, 2, 3, 5);
   AddRelation(s, 3, 4, 1);
   AddRelation(s, 3, 6, 2);
-  FinishTallies(s);
   s.SetMaxEarly(7);
   Redraw(TableParts::All);
   t.firstCol = 1;

@@ -8,14 +8,13 @@ namespace {
 
 using testing::AddRelation;
 using testing::AnchorsFor;
-using testing::FinishTallies;
 using testing::kCell;
 using testing::kGridLeft;
 using testing::kGridTop;
 using testing::kRow;
 using testing::MakeNetwork;
 using testing::RecordingCanvas;
-using testing::SetPotentials;
+using testing::SetNodePotentials;
 
 struct NavigationFixture : ::testing::Test {
   ModelState s{100};
@@ -35,7 +34,6 @@ TEST_F(NavigationFixture, HitTestTellsColumnAndNode) {
   AddRelation(s, 4, 9, 1);
   AddRelation(s, 4, 12, -2, true);
   AddRelation(s, 9, 4, 3);
-  FinishTallies(s);
   Layout(20);
   t.firstRow = 2;                            // top row shows node 3
   const int32_t row2 = kGridTop + kRow + 3;  // node 4
@@ -132,7 +130,6 @@ TEST_F(NavigationFixture, BanditSearchMarksTailOrHead) {
   AddRelation(s, 4, 14, -25, true);
   AddRelation(s, 6, 2, 10);  // at the range: not a bandit
   AddRelation(s, 8, 17, 11);
-  FinishTallies(s);
   Layout(20);
   EXPECT_TRUE(StepToBanditNode(s, t, true));
   EXPECT_EQ(t.firstRow, 3);
@@ -148,17 +145,16 @@ TEST_F(NavigationFixture, BanditSearchMarksTailOrHead) {
 TEST_F(NavigationFixture, CriticalForkSearchCountsCriticalRelations) {
   MakeNetwork(s, 20);
   // critical chain 1 -> 2 -> 5 and 2 -> 7 -> 5: node 2 forks, node 5 joins
-  SetPotentials(s, 1, 0, 0);
-  SetPotentials(s, 2, 3, 3);
-  SetPotentials(s, 5, 10, 10);
-  SetPotentials(s, 7, 6, 6);
-  SetPotentials(s, 9, 6, 8);
+  SetNodePotentials(s, 1, 0, 0);
+  SetNodePotentials(s, 2, 3, 3);
+  SetNodePotentials(s, 5, 10, 10);
+  SetNodePotentials(s, 7, 6, 6);
+  SetNodePotentials(s, 9, 6, 8);
   AddRelation(s, 1, 2, 3);
   AddRelation(s, 2, 5, 7);
   AddRelation(s, 2, 7, 3);
   AddRelation(s, 7, 5, 4);
   AddRelation(s, 2, 9, 3);  // to a node that is not critical
-  FinishTallies(s);
   Layout(20);
   EXPECT_FALSE(StepToCriticalFork(s, t, true));  // no potentials yet
   s.SetMaxEarly(10);
@@ -185,18 +181,18 @@ TEST_F(NavigationFixture, JumpsToLastRelationAndProjectEnd) {
 
   EXPECT_FALSE(JumpToProjectEnd(s, t));  // projectEnd is 0
   s.SetProjectEnd(30);
-  SetPotentials(s, 4, 20, 20);
+  SetNodePotentials(s, 4, 20, 20);
   s.store.Weights[4].Duration = 10;
-  SetPotentials(s, 6, 25, 25);
+  SetNodePotentials(s, 6, 25, 25);
   s.store.Weights[6].Duration = 5;  // equal end: the first node wins
   EXPECT_TRUE(JumpToProjectEnd(s, t));
   EXPECT_EQ(t.firstRow, 3);
-  SetPotentials(s, 19, 40, 40);
+  SetNodePotentials(s, 19, 40, 40);
   EXPECT_TRUE(JumpToProjectEnd(s, t));
   EXPECT_EQ(t.firstRow, 15);
   // no node ends above 0: the table goes to the top
   for (int v : {4, 6, 19}) {
-    SetPotentials(s, v, 0, 0);
+    SetNodePotentials(s, v, 0, 0);
     s.store.Weights[v].Duration = 0;
   }
   EXPECT_TRUE(JumpToProjectEnd(s, t));

@@ -11,6 +11,21 @@
 
 namespace veskgen::testing {
 
+// A network of n nodes without relations, finished and with potentials started, so that the
+// table is on show and clicks act.
+inline void MakeNetwork(ModelState& s, int32_t n) {
+  StartNetwork(s, n);
+  s.result.NameWidth = 3;
+  s.flags = RunFlags{};
+  s.flags.generationStarted = true;
+  s.flags.generationFinished = true;
+  s.flags.potentialsStarted = true;
+}
+
+inline void SetNodePotentials(ModelState& s, int32_t v, int64_t early, int64_t late) {
+  s.store.Potentials[v] = {early, late};
+}
+
 inline constexpr int32_t kGridLeft = 184, kGridTop = 86, kCell = 88, kRow = 16, kCol = 44;
 
 // Anchors for a table of the given relation columns and rows.

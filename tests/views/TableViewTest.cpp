@@ -13,7 +13,6 @@ using testing::AddRelation;
 using testing::AnchorsFor;
 using testing::CellOp;
 using testing::CellText;
-using testing::FinishTallies;
 using testing::kCell;
 using testing::kGridLeft;
 using testing::kGridTop;
@@ -21,7 +20,7 @@ using testing::kRow;
 using testing::LabelOp;
 using testing::MakeNetwork;
 using testing::RecordingCanvas;
-using testing::SetPotentials;
+using testing::SetNodePotentials;
 
 struct TableFixture : ::testing::Test {
   ModelState s{200};
@@ -124,9 +123,9 @@ TEST_F(TableFixture, RowLabelsShowPotentialsOrTallies) {
   s.SetMaxEarly(100);
   s.SetProjectEnd(100);
   s.potentials.projectEndNode = 3;
-  SetPotentials(s, 1, 4, 4);
-  SetPotentials(s, 2, 12345, 123456);
-  SetPotentials(s, 3, 0, 7);
+  SetNodePotentials(s, 1, 4, 4);
+  SetNodePotentials(s, 2, 12345, 123456);
+  SetNodePotentials(s, 3, 0, 7);
   Draw(2, 3);
   EXPECT_EQ(LabelOp(canvas, 1, 0)->font, kRed);
   EXPECT_EQ(LabelOp(canvas, 1, 1)->font, kRed);
@@ -153,7 +152,6 @@ TEST_F(TableFixture, CellTextsFollowTheWeightSign) {
   AddRelation(s, 1, 4, -3, true);
   AddRelation(s, 1, 5, 1234567);  // a bandit too wide for its cell
   AddRelation(s, 1, 6, -150, true);
-  FinishTallies(s);
   Draw(6, 2);
   EXPECT_EQ(CellText(canvas, 1, 1), "AAB");
   EXPECT_EQ(CellText(canvas, 1, 2), "AAC+7");
@@ -185,18 +183,17 @@ TEST_F(TableFixture, CellColoursFollowRelationClasses) {
   s.SetProjectEnd(20);
   // 1 -> 2 critical, 1 -> 3 early-determinant, 3 -> 4 effectless, 2 -> 5 late-determinant,
   // 2 -> 6 neither
-  SetPotentials(s, 1, 0, 0);
-  SetPotentials(s, 2, 5, 5);
-  SetPotentials(s, 3, 2, 6);
-  SetPotentials(s, 4, 15, 15);
-  SetPotentials(s, 5, 1, 9);
-  SetPotentials(s, 6, 7, 19);
+  SetNodePotentials(s, 1, 0, 0);
+  SetNodePotentials(s, 2, 5, 5);
+  SetNodePotentials(s, 3, 2, 6);
+  SetNodePotentials(s, 4, 15, 15);
+  SetNodePotentials(s, 5, 1, 9);
+  SetNodePotentials(s, 6, 7, 19);
   AddRelation(s, 1, 2, 5);
   AddRelation(s, 1, 3, 2);
   AddRelation(s, 3, 4, 1);
   AddRelation(s, 2, 5, 4);
   AddRelation(s, 2, 6, 3);
-  FinishTallies(s);
   s.result.LastRelationFrom = 1;
   s.result.LastRelationTo = 3;
   Draw(2, 6);
@@ -269,7 +266,6 @@ TEST_F(TableFixture, PredecessorWindowReachesBeyondSixteenPredecessors) {
   MakeNetwork(s, 30);
   // node 21 has 20 predecessors, added from the highest tail down: listed by tail anyway
   for (int i = 20; i >= 1; --i) AddRelation(s, i, 21, i * 10);
-  FinishTallies(s);
   t.predecessorView = true;
   t.firstRow = 20;
   Draw(16, 5);
@@ -301,7 +297,6 @@ TEST_F(TableFixture, PredecessorWindowMatchesAFullScanAsTheNetworkChanges) {
       if (u == v || s.store.Successors[u].Count == MaxSuccessors) continue;
       AddRelation(s, u, v, static_cast<int>(random() % 40) - 10, random() % 5 == 0);
     }
-    FinishTallies(s);
   };
   addRandom(600);
   t.predecessorView = true;
