@@ -217,12 +217,9 @@ void DrawCells(const ModelState& s, TableView& t) {
   c.SetFontSize(8);
   c.SetBrushStyle(BrushStyle::Solid);
   c.SetPenColour(kBlack);
-  const int32_t n = TableNodeCount(s);
   const bool potentials = s.result.TrialCount > 0 && s.maxEarly() > 0;
   if (!potentials) c.SetFontColour(kBlack);
-  const int32_t range = s.settings.RangeOfWeight;
   const int32_t lastFrom = s.result.LastRelationFrom, lastTo = s.result.LastRelationTo;
-  const auto potentialsOf = s.store.Potentials;
 
   for (int32_t r = 1; r <= t.visibleRows; ++r) {
     const int32_t v = t.firstRow + r;
@@ -248,19 +245,9 @@ void DrawCells(const ModelState& s, TableView& t) {
         head = other;
       }
       const bool highlighted = lastTo != 0 && lastFrom == tail && lastTo == head;
-      const bool bandit = other != 0 && std::abs(static_cast<int64_t>(weight)) > range;
-      c.SetBrushColour(bandit ? BanditColour : kWhite);
+      c.SetBrushColour(other != 0 && isBandit(s, weight) ? BanditColour : kWhite);
       if (potentials && other != 0) {
-        int32_t code = Undefined;
-        if (tail >= 1 && tail <= n && head >= 1 && head <= n) {
-          const PotentialEntry& pt = potentialsOf[tail];
-          const PotentialEntry& ph = potentialsOf[head];
-          code = 0;
-          if (pt.Late + weight < ph.Early) code += 1;
-          if (pt.Early + weight == ph.Early) code += 4;
-          if (pt.Late + weight == ph.Late) code += 2;
-          if (code == 6 && pt.Early == pt.Late && ph.Early == ph.Late) code = Critical;
-        }
+        const int32_t code = ClassifyRelation(s, tail, head, weight);
         if (IsClassCode(code)) c.SetFontColour(ClassColour(code));
       }
       const int32_t left = t.gridLeft + (k - 1) * t.cellWidth;
