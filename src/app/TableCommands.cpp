@@ -267,6 +267,11 @@ TableCommandResult TableWheel(TableCommandContext& c, bool down, KeyModifiers mo
   }
 }
 
+void ResetTableState(TableView& t, MainPointer& pointer) {
+  t.predecessorView = false;
+  pointer = MainPointer{};
+}
+
 void DrawTableResult(const ModelState& s, TableView& t, const TableAnchors& anchors,
                      const TableCommandResult& result) {
   if (result.redraw != 0) RedrawTableView(s, t, anchors, result.redraw);

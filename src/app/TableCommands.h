@@ -27,7 +27,7 @@ enum class MainFocus { None, GenerateButton, SettingsEdit, OtherControl };
 // What the window does besides redrawing the table.
 enum class WindowAction {
   None,
-  // Ask text (Yes/No); on Yes run NewWeightSetRun and then add 1 to WeightSetNumber.
+  // Ask text (Yes/No); on Yes NewWeightSetByKey (the run, then the weight set number + 1).
   ConfirmNewWeightSet,
   ShowInformation,           // an information box with OK showing text
   WriteHungarianDictionary,  // Ctrl+F1
@@ -74,6 +74,10 @@ TableCommandResult TableMouseDown(TableCommandContext& c, MouseButton button, in
 void TableMouseMove(TableCommandContext& c, int32_t x, int32_t y);
 TableCommandResult TableMouseUp(TableCommandContext& c);
 TableCommandResult TableWheel(TableCommandContext& c, bool down, KeyModifiers mods);
+
+// What ResetToDefaults resets of the table and the pointer: the successor view, the last
+// pointer position and the pointer marks.
+void ResetTableState(TableView& t, MainPointer& pointer);
 
 // Performs the drawing a result asks for: the redraw, then the name cell.
 void DrawTableResult(const ModelState& s, TableView& t, const TableAnchors& anchors,
