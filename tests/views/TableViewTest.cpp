@@ -297,6 +297,8 @@ TEST_F(TableFixture, PredecessorWindowMatchesAFullScanAsTheNetworkChanges) {
       if (u == v || s.store.Successors[u].Count == MaxSuccessors) continue;
       AddRelation(s, u, v, static_cast<int>(random() % 40) - 10, random() % 5 == 0);
     }
+    // Keep what identifies a generation unchanged, so only the check of the rows sees it.
+    s.result.RelationCount = 0;
   };
   addRandom(600);
   t.predecessorView = true;
@@ -306,7 +308,7 @@ TEST_F(TableFixture, PredecessorWindowMatchesAFullScanAsTheNetworkChanges) {
     Draw(1 + random() % 16, 1 + random() % 60);
     ASSERT_TRUE(SameWindow(t.predecessorWindow, ScannedWindow(s, t))) << round;
     if (round % 10 == 9) {
-      addRandom(30);  // a changed network, same generation stamp
+      addRandom(30);  // a changed network
       // a new weight set changes weights only
       for (int i = 1; i <= 120; ++i) s.store.Weights[i].Weight[0] += 1;
     }
