@@ -3,6 +3,7 @@
 #include <random>
 #include <vector>
 
+#include "model/Generator.h"
 #include "views/TableTestSupport.h"
 #include "views/TableView.h"
 
@@ -317,6 +318,29 @@ TEST_F(TableFixture, PredecessorWindowMatchesAFullScanAsTheNetworkChanges) {
       addRandom(500);
     }
   }
+}
+
+// The generator's tallies agree with its relations, so scrolling a generated network's
+// predecessor view never rebuilds the index.
+TEST(PredecessorView, GeneratedNetworkBuildsItsIndexOnce) {
+  ModelState s(3000);
+  s.settings.NumberOfNodes = 3000;
+  s.settings.NumberOfEdges = 9000;
+  s.settings.GTMSchemeFeatures = true;
+  s.settings.NoMix = 40;
+  s.settings.KeepRandomSeed = true;
+  s.settings.RandomSeed = 99;
+  GenerateNetwork(s);
+  RecordingCanvas canvas;
+  TableView t;
+  t.canvas = &canvas;
+  t.predecessorView = true;
+  const TableAnchors anchors = AnchorsFor(16, 50);
+  for (t.firstRow = 0; t.firstRow < 2950; t.firstRow += 50) {
+    RedrawTableView(s, t, anchors, TableParts::All);
+    ASSERT_TRUE(SameWindow(t.predecessorWindow, ScannedWindow(s, t))) << t.firstRow;
+  }
+  EXPECT_EQ(t.predecessorIndex.Builds(), 1);
 }
 
 TEST_F(TableFixture, NameCellShowsThePress) {
