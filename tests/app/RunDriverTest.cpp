@@ -264,7 +264,8 @@ TEST_F(RunDriverTest, KeyDuringGenerationShowsTheAbortMessage) {
   PressKeyWhen([](const RunFlags& f) { return f.generationStarted && !f.generationFinished; });
   const int32_t edgesAsked = model.settings.NumberOfEdges;
   GenerateRun(run);
-  if (!model.flags.abortRequested) GTEST_SKIP() << "the generator gives no pump point";
+  // The generator pumps between its phases, so the key reaches the run while it generates.
+  ASSERT_TRUE(model.flags.abortRequested);
 
   EXPECT_TRUE(model.flags.generationAborted);
   EXPECT_FALSE(model.TableAvailable());
