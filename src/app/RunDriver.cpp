@@ -47,7 +47,7 @@ void ShowAbortMessage(RunContext& run) {
   run.model.PumpMessages();
 }
 
-// Steps 1 to 4 of a run: inputs off, report cleared, the first status line.
+// The opening of every run: focus and inputs off, report cleared, the first status line.
 void BeginRun(RunContext& run) {
   ModelState& s = run.model;
   Call(run.hooks.takeFocus);
@@ -60,7 +60,7 @@ void BeginRun(RunContext& run) {
   Call(run.hooks.redrawTable, kFramePanels);
 }
 
-// Weights, potentials, report and statistics, then every view: steps 7.3 to 7.10.
+// Weights, potentials, report and statistics on the network on show, then every view.
 void ComputeAndShow(RunContext& run, bool reseed) {
   ModelState& s = run.model;
   run.status.Show(1, "Creating random graph finished at: " + FormatClock(s));
@@ -80,8 +80,8 @@ void ComputeAndShow(RunContext& run, bool reseed) {
   Call(run.hooks.drawFrequencyDiagram);
 }
 
-// Steps 8 to 10: the export buttons follow the network, inputs back on, captions refreshed.
-// (Step 7.11's "make visible" is subsumed: step 8 settles the same buttons right after it.)
+// The close of every run: the export buttons show exactly when a network exists (which also
+// covers a finished computation), inputs back on, captions refreshed.
 void EndRun(RunContext& run) {
   Call(run.hooks.setExportVisible, run.model.result.TrialCount > 0);
   Call(run.hooks.setInputsEnabled, true);

@@ -28,6 +28,80 @@ bool isBandit(const ModelState& s, int32_t w) {
   return std::llabs(static_cast<int64_t>(w)) > s.settings.RangeOfWeight;
 }
 
+namespace {
+
+// Each scratch entry holds a mark for "some relation of weight >= 0" above the count of
+// critical relations; a node has at most 16 x 2,000,000 relations, far below the mark.
+constexpr int32_t kPositiveMark = 1 << 30;
+
+struct PotentialFigures {
+  int32_t criticalNodes = 0;
+  int32_t criticalRelations = 0;
+  int32_t effectless = 0;
+  int64_t maxSlack = 0;
+  int64_t slackSum = 0;
+  bool multiple = false;
+};
+
+// One pass over every relation for the degree marks and, with potentials, the potential
+// figures; in and out are the scratch lists, cleared for nodes 1..n.
+template <bool withPotentials>
+int32_t RelationPass(const ModelState& s, int32_t* in, int32_t* out, PotentialFigures& f) {
+  const NetworkStore& store = s.store;
+  const int32_t n = s.N();
+  const PotentialEntry* pot = store.Potentials.data();
+  const int64_t maxEarly = s.maxEarly();
+  const bool single = s.settings.SingleCriticalPath;
+  int32_t upper = 0;
+  int32_t criticalStarts = 0;
+  int32_t criticalEnds = 0;
+  for (int32_t u = 1; u <= n; ++u) {
+    const SuccessorEntry& succ = store.Successors[u];
+    const WeightEntry& wt = store.Weights[u];
+    int64_t earlyU = 0;
+    int64_t lateU = 0;
+    bool criticalU = false;
+    if constexpr (withPotentials) {
+      earlyU = pot[u].Early;
+      lateU = pot[u].Late;
+      criticalU = earlyU == lateU;
+      if (criticalU) {
+        ++f.criticalNodes;
+      } else {
+        const int64_t slack = lateU - earlyU;
+        f.slackSum += slack;
+        if (slack > f.maxSlack) f.maxSlack = slack;
+      }
+    }
+    for (int32_t k = 0; k < succ.Count; ++k) {
+      const int32_t v = std::abs(succ.Slot[k]);
+      const int32_t w = wt.Weight[k];
+      if (w >= 0) {
+        out[u] |= kPositiveMark;
+        in[v] |= kPositiveMark;
+      }
+      upper += u < v;
+      if constexpr (withPotentials) {
+        const int64_t earlyV = pot[v].Early;
+        if (earlyV > lateU + w) ++f.effectless;
+        if (!criticalU || earlyV != pot[v].Late || earlyV != earlyU + w) continue;
+        ++f.criticalRelations;
+        // Counts only grow, so "some count above 1" can be noticed as it happens.
+        f.multiple |= (++out[u] & ~kPositiveMark) > 1;
+        f.multiple |= (++in[v] & ~kPositiveMark) > 1;
+        if (store.PredecessorCount[u] <= 0 && (earlyU == 0 || !single))
+          f.multiple |= ++criticalStarts > 1;
+        if (store.SuccessorCount[v] <= 0 &&
+            (pot[v].Late + store.Weights[v].Duration == maxEarly || !single))
+          f.multiple |= ++criticalEnds > 1;
+      }
+    }
+  }
+  return upper;
+}
+
+}  // namespace
+
 void ComputeStatistics(ModelState& s) {
   NetworkStatistics& st = s.statistics;
   if (s.result.TrialCount < 1) {
@@ -39,7 +113,6 @@ void ComputeStatistics(ModelState& s) {
   int32_t* in = s.store.Work[0].data();
   int32_t* out = s.store.Work[1].data();
 
-  // Degree figures: the tallies need no scratch, the positive in/out counts do.
   st.maxPredecessors = 0;
   st.maxSuccessors = 0;
   st.maxLinks = 0;
@@ -52,92 +125,39 @@ void ComputeStatistics(ModelState& s) {
     st.maxSuccessors = std::max(st.maxSuccessors, q);
     st.maxLinks = std::max(st.maxLinks, p + q);
   }
-  int32_t upper = 0;
-  for (int32_t u = 1; u <= n; ++u) {
-    const SuccessorEntry& succ = store.Successors[u];
-    const WeightEntry& wt = store.Weights[u];
-    for (int32_t k = 0; k < succ.Count; ++k) {
-      const int32_t v = std::abs(succ.Slot[k]);
-      if (wt.Weight[k] >= 0) {
-        ++out[u];
-        ++in[v];
-      }
-      upper += u < v;
-    }
-  }
-  st.upperTriangleEdges = upper;
-  // Counting the zeros also clears the lists for the critical counts below.
+
+  const bool withPotentials = s.maxEarly() > 0;
+  PotentialFigures f;
+  st.upperTriangleEdges =
+      withPotentials ? RelationPass<true>(s, in, out, f) : RelationPass<false>(s, in, out, f);
+
   int32_t sources = 0;
   int32_t sinks = 0;
-  in[0] = 0;
-  out[0] = 0;
   for (int32_t u = 1; u <= n; ++u) {
-    sources += in[u] == 0;
-    sinks += out[u] == 0;
-    in[u] = 0;
-    out[u] = 0;
+    sources += (in[u] & kPositiveMark) == 0;
+    sinks += (out[u] & kPositiveMark) == 0;
   }
   st.positiveSources = sources;
   st.positiveSinks = sinks;
 
-  const int64_t maxEarly = s.maxEarly();
-  if (maxEarly <= 0) {
+  if (!withPotentials) {
     st.criticalNodes = -1;
     st.criticalRelations = -1;
     st.effectlessRelations = -1;
     st.maxSlack = -1;
     st.meanSlack100 = -1;
     st.multipleCriticalPaths = false;
-    st.statisticsValid = true;
-    return;
+  } else {
+    st.criticalNodes = f.criticalNodes;
+    st.criticalRelations = f.criticalRelations;
+    st.effectlessRelations = f.effectless;
+    st.maxSlack = f.maxSlack;
+    st.multipleCriticalPaths = f.multiple;
+    st.meanSlack100 = f.criticalNodes < n
+                          ? RoundHalfEven(static_cast<double>(f.slackSum) /
+                                          static_cast<double>(n - f.criticalNodes) * 100.0)
+                          : 0;
   }
-
-  // Counts only grow, so "some count above 1" can be noticed as it happens.
-  const bool single = s.settings.SingleCriticalPath;
-  const PotentialEntry* pot = store.Potentials.data();
-  int32_t criticalNodes = 0;
-  int32_t criticalRelations = 0;
-  int32_t effectless = 0;
-  int64_t maxSlack = 0;
-  int64_t slackSum = 0;
-  bool multiple = false;
-  for (int32_t u = 1; u <= n; ++u) {
-    const int64_t earlyU = pot[u].Early;
-    const int64_t lateU = pot[u].Late;
-    const bool criticalU = earlyU == lateU;
-    if (criticalU) {
-      ++criticalNodes;
-    } else {
-      const int64_t slack = lateU - earlyU;
-      slackSum += slack;
-      if (slack > maxSlack) maxSlack = slack;
-    }
-    const SuccessorEntry& succ = store.Successors[u];
-    const WeightEntry& wt = store.Weights[u];
-    for (int32_t k = 0; k < succ.Count; ++k) {
-      const int32_t v = std::abs(succ.Slot[k]);
-      const int64_t w = wt.Weight[k];
-      const int64_t earlyV = pot[v].Early;
-      if (earlyV > lateU + w) ++effectless;
-      if (!criticalU || earlyV != pot[v].Late || earlyV != earlyU + w) continue;
-      ++criticalRelations;
-      multiple |= ++out[u] > 1;
-      multiple |= ++in[v] > 1;
-      if (store.PredecessorCount[u] <= 0 && (earlyU == 0 || !single)) multiple |= ++in[0] > 1;
-      if (store.SuccessorCount[v] <= 0 &&
-          (pot[v].Late + store.Weights[v].Duration == maxEarly || !single))
-        multiple |= ++out[0] > 1;
-    }
-  }
-  st.criticalNodes = criticalNodes;
-  st.criticalRelations = criticalRelations;
-  st.effectlessRelations = effectless;
-  st.maxSlack = maxSlack;
-  st.multipleCriticalPaths = multiple;
-  st.meanSlack100 = criticalNodes < n
-                        ? RoundHalfEven(static_cast<double>(slackSum) /
-                                        static_cast<double>(n - criticalNodes) * 100.0)
-                        : 0;
   st.statisticsValid = true;
 }
 

@@ -3,8 +3,11 @@
 #include <cstdint>
 #include <limits>
 
+#include "model/Generator.h"
 #include "model/ModelState.h"
 #include "model/NetworkStatistics.h"
+#include "model/TimePotentials.h"
+#include "model/WeightAssignment.h"
 #include "support/HandNetwork.h"
 
 namespace veskgen {
@@ -211,6 +214,48 @@ TEST(ComputeStatistics, MultipleCriticalPaths) {
     ComputeStatistics(s);
     EXPECT_EQ(s.statistics.criticalRelations, 4);
     EXPECT_TRUE(s.statistics.multipleCriticalPaths);
+  }
+}
+
+// The panel's counts and the colours of the table come from two routines; on generated
+// networks they must tell the same story.
+TEST(ComputeStatistics, AgreesWithTheClassesOnGeneratedNetworks) {
+  struct Case {
+    bool single, connected, gtm;
+    int32_t noMix;
+  };
+  for (const Case& c : {Case{true, true, false, 100}, Case{false, false, false, 100},
+                        Case{false, true, true, 50}, Case{true, true, false, 0}}) {
+    ModelState s(400);
+    s.settings.NumberOfNodes = 300;
+    s.settings.NumberOfEdges = 600;
+    s.settings.SingleCriticalPath = c.single;
+    s.settings.ConnectedForSure = c.connected;
+    s.settings.GTMSchemeFeatures = c.gtm;
+    s.settings.NoMix = c.noMix;
+    s.settings.KeepRandomSeed = true;
+    s.settings.RandomSeed = 4711;
+    s.settings.NumberOfEdges = GenerateNetwork(s);
+    AssignWeights(s, true);
+    ComputeTimePotentials(s);
+    ComputeStatistics(s);
+    ASSERT_GT(s.maxEarly(), 0) << c.single << c.connected << c.gtm;
+    int32_t critical = 0, effectless = 0, criticalNodes = 0;
+    for (int32_t u = 1; u <= 300; ++u) {
+      criticalNodes += s.store.Potentials[u].Early == s.store.Potentials[u].Late;
+      const SuccessorEntry& succ = s.store.Successors[u];
+      for (int32_t k = 0; k < succ.Count; ++k) {
+        const int32_t cls =
+            ClassifyRelation(s, u, std::abs(succ.Slot[k]), s.store.Weights[u].Weight[k]);
+        EXPECT_TRUE(cls == 0 || cls == 1 || cls == 2 || cls == 4 || cls == 6 || cls == 8) << cls;
+        critical += cls == Critical;
+        effectless += (cls & Effectless) != 0;
+      }
+    }
+    EXPECT_GT(critical, 0);
+    EXPECT_EQ(s.statistics.criticalRelations, critical);
+    EXPECT_EQ(s.statistics.effectlessRelations, effectless);
+    EXPECT_EQ(s.statistics.criticalNodes, criticalNodes);
   }
 }
 
