@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/Rounding.h"
+#include "views/TableNavigation.h"
 
 namespace veskgen {
 namespace {
@@ -58,7 +59,11 @@ GraphResponse SelectNode(GraphWindowContext& g, int32_t x, int32_t y) {
   response.selectedNode = n;
   if (g.flags.synchronizing) {
     g.flags.pressedNode = n;
-    response.table = {TableRequestKind::ShowNodePressed, n};
+    g.table.firstCol = 0;
+    g.table.firstRow = std::min(n - 1, g.table.maxFirstRow);
+    response.table.redraw = TableParts::Rows;
+    response.table.nameCellNode = n;
+    response.table.nameCellPressed = true;
   }
   return response;
 }
@@ -66,7 +71,8 @@ GraphResponse SelectNode(GraphWindowContext& g, int32_t x, int32_t y) {
 GraphResponse ReleaseSelection(GraphWindowContext& g) {
   GraphResponse response = Redraw();
   if (g.flags.synchronizing && g.flags.pressedNode > 0) {
-    response.table = {TableRequestKind::ReleaseNameCell, g.flags.pressedNode};
+    response.table.nameCellNode = g.flags.pressedNode;
+    response.table.nameCellPressed = false;
     g.flags.pressedNode = 0;
   }
   return response;
@@ -174,33 +180,39 @@ GraphResponse GraphKeyDown(GraphWindowContext& g, GraphKey key, bool ctrl) {
   }
 }
 
-TableRequestKind TableLetterCommand(char key) {
+GraphResponse GraphKeyPress(GraphWindowContext& g, char key) {
+  if (!NetworkExists(g)) return {};
+  const ModelState& s = g.model;
+  TableView& t = g.table;
+  GraphResponse response;
+  int32_t& redraw = response.table.redraw;
   switch (key) {
     case 'F':
     case 'f':
-      return TableRequestKind::JumpToProjectEnd;
+      if (JumpToProjectEnd(s, t)) redraw = TableParts::Rows;
+      break;
     case 'J':
-      return TableRequestKind::CriticalForkForward;
     case 'j':
-      return TableRequestKind::CriticalForkBackward;
+      if (StepToCriticalFork(s, t, key == 'J')) redraw = TableParts::Rows;
+      break;
     case 'L':
     case 'l':
-      return TableRequestKind::JumpToLastRelation;
+      if (JumpToLastRelation(s, t)) {
+        t.firstCol = 0;
+        redraw = TableParts::AllButFrame;
+      }
+      break;
     case 'P':
     case 'p':
-      return TableRequestKind::PredecessorView;
     case 'S':
     case 's':
-      return TableRequestKind::SuccessorView;
+      t.firstCol = 0;
+      t.predecessorView = key == 'P' || key == 'p';
+      redraw = TableParts::AllButFrame;
+      break;
     default:
-      return TableRequestKind::None;
+      break;
   }
-}
-
-GraphResponse GraphKeyPress(GraphWindowContext& g, char key) {
-  if (!NetworkExists(g)) return {};
-  GraphResponse response;
-  response.table.kind = TableLetterCommand(key);
   return response;
 }
 
@@ -329,31 +341,6 @@ GraphResponse ShowTableNodeInGraph(GraphWindowContext& g, int32_t n) {
   GraphResponse response;
   response.picture = GraphPicture::Selection;
   response.selectedNode = n;
-  return response;
-}
-
-GraphResponse MainNameCellPress(GraphWindowContext& g, int32_t r, bool graphVisible) {
-  if (g.flags.pressedNode != 0) return {};
-  g.flags.pressedNode = r;
-  GraphResponse response;
-  if (graphVisible && g.flags.synchronizing) {
-    g.flags.syncPending = true;
-    response = ShowTableNodeInGraph(g, r);
-  }
-  response.table = {TableRequestKind::PressNameCell, r};
-  return response;
-}
-
-GraphResponse MainMouseRelease(GraphWindowContext& g) {
-  if (g.flags.pressedNode <= 0) return {};
-  GraphResponse response;
-  response.table = {TableRequestKind::ReleaseNameCell, g.flags.pressedNode};
-  g.flags.pressedNode = 0;
-  if (g.flags.syncPending) {
-    response.repaintWindow = true;
-    response.picture = GraphPicture::Normal;
-    g.flags.syncPending = false;
-  }
   return response;
 }
 

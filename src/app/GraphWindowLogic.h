@@ -7,17 +7,21 @@
 #include <cstdint>
 #include <string>
 
+#include "app/TableCommands.h"
 #include "model/ModelState.h"
 #include "views/GraphView.h"
+#include "views/TableView.h"
 #include "views/ViewFlags.h"
 
 namespace veskgen {
 
-// The state every handler works on; all referenced objects outlive the context.
+// The state every handler works on; all referenced objects outlive the context. The table is
+// the main window's: the graph window scrolls it and presses its Name cells.
 struct GraphWindowContext {
   ModelState& model;
   GraphView& view;
   ViewFlags& flags;
+  TableView& table;
 };
 
 enum class GraphKey {
@@ -36,36 +40,12 @@ enum class GraphKey {
   F5,
   Other
 };
-enum class MouseButton { Left, Right, Middle };
 
 // How the picture is to be redrawn on the bitmap before it is copied to the window.
 enum class GraphPicture {
   Unchanged,
   Normal,     // DrawGraph(0)
   Selection,  // DrawGraph(-1), then DrawGraph(selectedNode)
-};
-
-// What the relation table of the main window must do.
-enum class TableRequestKind {
-  None,
-  // firstCol = 0; firstRow = node - 1 lowered to maxFirstRow; RedrawTableView(24);
-  // DrawNameCell(node, pressed).
-  ShowNodePressed,
-  PressNameCell,    // DrawNameCell(node, pressed)
-  ReleaseNameCell,  // DrawNameCell(node, not pressed)
-  // The letter commands, each with its own redraw (see TableLetterCommand).
-  JumpToProjectEnd,
-  CriticalForkForward,
-  CriticalForkBackward,
-  JumpToLastRelation,
-  PredecessorView,
-  SuccessorView,
-};
-
-struct TableRequest {
-  TableRequestKind kind = TableRequestKind::None;
-  int32_t node = 0;
-  friend bool operator==(TableRequest, TableRequest) = default;
 };
 
 struct GraphResponse {
@@ -77,7 +57,9 @@ struct GraphResponse {
   bool hintsChanged = false;   // the graph window shows hints exactly when hintsOn
   bool showWindow = false;     // show the graph window (the picture is then drawn too)
   bool hideWindow = false;
-  TableRequest table;
+  // The table's redraw and Name cell, for DrawTableResult; the table's scroll state is
+  // already changed.
+  TableCommandResult table;
 };
 
 struct FilterButtons {
@@ -108,9 +90,6 @@ GraphResponse GraphMouseUp(GraphWindowContext& g, MouseButton button, int32_t x,
 GraphResponse GraphWheel(GraphWindowContext& g, bool up, bool shift, bool ctrl, int32_t mx,
                          int32_t my);
 
-// The table command of a navigation letter, or None. Shared by both windows.
-TableRequestKind TableLetterCommand(char key);
-
 // The anchor (mx, my) stays over the same point of the picture, to within rounding.
 void ZoomKeepingAnchor(GraphView& view, int32_t newZoomIndex, int32_t mx, int32_t my);
 // Moves both spacing indexes by delta (+1 or -1).
@@ -118,10 +97,8 @@ void SpacingKeepingAnchor(GraphView& view, int32_t delta, int32_t mx, int32_t my
 
 // Main window: F2 shows or hides the graph window; F3, F4, F5 act only while it is visible.
 GraphResponse MainGraphKey(GraphWindowContext& g, GraphKey key, bool graphVisible);
-// A press on the Name cell of node r, and the release of any button on the main window.
-GraphResponse MainNameCellPress(GraphWindowContext& g, int32_t r, bool graphVisible);
-GraphResponse MainMouseRelease(GraphWindowContext& g);
-// What the graph view does when the table shows node n: centre it if needed and highlight it.
+// The table's WindowAction::ShowNodeInGraph: node n is brought into view if it lies near an
+// edge, and shown selected. (RefreshGraph is a repaint of the window and DrawGraph(0).)
 GraphResponse ShowTableNodeInGraph(GraphWindowContext& g, int32_t n);
 
 }  // namespace veskgen

@@ -10,13 +10,12 @@
 #include "model/NetworkStatistics.h"
 #include "model/NodeNames.h"
 #include "model/Rounding.h"
-#include "views/ClassColours.h"
 #include "views/GraphGeometry.h"
+#include "views/RelationColours.h"
 
 namespace veskgen {
 namespace {
 
-constexpr Rgb kYellow{255, 255, 0};
 constexpr Rgb kMoneyGreen{192, 220, 192};
 
 int32_t NodeCount(const ModelState& s) {
@@ -66,7 +65,7 @@ void DrawRelation(Canvas& canvas, const ModelState& s, const GraphView& view,
   Rgb remembered{};
   if (bandit) {
     remembered = canvas.PenColour();
-    canvas.SetPenColour(BanditColour());
+    canvas.SetPenColour(BanditColour);
   }
   const LayoutEntry& tail = s.store.Layout[i];
   const LayoutEntry& head = s.store.Layout[target];

@@ -12,8 +12,6 @@ struct ViewFlags {
   bool filtersOn = false;
   bool levelsOn = false;
   int32_t pressedNode = 0;
-  // A Name cell press showed its node in the graph view; the release restores the picture.
-  bool syncPending = false;
 };
 
 }  // namespace veskgen

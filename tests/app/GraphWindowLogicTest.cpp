@@ -20,6 +20,10 @@ struct GraphWindowTest : ::testing::Test {
     net.Finish(10, 10);
     view.clientWidth = 600;
     view.clientHeight = 400;
+    table.visibleRows = 3;
+    table.maxFirstRow = 6;
+    table.firstRow = 2;
+    table.firstCol = 4;
   }
   Point Centre(int32_t v) const {
     return NodeCentre(view, net.s.store.Layout[v].Level, net.s.store.Layout[v].Row);
@@ -28,7 +32,8 @@ struct GraphWindowTest : ::testing::Test {
   PlacedNetwork net{9};
   GraphView view;
   ViewFlags flags;
-  GraphWindowContext g{net.s, view, flags};
+  TableView table;
+  GraphWindowContext g{net.s, view, flags, table};
 };
 
 TEST_F(GraphWindowTest, CaptionAndFilterButtons) {
@@ -176,7 +181,8 @@ TEST_F(GraphWindowTest, WithoutNetworkOnlyF2Acts) {
   EXPECT_EQ(view.offsetX, 80);
   EXPECT_EQ(view.offsetY, 20);
   EXPECT_EQ(flags.hintsOn || flags.synchronizing || flags.levelsOn, false);
-  EXPECT_EQ(GraphKeyPress(g, 'P').table.kind, TableRequestKind::None);
+  EXPECT_EQ(GraphKeyPress(g, 'P').table.redraw, 0);
+  EXPECT_FALSE(table.predecessorView);
   EXPECT_EQ(GraphWheel(g, true, false, false, 10, 10).picture, GraphPicture::Unchanged);
   EXPECT_EQ(GraphMouseDown(g, MouseButton::Left, 10, 10).picture, GraphPicture::Unchanged);
   EXPECT_FALSE(view.dragging);
@@ -184,26 +190,29 @@ TEST_F(GraphWindowTest, WithoutNetworkOnlyF2Acts) {
 }
 
 TEST_F(GraphWindowTest, LettersDriveTheTable) {
-  struct Case {
-    char key;
-    TableRequestKind kind;
-  };
-  for (auto c : {Case{'F', TableRequestKind::JumpToProjectEnd},
-                 {'f', TableRequestKind::JumpToProjectEnd},
-                 {'J', TableRequestKind::CriticalForkForward},
-                 {'j', TableRequestKind::CriticalForkBackward},
-                 {'L', TableRequestKind::JumpToLastRelation},
-                 {'l', TableRequestKind::JumpToLastRelation},
-                 {'P', TableRequestKind::PredecessorView},
-                 {'p', TableRequestKind::PredecessorView},
-                 {'S', TableRequestKind::SuccessorView},
-                 {'s', TableRequestKind::SuccessorView},
-                 {'W', TableRequestKind::None},
-                 {'x', TableRequestKind::None}}) {
-    const GraphResponse r = GraphKeyPress(g, c.key);
-    EXPECT_EQ(r.table.kind, c.kind) << c.key;
-    EXPECT_EQ(r.picture, GraphPicture::Unchanged);
-  }
+  GraphResponse r = GraphKeyPress(g, 'p');
+  EXPECT_TRUE(table.predecessorView);
+  EXPECT_EQ(table.firstCol, 0);
+  EXPECT_EQ(r.table.redraw, TableParts::AllButFrame);
+  EXPECT_EQ(r.picture, GraphPicture::Unchanged);
+  table.firstCol = 3;
+  r = GraphKeyPress(g, 'S');
+  EXPECT_FALSE(table.predecessorView);
+  EXPECT_EQ(table.firstCol, 0);
+  EXPECT_EQ(r.table.redraw, TableParts::AllButFrame);
+
+  // No last random relation: nothing moves, nothing is redrawn.
+  table.firstCol = 3;
+  r = GraphKeyPress(g, 'L');
+  EXPECT_EQ(r.table.redraw, 0);
+  EXPECT_EQ(table.firstCol, 3);
+  // The project end (node 9, the greatest early potential) comes as near the top as it can.
+  net.Times(9, 10, 10);
+  r = GraphKeyPress(g, 'f');
+  EXPECT_EQ(table.firstRow, 6);
+  EXPECT_EQ(r.table.redraw, TableParts::Rows);
+  EXPECT_EQ(GraphKeyPress(g, 'F').table.redraw, 0);  // already there
+  for (char other : {'W', 'w', 'x'}) EXPECT_EQ(GraphKeyPress(g, other).table.redraw, 0);
 }
 
 TEST_F(GraphWindowTest, DragMovesEveryNodeByTheDelta) {
@@ -232,20 +241,34 @@ TEST_F(GraphWindowTest, RightButtonSelectsAndReleases) {
   GraphResponse r = GraphMouseDown(g, MouseButton::Right, at.x + 3, at.y - 3);
   EXPECT_EQ(r.picture, GraphPicture::Selection);
   EXPECT_EQ(r.selectedNode, 5);
-  EXPECT_EQ(r.table.kind, TableRequestKind::None);  // not synchronizing: table left alone
+  // Not synchronizing: the table is left alone.
+  EXPECT_EQ(r.table.redraw, 0);
+  EXPECT_EQ(r.table.nameCellNode, 0);
+  EXPECT_EQ(table.firstRow, 2);
   EXPECT_EQ(flags.pressedNode, 0);
   r = GraphMouseUp(g, MouseButton::Right, at.x, at.y);
   EXPECT_EQ(r.picture, GraphPicture::Normal);
-  EXPECT_EQ(r.table.kind, TableRequestKind::None);
+  EXPECT_EQ(r.table.nameCellNode, 0);
 
   flags.synchronizing = true;
   r = GraphMouseDown(g, MouseButton::Right, at.x, at.y);
-  EXPECT_EQ(r.table, (TableRequest{TableRequestKind::ShowNodePressed, 5}));
+  EXPECT_EQ(table.firstRow, 4);  // node 5 in the top row
+  EXPECT_EQ(table.firstCol, 0);
+  EXPECT_EQ(r.table.redraw, TableParts::Rows);
+  EXPECT_EQ(r.table.nameCellNode, 5);
+  EXPECT_TRUE(r.table.nameCellPressed);
   EXPECT_EQ(flags.pressedNode, 5);
   r = GraphMouseUp(g, MouseButton::Right, at.x, at.y);
   EXPECT_EQ(r.picture, GraphPicture::Normal);
-  EXPECT_EQ(r.table, (TableRequest{TableRequestKind::ReleaseNameCell, 5}));
+  EXPECT_EQ(r.table.nameCellNode, 5);
+  EXPECT_FALSE(r.table.nameCellPressed);
+  EXPECT_EQ(r.table.redraw, 0);
   EXPECT_EQ(flags.pressedNode, 0);
+
+  // Node 9 cannot reach the top row: the last page shows it.
+  const Point last = Centre(9);
+  GraphMouseDown(g, MouseButton::Right, last.x, last.y);
+  EXPECT_EQ(table.firstRow, 6);
 }
 
 TEST_F(GraphWindowTest, WheelZoomKeepsTheNodeUnderThePointer) {
@@ -332,35 +355,19 @@ TEST_F(GraphWindowTest, MainWindowGraphKeys) {
   EXPECT_TRUE(flags.levelsOn);
 }
 
-TEST_F(GraphWindowTest, NameCellPressShowsTheNodeWhileSynchronizing) {
-  // Not synchronizing: only the cell is pressed.
-  GraphResponse r = MainNameCellPress(g, 9, true);
-  EXPECT_EQ(r.table, (TableRequest{TableRequestKind::PressNameCell, 9}));
-  EXPECT_EQ(r.picture, GraphPicture::Unchanged);
-  EXPECT_EQ(MainNameCellPress(g, 4, true).table.kind, TableRequestKind::None);  // ignored
-  r = MainMouseRelease(g);
-  EXPECT_EQ(r.table, (TableRequest{TableRequestKind::ReleaseNameCell, 9}));
-  EXPECT_EQ(r.picture, GraphPicture::Unchanged);
-  EXPECT_EQ(flags.pressedNode, 0);
-  EXPECT_EQ(MainMouseRelease(g).table.kind, TableRequestKind::None);
-
-  flags.synchronizing = true;
+TEST_F(GraphWindowTest, TableNodeShownInTheGraph) {
   view.clientWidth = 100;  // node 9 at x = 140: off the window, so it is centred
-  r = MainNameCellPress(g, 9, true);
+  GraphResponse r = ShowTableNodeInGraph(g, 9);
   EXPECT_EQ(r.picture, GraphPicture::Selection);
   EXPECT_EQ(r.selectedNode, 9);
   EXPECT_EQ(view.offsetX, 50 - 60);
-  EXPECT_TRUE(flags.syncPending);
-  r = MainMouseRelease(g);
-  EXPECT_TRUE(r.repaintWindow);
-  EXPECT_EQ(r.picture, GraphPicture::Normal);
-  EXPECT_FALSE(flags.syncPending);
-
-  // Hidden graph: no picture and nothing pending.
-  r = MainNameCellPress(g, 2, false);
-  EXPECT_EQ(r.picture, GraphPicture::Unchanged);
-  EXPECT_FALSE(flags.syncPending);
-  EXPECT_EQ(MainMouseRelease(g).picture, GraphPicture::Unchanged);
+  EXPECT_EQ(view.offsetY, 20);
+  r = ShowTableNodeInGraph(g, 8);  // already in view
+  EXPECT_EQ(r.selectedNode, 8);
+  EXPECT_EQ(view.offsetX, 50 - 60);
+  for (int32_t outside : {0, 10}) {
+    EXPECT_EQ(ShowTableNodeInGraph(g, outside).picture, GraphPicture::Unchanged);
+  }
 }
 
 TEST_F(GraphWindowTest, SelectionResponseDrawsAsThePairOfModes) {

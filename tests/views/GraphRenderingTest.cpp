@@ -7,7 +7,6 @@
 #include "model/Rounding.h"
 #include "support/PlacedNetwork.h"
 #include "support/RecordingCanvas.h"
-#include "views/ClassColours.h"
 #include "views/GraphRendering.h"
 
 namespace veskgen {
@@ -17,8 +16,12 @@ using testing::DrawOp;
 using testing::PlacedNetwork;
 using testing::RecordingCanvas;
 
-constexpr Rgb kAqua{0, 255, 255}, kMediumGrey{160, 160, 164}, kGreen{0, 128, 0}, kNavy{0, 0, 128},
-    kTeal{0, 128, 128}, kYellow{255, 255, 0}, kBandit{255, 204, 0};
+// The colours as the picture must show them, written out independently of the code's tables.
+namespace colour {
+constexpr Rgb aqua{0, 255, 255}, grey{160, 160, 164}, green{0, 128, 0}, navy{0, 0, 128},
+    teal{0, 128, 128}, red{255, 0, 0}, yellow{255, 255, 0}, bandit{255, 204, 0},
+    silver{192, 192, 192}, black{0, 0, 0};
+}  // namespace colour
 
 // One relation of every class. Node 1 (E 0, L 3) feeds nodes 2..6; its slots run in the
 // reverse of the drawing order. 7 -> 8 is critical; 7 and 8 are the only critical nodes.
@@ -55,8 +58,10 @@ TEST(GraphRendering, ClassesInDrawingOrderUnderEachFilter) {
     std::vector<Rgb> pens;
   };
   for (const auto& c :
-       {Case{4, {kMediumGrey, kAqua, kGreen, kNavy, kTeal, kRed}},
-        Case{3, {kAqua, kGreen, kNavy, kTeal, kRed}}, Case{2, {kGreen, kNavy, kTeal, kRed}}}) {
+       {Case{4,
+             {colour::grey, colour::aqua, colour::green, colour::navy, colour::teal, colour::red}},
+        Case{3, {colour::aqua, colour::green, colour::navy, colour::teal, colour::red}},
+        Case{2, {colour::green, colour::navy, colour::teal, colour::red}}}) {
     view.filterState = c.filter;
     RecordingCanvas canvas;
     DrawGraph(canvas, net.s, view, flags, 0);
@@ -70,7 +75,7 @@ TEST(GraphRendering, ClassesInDrawingOrderUnderEachFilter) {
     EXPECT_EQ(clear.pen, kWhite);
     EXPECT_EQ(clear.brush, kWhite);
     EXPECT_EQ(OpsOf(canvas, DrawOp::Ellipse).size(), 8u);
-    EXPECT_EQ(canvas.PenColour(), kBlack);
+    EXPECT_EQ(canvas.PenColour(), colour::black);
   }
 }
 
@@ -81,26 +86,26 @@ TEST(GraphRendering, CriticalFilterDrawsThePathAgainOverSilverNodes) {
   view.filterState = 1;
   RecordingCanvas canvas;
   DrawGraph(canvas, net.s, view, ViewFlags{}, 0);
-  EXPECT_EQ(RelationPens(canvas), (std::vector<Rgb>{kRed, kRed}));
+  EXPECT_EQ(RelationPens(canvas), (std::vector<Rgb>{colour::red, colour::red}));
   // All eight nodes, non-critical ones silver; then the two critical nodes again, red.
   std::vector<std::pair<int32_t, Rgb>> circles;
   for (const DrawOp* op : OpsOf(canvas, DrawOp::Ellipse)) circles.push_back({op->x1, op->pen});
   ASSERT_EQ(circles.size(), 10u);
-  for (size_t k = 0; k < 6; ++k) EXPECT_EQ(circles[k].second, kSilver) << k;
-  for (size_t k = 6; k < 10; ++k) EXPECT_EQ(circles[k].second, kRed) << k;
+  for (size_t k = 0; k < 6; ++k) EXPECT_EQ(circles[k].second, colour::silver) << k;
+  for (size_t k = 6; k < 10; ++k) EXPECT_EQ(circles[k].second, colour::red) << k;
   // The second pass comes after the last silver circle.
   const auto second = std::find_if(canvas.ops.rbegin(), canvas.ops.rend(),
                                    [](const DrawOp& op) { return op.kind == DrawOp::MoveTo; });
   const auto lastSilver = std::find_if(
       canvas.ops.rbegin(), canvas.ops.rend(),
-      [](const DrawOp& op) { return op.kind == DrawOp::Ellipse && op.pen == kSilver; });
+      [](const DrawOp& op) { return op.kind == DrawOp::Ellipse && op.pen == colour::silver; });
   EXPECT_LT(second - canvas.ops.rbegin(), lastSilver - canvas.ops.rbegin());
 
   // Without potentials the critical filter does not dim anything.
   net.Finish(9, 0);
   RecordingCanvas plain;
   DrawGraph(plain, net.s, view, ViewFlags{}, 0);
-  for (const DrawOp* op : OpsOf(plain, DrawOp::Ellipse)) EXPECT_NE(op->pen, kSilver);
+  for (const DrawOp* op : OpsOf(plain, DrawOp::Ellipse)) EXPECT_NE(op->pen, colour::silver);
 }
 
 TEST(GraphRendering, BanditsInTheirColourExceptWhenDimmed) {
@@ -114,13 +119,13 @@ TEST(GraphRendering, BanditsInTheirColourExceptWhenDimmed) {
   const std::vector<Rgb> pens = RelationPens(canvas);
   ASSERT_GE(pens.size(), 3u);
   EXPECT_EQ((std::vector<Rgb>(pens.begin(), pens.begin() + 3)),
-            (std::vector<Rgb>{kMediumGrey, kBandit, kMediumGrey}));
+            (std::vector<Rgb>{colour::grey, colour::bandit, colour::grey}));
 
   RecordingCanvas dimmed;
   DrawGraph(dimmed, net.s, view, ViewFlags{}, -1);
-  for (Rgb pen : RelationPens(dimmed)) EXPECT_EQ(pen, kSilver);
-  for (const DrawOp* op : OpsOf(dimmed, DrawOp::Ellipse)) EXPECT_EQ(op->pen, kSilver);
-  for (const DrawOp* op : OpsOf(dimmed, DrawOp::Text)) EXPECT_EQ(op->font, kSilver);
+  for (Rgb pen : RelationPens(dimmed)) EXPECT_EQ(pen, colour::silver);
+  for (const DrawOp* op : OpsOf(dimmed, DrawOp::Ellipse)) EXPECT_EQ(op->pen, colour::silver);
+  for (const DrawOp* op : OpsOf(dimmed, DrawOp::Text)) EXPECT_EQ(op->font, colour::silver);
   EXPECT_EQ(OpsOf(dimmed, DrawOp::Text).size(), 8u);
 }
 
@@ -133,11 +138,11 @@ TEST(GraphRendering, SelectionOverlayShowsOneNodeAndItsRelations) {
   DrawGraph(canvas, net.s, view, ViewFlags{}, 6);
   EXPECT_TRUE(OpsOf(canvas, DrawOp::Rectangle).empty());  // drawn over, never cleared
   const std::vector<Rgb> pens = RelationPens(canvas);
-  EXPECT_EQ(pens, (std::vector<Rgb>{kNavy, kTeal}));  // nothing that misses node 6
+  EXPECT_EQ(pens, (std::vector<Rgb>{colour::navy, colour::teal}));  // nothing that misses node 6
   const auto circles = OpsOf(canvas, DrawOp::Ellipse);
   ASSERT_EQ(circles.size(), 1u);
-  EXPECT_EQ(circles[0]->brush, kYellow);
-  EXPECT_EQ(circles[0]->pen, kBlack);
+  EXPECT_EQ(circles[0]->brush, colour::yellow);
+  EXPECT_EQ(circles[0]->pen, colour::black);
   EXPECT_EQ(canvas.Texts(), std::vector<std::string>{"AAF"});
   EXPECT_EQ(canvas.BrushColour(), kWhite);
 }
@@ -161,11 +166,11 @@ TEST(GraphRendering, RelationDrawingDependsOnNetworkSize) {
     RecordingCanvas canvas;
     DrawGraph(canvas, net.s, view, ViewFlags{}, 0);
     EXPECT_EQ(OpsOf(canvas, DrawOp::LineTo).size(), c.lineTos) << c.n;
-    for (Rgb pen : RelationPens(canvas)) EXPECT_EQ(pen, kBlack) << c.n;
+    for (Rgb pen : RelationPens(canvas)) EXPECT_EQ(pen, colour::black) << c.n;
     // Nodes without potentials have equal (zero) times: outlined red.
     const auto circles = OpsOf(canvas, DrawOp::Ellipse);
     ASSERT_FALSE(circles.empty());
-    EXPECT_EQ(circles[0]->pen, kRed);
+    EXPECT_EQ(circles[0]->pen, colour::red);
   }
   // Above the limit a selected node still shows its relations, as arrows.
   PlacedNetwork net(6000);
@@ -245,7 +250,7 @@ TEST(GraphRendering, NamesOnlyWhenTheyFitTheCircle) {
   EXPECT_EQ(name->x1, 132 + (16 - 12) / 2);
   EXPECT_EQ(name->y1, 102 + (16 - 6) / 2);
   EXPECT_EQ(name->brushStyle, BrushStyle::Clear);
-  EXPECT_EQ(name->font, kBlack);
+  EXPECT_EQ(name->font, colour::black);
   EXPECT_EQ(canvas.CurrentBrushStyle(), BrushStyle::Solid);
 
   net.s.result.NameWidth = 5;  // "MMMMM" is 20: too wide

@@ -203,7 +203,7 @@ TEST(GraphViewState, ResetRestoresDefaultsThroughTheModelHook) {
   ViewFlags flags;
   s.resetViewState = [&] { ResetGraphViewState(view, flags); };
   view = {5, 6, 3, 5, 4, 4, 1, true, 9, 9, 640, 480};
-  flags = {true, true, true, true, 7, true};
+  flags = {true, true, true, true, 7};
   s.alignMode = 2;
   ResetToDefaults(s);
   EXPECT_EQ(view.offsetX, 80);
@@ -219,8 +219,7 @@ TEST(GraphViewState, ResetRestoresDefaultsThroughTheModelHook) {
   EXPECT_EQ(view.clientWidth, 640);  // the window keeps its size
   EXPECT_EQ(view.clientHeight, 480);
   EXPECT_EQ(s.alignMode, 1);
-  EXPECT_FALSE(flags.hintsOn || flags.synchronizing || flags.filtersOn || flags.levelsOn ||
-               flags.syncPending);
+  EXPECT_FALSE(flags.hintsOn || flags.synchronizing || flags.filtersOn || flags.levelsOn);
   EXPECT_EQ(flags.pressedNode, 0);
 }
 
