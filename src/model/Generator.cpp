@@ -29,6 +29,18 @@ int32_t Abs(int32_t v) {
   return v < 0 ? -v : v;
 }
 
+// Node records are read in random order; asking for them some attempts ahead hides the memory
+// latency, which is most of the cost of an attempt.
+constexpr int32_t kLookAhead = 16;
+
+void Prefetch(const void* p) {
+  __builtin_prefetch(p);
+}
+void PrefetchRecord(const SuccessorEntry* e) {
+  Prefetch(e);
+  Prefetch(reinterpret_cast<const char*>(e) + sizeof(SuccessorEntry) - 1);
+}
+
 // The signed-count rule of the degree tallies, one relation at a time.
 void TallyStep(int32_t& tally, bool ordinary) {
   if (ordinary)
@@ -259,6 +271,16 @@ bool RandomRelations(Generation& g, bool& attemptsMade) {
   bool made = false;
   attemptsMade = false;
 
+  // Replays the draws kLookAhead attempts ahead to fetch the record an attempt will most likely
+  // read: the lower node's, as every relation but a backward maximum-type one starts there.
+  RandomSource ahead = random;
+  const auto prefetchNext = [&] {
+    const int32_t a = ahead.NextInt(n) + 1;
+    const int32_t b = ahead.NextInt(n) + 1;
+    PrefetchRecord(succ + std::min(a, b));
+  };
+  for (int32_t i = 0; i < kLookAhead; ++i) prefetchNext();
+
   while (relations < edges && trials < budget && !g.aborted) {
     const int32_t sign = g.Sign(relations);
     const bool forward = alwaysForward || sign > 0;
@@ -266,6 +288,7 @@ bool RandomRelations(Generation& g, bool& attemptsMade) {
     while (!made && trials < budget) {
       attemptsMade = true;
       ++trials;
+      prefetchNext();
       int32_t a = random.NextInt(n) + 1;
       int32_t b = random.NextInt(n) + 1;
       if (a != b) {
