@@ -40,6 +40,13 @@ void PrefetchRecord(const SuccessorEntry* e) {
   Prefetch(e);
   Prefetch(reinterpret_cast<const char*>(e) + sizeof(SuccessorEntry) - 1);
 }
+// For passes over the nodes in id order that touch an entry of table per relation.
+template <typename T>
+void PrefetchTargets(const SuccessorEntry& e, const T* table) {
+  for (int32_t k = 0; k < e.Count; ++k) Prefetch(table + Abs(e.Slot[k]));
+}
+// Passes in id order look this many nodes ahead.
+constexpr int32_t kNodesAhead = 8;
 
 // The signed-count rule of the degree tallies, one relation at a time.
 void TallyStep(int32_t& tally, bool ordinary) {
@@ -88,7 +95,14 @@ void OrderOfJoining(Generation& g) {
     else
       rest[++restLength] = id;
   }
+  RandomSource ahead = random;
+  const auto prefetchNext = [&] {
+    Prefetch(rest.data() + ahead.NextInt(restLength) + 1);
+    Prefetch(rest.data() + ahead.NextInt(restLength) + 1);
+  };
+  for (int32_t k = 0; k < kLookAhead; ++k) prefetchNext();
   for (int32_t k = 0; k < restLength; ++k) {
+    prefetchNext();
     const int32_t i = random.NextInt(restLength) + 1;
     const int32_t j = random.NextInt(restLength) + 1;
     std::swap(rest[i], rest[j]);
@@ -97,6 +111,70 @@ void OrderOfJoining(Generation& g) {
   order[0] = n;
   g.s.random = random;
 }
+
+// Fetches ahead what the spanning attempts will read: first the tree entry that an attempt
+// draws, then the record of the lower node. It plans on every attempt succeeding, which holds
+// unless a node is full; after a failure Restart plans again from the true state.
+class SpanningLookAhead {
+ public:
+  SpanningLookAhead(const int32_t* order, const int32_t* tree, const SuccessorEntry* succ,
+                    int32_t n, int32_t t)
+      : order_(order), tree_(tree), succ_(succ), n_(n), t_(t) {}
+
+  // The next attempt visits node order[k] with m nodes in the tree and draws from random.
+  void Restart(const RandomSource& random, int32_t k, int32_t m) {
+    random_ = random;
+    k_ = k;
+    m_ = m;
+    next_ = 0;
+    for (int32_t i = 0; i < kRing; ++i) PlanTreeEntry(i);
+    for (int32_t i = 0; i < kRecordDistance; ++i) PlanRecord(i);
+  }
+  // Called once before each attempt.
+  void Advance() {
+    PlanRecord((next_ + kRecordDistance) & (kRing - 1));
+    PlanTreeEntry(next_);
+    next_ = (next_ + 1) & (kRing - 1);
+  }
+
+ private:
+  static constexpr int32_t kRing = 16;  // attempts planned ahead
+  static constexpr int32_t kRecordDistance = 8;
+
+  void PlanTreeEntry(int32_t slot) {
+    Planned& p = plan_[slot];
+    p = {0, k_};
+    if (k_ > n_) return;
+    if (m_ > t_) {
+      p.j = random_.NextInt(m_) + 1;
+      Prefetch(tree_ + p.j);
+    }
+    ++m_;
+    ++k_;
+  }
+  void PlanRecord(int32_t slot) {
+    const Planned& p = plan_[slot];
+    if (p.k > n_) return;
+    // Under the trunk rule the last joined node is the one visited before.
+    const int32_t a = p.j > 0 ? tree_[p.j] : order_[p.k - 1];
+    PrefetchRecord(succ_ + std::min(a, order_[p.k]));
+  }
+
+  struct Planned {
+    int32_t j;  // drawn tree entry; 0 under the trunk rule
+    int32_t k;
+  };
+  const int32_t* order_;
+  const int32_t* tree_;
+  const SuccessorEntry* succ_;
+  int32_t n_;
+  int32_t t_;
+  RandomSource random_;
+  int32_t k_ = 0;
+  int32_t m_ = 0;
+  int32_t next_ = 0;
+  Planned plan_[kRing] = {};
+};
 
 // Phase 2: every node of P joins the tree, linked to the last joined node while the tree holds
 // at most t nodes (a cut joins without a relation), afterwards to a uniformly drawn one.
@@ -119,6 +197,8 @@ void SpanningStructure(Generation& g) {
   AddRelation(succ[std::min(order[1], order[2])], std::max(order[1], order[2]));
   int32_t relations = 1;
   int32_t trials = 1;
+  SpanningLookAhead ahead(order, tree, succ, n, t);
+  ahead.Restart(random, 3, m);
 
   // k = n is the last node: never cut, and its success completes the phase.
   for (int32_t k = 3; k <= n && trials < budget && !g.aborted; ++k) {
@@ -127,6 +207,7 @@ void SpanningStructure(Generation& g) {
     bool joined = false;
     while (!joined && trials < budget && !g.aborted) {
       ++trials;
+      ahead.Advance();
       bool cut = false;
       int32_t j;
       if (m <= t) {
@@ -145,6 +226,8 @@ void SpanningStructure(Generation& g) {
           AddRelation(from, to * sign);
           ++relations;
         }
+      } else {
+        ahead.Restart(random, k, m);
       }
       if ((trials & (kPumpEvery - 1)) == 0) {
         result.TrialCount = trials;
@@ -173,6 +256,7 @@ void ClosingRelations(Generation& g) {
 
   std::fill_n(incoming.data(), n + 1, 0);
   for (int32_t id = 1; id <= n; ++id) {
+    if (id + kNodesAhead <= n) PrefetchTargets(succ[id + kNodesAhead], incoming.data());
     const SuccessorEntry& e = succ[id];
     for (int32_t k = 0; k < e.Count; ++k) ++incoming[Abs(e.Slot[k])];
   }
@@ -333,6 +417,7 @@ void LevelledLayout(Generation& g, bool build) {
   if (!build) return;
 
   for (int32_t id = 1; id <= n; ++id) {
+    if (id + kNodesAhead <= n) PrefetchTargets(g.succ[id + kNodesAhead], pot);
     const SuccessorEntry& e = g.succ[id];
     const int64_t next = pot[id].Early + 1;
     for (int32_t k = 0; k < e.Count; ++k) {
@@ -373,8 +458,20 @@ void NoMixRenumbering(Generation& g) {
   random.Seed = static_cast<uint32_t>(s.settings.RandomSeed);
   const int64_t swaps =
       RoundHalfEven(static_cast<double>(int64_t{100 - s.settings.NoMix} * n) / 100.0) / 2;
-  if (s.settings.GTMSchemeFeatures) {
+  const bool pairs = s.settings.GTMSchemeFeatures;
+  RandomSource ahead = random;
+  const auto prefetchNext = [&] {
+    for (int32_t i = 0; i < 2; ++i) {
+      const int32_t draw = ahead.NextInt(n);
+      const int32_t id = pairs ? 2 * (draw / 2) + 1 : draw + 1;
+      Prefetch(original + id);
+      Prefetch(layout + id);
+    }
+  };
+  for (int32_t i = 0; i < kLookAhead; ++i) prefetchNext();
+  if (pairs) {
     for (int64_t made = 0; made < swaps / 2;) {
+      prefetchNext();
       const int32_t a = 2 * (random.NextInt(n) / 2) + 1;
       const int32_t b = 2 * (random.NextInt(n) / 2) + 1;
       // With n odd, node n has no partner: such a draw is repeated like a = b.
@@ -387,6 +484,7 @@ void NoMixRenumbering(Generation& g) {
     }
   } else {
     for (int64_t made = 0; made < swaps;) {
+      prefetchNext();
       const int32_t a = random.NextInt(n) + 1;
       const int32_t b = random.NextInt(n) + 1;
       if (a == b) continue;
@@ -408,6 +506,11 @@ void NoMixRenumbering(Generation& g) {
   ClearSuccessors(s.store);
   const WeightEntry* const old = s.store.Weights.data();
   for (int32_t p = 1; p <= n; ++p) {
+    if (p + kNodesAhead <= n) {
+      const WeightEntry& next = old[p + kNodesAhead];
+      for (int32_t k = 0; k < next.Duration; ++k) Prefetch(newId + Abs(next.Weight[k]));
+      PrefetchRecord(g.succ + newId[p + kNodesAhead]);
+    }
     const WeightEntry& from = old[p];
     SuccessorEntry& to = g.succ[newId[p]];
     to.Count = from.Duration;
@@ -426,6 +529,7 @@ void DegreeTallies(Generation& g) {
   std::fill_n(predecessors, n + 1, 0);
   std::fill_n(successors, n + 1, 0);
   for (int32_t id = 1; id <= n; ++id) {
+    if (id + kNodesAhead <= n) PrefetchTargets(g.succ[id + kNodesAhead], predecessors);
     const SuccessorEntry& e = g.succ[id];
     for (int32_t k = 0; k < e.Count; ++k) {
       const bool ordinary = e.Slot[k] > 0;
