@@ -15,11 +15,12 @@ namespace {
 
 using veskgen::ModelState;
 
-// FNV-1a over the bytes of a table.
+// A multiply-xor hash over the 32-bit words of a table (every table here is made of them).
 template <typename T>
 uint64_t Digest(uint64_t h, std::span<const T> table) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(table.data());
-  for (size_t i = 0; i < table.size_bytes(); ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+  static_assert(sizeof(T) % 4 == 0);
+  const auto* words = reinterpret_cast<const uint32_t*>(table.data());
+  for (size_t i = 0; i < table.size_bytes() / 4; ++i) h = (h ^ words[i]) * 0x9E3779B97F4A7C15ull;
   return h;
 }
 

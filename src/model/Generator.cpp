@@ -117,9 +117,9 @@ void OrderOfJoining(Generation& g) {
 // unless a node is full; after a failure Restart plans again from the true state.
 class SpanningLookAhead {
  public:
-  SpanningLookAhead(const int32_t* order, const int32_t* tree, const SuccessorEntry* succ,
-                    int32_t n, int32_t t)
-      : order_(order), tree_(tree), succ_(succ), n_(n), t_(t) {}
+  SpanningLookAhead(const int32_t* order, const int32_t* tree, const uint8_t* counts,
+                    const SuccessorEntry* succ, int32_t n, int32_t t)
+      : order_(order), tree_(tree), counts_(counts), succ_(succ), n_(n), t_(t) {}
 
   // The next attempt visits node order[k] with m nodes in the tree and draws from random.
   void Restart(const RandomSource& random, int32_t k, int32_t m) {
@@ -157,7 +157,9 @@ class SpanningLookAhead {
     if (p.k > n_) return;
     // Under the trunk rule the last joined node is the one visited before.
     const int32_t a = p.j > 0 ? tree_[p.j] : order_[p.k - 1];
-    PrefetchRecord(succ_ + std::min(a, order_[p.k]));
+    const int32_t from = std::min(a, order_[p.k]);
+    Prefetch(counts_ + from);
+    PrefetchRecord(succ_ + from);
   }
 
   struct Planned {
@@ -166,6 +168,7 @@ class SpanningLookAhead {
   };
   const int32_t* order_;
   const int32_t* tree_;
+  const uint8_t* counts_;
   const SuccessorEntry* succ_;
   int32_t n_;
   int32_t t_;
@@ -178,7 +181,9 @@ class SpanningLookAhead {
 
 // Phase 2: every node of P joins the tree, linked to the last joined node while the tree holds
 // at most t nodes (a cut joins without a relation), afterwards to a uniformly drawn one.
-// The tree list is Work[1].
+// The tree list is Work[1]. The relation counts are mirrored in bytes over Work[2], small
+// enough to stay in cache, so that an attempt only writes the node record. No slot can name
+// the new node b before its visit, so the duplicate test never fails here and is left out.
 void SpanningStructure(Generation& g) {
   GenerationResult& result = g.s.result;
   const int32_t* const order = g.s.store.Work[0].data();
@@ -190,14 +195,17 @@ void SpanningStructure(Generation& g) {
   const int32_t c = g.piece;
   const int32_t budget = g.budget;
   const bool cutting = g.s.settings.CutUp > 0 && c > 0;
+  uint8_t* const counts = reinterpret_cast<uint8_t*>(g.s.store.Work[2].data());
+  std::fill_n(counts, n + 1, uint8_t{0});
 
   tree[1] = order[1];
   tree[2] = order[2];
   int32_t m = 2;
   AddRelation(succ[std::min(order[1], order[2])], std::max(order[1], order[2]));
+  counts[std::min(order[1], order[2])] = 1;
   int32_t relations = 1;
   int32_t trials = 1;
-  SpanningLookAhead ahead(order, tree, succ, n, t);
+  SpanningLookAhead ahead(order, tree, counts, succ, n, t);
   ahead.Restart(random, 3, m);
 
   // k = n is the last node: never cut, and its success completes the phase.
@@ -217,13 +225,15 @@ void SpanningStructure(Generation& g) {
         j = random.NextInt(m) + 1;
       }
       const int32_t a = tree[j];
-      SuccessorEntry& from = succ[std::min(a, b)];
-      const int32_t to = std::max(a, b);
-      if (from.Count < kSpanningLimit && !NamesTarget(from, to)) {
+      const int32_t from = std::min(a, b);
+      const int32_t count = counts[from];
+      if (count < kSpanningLimit) {
         joined = true;
         tree[++m] = b;
         if (!cut) {
-          AddRelation(from, to * sign);
+          succ[from].Slot[count] = std::max(a, b) * sign;
+          succ[from].Count = count + 1;
+          counts[from] = static_cast<uint8_t>(count + 1);
           ++relations;
         }
       } else {
