@@ -265,17 +265,16 @@ void ClosingRelations(Generation& g) {
   const int32_t n = g.n;
 
   std::fill_n(incoming.data(), n + 1, 0);
+  int32_t sinkCount = 0;
   for (int32_t id = 1; id <= n; ++id) {
     if (id + kNodesAhead <= n) PrefetchTargets(succ[id + kNodesAhead], incoming.data());
     const SuccessorEntry& e = succ[id];
     for (int32_t k = 0; k < e.Count; ++k) ++incoming[Abs(e.Slot[k])];
+    if (e.Count == 0) sinks[++sinkCount] = id;
   }
   int32_t sourceCount = 0;
-  int32_t sinkCount = 0;
-  for (int32_t id = 1; id <= n; ++id) {
+  for (int32_t id = 1; id <= n; ++id)
     if (incoming[id] == 0) sources[++sourceCount] = id;
-    if (succ[id].Count == 0) sinks[++sinkCount] = id;
-  }
   sources[0] = sourceCount;
   sinks[0] = sinkCount;
 
@@ -345,6 +344,27 @@ void PairRelations(Generation& g) {
   }
 }
 
+// A word per node for the random attempts, small enough to stay mostly in cache: the relation
+// count in the low bits and above it one bit per target hash. A clear bit proves that no slot
+// names the target, so the node record is only read when the bit is set.
+constexpr uint32_t kCountBits = 5;
+constexpr uint32_t kCountMask = (1u << kCountBits) - 1;
+constexpr uint32_t kTargetBits = 32 - kCountBits;
+
+uint32_t TargetBit(int32_t target) {
+  const uint32_t hash = static_cast<uint32_t>(target) * 2654435761u;
+  return 1u << (kCountBits + ((uint64_t{hash} * kTargetBits) >> 32));
+}
+
+void BuildSummaries(const SuccessorEntry* succ, int32_t n, uint32_t* summary) {
+  for (int32_t id = 1; id <= n; ++id) {
+    const SuccessorEntry& e = succ[id];
+    uint32_t word = static_cast<uint32_t>(e.Count);
+    for (int32_t k = 0; k < e.Count; ++k) word |= TargetBit(Abs(e.Slot[k]));
+    summary[id] = word;
+  }
+}
+
 // Phase 5: random relations until E are made or the budget is spent. Returns whether the last
 // attempt succeeded; attemptsMade tells whether there was one.
 bool RandomRelations(Generation& g, bool& attemptsMade) {
@@ -364,13 +384,17 @@ bool RandomRelations(Generation& g, bool& attemptsMade) {
   bool backward = false;
   bool made = false;
   attemptsMade = false;
+  if (relations >= edges || trials >= budget || g.aborted) return false;
 
-  // Replays the draws kLookAhead attempts ahead to fetch the record an attempt will most likely
-  // read: the lower node's, as every relation but a backward maximum-type one starts there.
+  uint32_t* const summary = reinterpret_cast<uint32_t*>(g.s.store.Work[0].data());
+  BuildSummaries(succ, n, summary);
+  // Replays the draws kLookAhead attempts ahead to fetch what an attempt will most likely touch:
+  // the lower node's, as every relation but a backward maximum-type one starts there.
   RandomSource ahead = random;
   const auto prefetchNext = [&] {
     const int32_t a = ahead.NextInt(n) + 1;
     const int32_t b = ahead.NextInt(n) + 1;
+    Prefetch(summary + std::min(a, b));
     PrefetchRecord(succ + std::min(a, b));
   };
   for (int32_t i = 0; i < kLookAhead; ++i) prefetchNext();
@@ -387,9 +411,14 @@ bool RandomRelations(Generation& g, bool& attemptsMade) {
       int32_t b = random.NextInt(n) + 1;
       if (a != b) {
         if (forward && a > b) std::swap(a, b);
-        SuccessorEntry& from = succ[a];
-        if (a != sink && b != source && from.Count < MaxSuccessors && !NamesTarget(from, b)) {
-          AddRelation(from, b * sign);
+        const uint32_t word = summary[a];
+        const int32_t count = static_cast<int32_t>(word & kCountMask);
+        const uint32_t bit = TargetBit(b);
+        if (a != sink && b != source && count < MaxSuccessors &&
+            ((word & bit) == 0 || !NamesTarget(succ[a], b))) {
+          succ[a].Slot[count] = b * sign;
+          succ[a].Count = count + 1;
+          summary[a] = (word + 1) | bit;
           ++relations;
           lastFrom = a;
           lastTo = b;
@@ -426,20 +455,24 @@ void LevelledLayout(Generation& g, bool build) {
   std::fill_n(layout, n + 1, LayoutEntry{0, 0});
   if (!build) return;
 
+  // Levels grow in a compact list over Work[0] and are copied to Early afterwards.
+  int32_t* const levels = g.s.store.Work[0].data();
+  std::fill_n(levels, n + 1, 0);
   for (int32_t id = 1; id <= n; ++id) {
-    if (id + kNodesAhead <= n) PrefetchTargets(g.succ[id + kNodesAhead], pot);
+    if (id + kNodesAhead <= n) PrefetchTargets(g.succ[id + kNodesAhead], levels);
     const SuccessorEntry& e = g.succ[id];
-    const int64_t next = pot[id].Early + 1;
+    const int32_t next = levels[id] + 1;
     for (int32_t k = 0; k < e.Count; ++k) {
       const int32_t j = Abs(e.Slot[k]);
-      if (j > id && pot[j].Early < next) pot[j].Early = next;
+      if (j > id && levels[j] < next) levels[j] = next;
     }
   }
   // Late of entry `level` counts the nodes on that level, later holds its offset.
   int32_t highestLevel = 0;
   int32_t widest = 0;
   for (int32_t id = 1; id <= n; ++id) {
-    const int32_t level = static_cast<int32_t>(pot[id].Early);
+    const int32_t level = levels[id];
+    pot[id].Early = level;
     const int32_t row = static_cast<int32_t>(++pot[level].Late);
     layout[id] = {level, row};
     highestLevel = std::max(highestLevel, level);
