@@ -1,8 +1,9 @@
 // Times GenerateNetwork on a full-capacity store at the default size and at the largest one,
-// with a kept seed, and prints a digest of the network so that faster code can be checked to
-// give the same result.
+// with a kept seed (best of three runs), and prints a digest of the network so that faster code
+// can be checked to give the same result, and the peak resident memory of the process.
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
@@ -71,12 +72,18 @@ int main() {
     s.settings.NoMix = size.noMix;
     s.settings.KeepRandomSeed = true;
     s.settings.RandomSeed = 20210503;
-    const double cpuStart = CpuMs();
-    const auto start = std::chrono::steady_clock::now();
-    const int32_t relations = veskgen::GenerateNetwork(s);
-    const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    const double cpu = CpuMs() - cpuStart;
+    // Best of three, as the machine may be shared.
+    double ms = 1e300;
+    double cpu = 1e300;
+    int32_t relations = 0;
+    for (int run = 0; run < 3; ++run) {
+      const double cpuStart = CpuMs();
+      const auto start = std::chrono::steady_clock::now();
+      relations = veskgen::GenerateNetwork(s);
+      const auto wall = std::chrono::steady_clock::now() - start;
+      ms = std::min(ms, std::chrono::duration<double, std::milli>(wall).count());
+      cpu = std::min(cpu, CpuMs() - cpuStart);
+    }
     std::printf("%10d %10d %6d %10d %10d %10.1f %10.1f %18" PRIx64 " %10ld\n", size.nodes,
                 size.edges, size.noMix, relations, s.result.TrialCount, ms, cpu, NetworkDigest(s),
                 PeakRssMb());
