@@ -293,7 +293,11 @@ void ClosingRelations(Generation& g) {
   }
   if (sourceCount > 0) result.SourceNode = sources[1];
 
+  // Every sink but the last gains a relation, in descending order: fetch their records ahead.
+  int32_t fetched = sinkCount;
   for (int32_t b = sinkCount; b > 1;) {
+    for (; fetched > 1 && fetched > b - 4 * kLookAhead; --fetched)
+      PrefetchRecord(succ + sinks[fetched - 1]);
     const int32_t collector = sinks[b];
     const int32_t m = g.s.random.NextInt(std::min(b, kClosingStep));
     for (int32_t l = 1; l <= m; ++l) {
