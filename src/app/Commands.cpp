@@ -40,8 +40,8 @@ std::string_view FileNamePart(std::string_view path) {
 std::string ChangeExtension(std::string_view path, std::string_view extension) {
   const size_t nameStart = path.size() - FileNamePart(path).size();
   const size_t dot = path.rfind('.');
-  std::string result(path.substr(0, dot != std::string_view::npos && dot >= nameStart ? dot
-                                                                                      : path.size()));
+  std::string result(
+      path.substr(0, dot != std::string_view::npos && dot >= nameStart ? dot : path.size()));
   result += extension;
   return result;
 }

@@ -34,7 +34,7 @@ void EmitPlain(LineSink& sink, ModelState& state) {
 
   const NetworkStore& store = state.store;
   const int32_t width = state.result.NameWidth;
-  const int32_t n = state.settings.NumberOfNodes;
+  const int32_t n = NodesToWrite(state);
   sink.EmitLine("Name, Duration");
   for (int32_t i = 1; i <= n; ++i) {
     line.clear();
@@ -68,7 +68,7 @@ void EmitExtended(LineSink& sink, ModelState& state) {
 
   const NetworkStore& store = state.store;
   const int32_t width = state.result.NameWidth;
-  const int32_t n = state.settings.NumberOfNodes;
+  const int32_t n = NodesToWrite(state);
   sink.EmitLine(
       "ID,Name,Duration,Stretched_Dur,Str_Allowed?,Distr_Type,Opt,Expected,Pess,Norm_Dur,"
       "Crash_Dur,NCost,Cost_Slope");

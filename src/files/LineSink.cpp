@@ -17,7 +17,7 @@ LineSink::LineSink(const std::string& fileName, OnFailure onFailure)
   fd_ = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd_ < 0) throw FileError::FromErrno(fileName, errno);
   // Only a regular file is ours to delete; a device or a pipe named as output stays.
-  struct stat info{};
+  struct stat info {};
   if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) onFailure_ = OnFailure::KeepWritten;
   buffer_ = std::make_unique<char[]>(kBufferSize);
 }
@@ -47,7 +47,9 @@ void LineSink::Flush() {
   WriteAll(buffer_.get(), size);
 }
 
-void LineSink::Fail(int errorNumber) { throw FileError::FromErrno(fileName_, errorNumber); }
+void LineSink::Fail(int errorNumber) {
+  throw FileError::FromErrno(fileName_, errorNumber);
+}
 
 void LineSink::Close() {
   if (mode_ == OutputMode::Count || fd_ < 0) return;

@@ -44,7 +44,7 @@ void EmitMfwSettingsLines(LineSink& sink, const ModelState& state, std::string& 
 
 void EmitA0Matrix(LineSink& sink, const ModelState& state, std::string& line) {
   const NetworkStore& store = state.store;
-  const int32_t n = state.settings.NumberOfNodes;
+  const int32_t n = NodesToWrite(state);
   for (int32_t i = 1; i <= n; ++i) {
     const SuccessorEntry& successors = store.Successors[i];
     const WeightEntry& weights = store.Weights[i];

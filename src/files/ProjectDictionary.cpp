@@ -20,16 +20,19 @@ const std::array<std::string_view, kDictEntries> kDictKeyNames = {
 namespace {
 
 constexpr std::array<std::string_view, kDictEntries> kDefaults = {
-    "ID", "Name", "Duration", "Successors", "FF", "FS", "SF", "SS", "day", "TPmin", "TPmax", "Slack"};
+    "ID", "Name", "Duration", "Successors", "FF",    "FS",
+    "SF", "SS",   "day",      "TPmin",      "TPmax", "Slack"};
 
 // Windows-1250: \xE9 e acute, \xF5 o double acute, \xF6 o diaeresis.
 constexpr std::array<std::string_view, kDictEntries> kHungarian = {
-    "Ssz", "N\xE9v", "Id\xF5tartam", "K\xF6vet\xF5k", "BB", "BK", "KB", "KK", "nap",
-    "TPmin", "TPmax", "Slack"};
+    "Ssz", "N\xE9v", "Id\xF5tartam", "K\xF6vet\xF5k", "BB",    "BK",
+    "KB",  "KK",     "nap",          "TPmin",         "TPmax", "Slack"};
 
 }  // namespace
 
-ProjectDictionary::ProjectDictionary() { ResetProjectDictionary(*this); }
+ProjectDictionary::ProjectDictionary() {
+  ResetProjectDictionary(*this);
+}
 
 bool FindDictKey(std::string_view name, DictKey& key) {
   for (int32_t i = 0; i < kDictEntries; ++i) {

@@ -13,7 +13,18 @@ namespace veskgen {
 struct ModelState;
 
 enum class DictKey : int32_t {
-  ID, Name, Duration, Successors, FF, FS, SF, SS, day, TPmin, TPmax, Slack
+  ID,
+  Name,
+  Duration,
+  Successors,
+  FF,
+  FS,
+  SF,
+  SS,
+  day,
+  TPmin,
+  TPmax,
+  Slack
 };
 inline constexpr int32_t kDictEntries = 12;
 

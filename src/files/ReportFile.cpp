@@ -70,8 +70,7 @@ void EmitStatistics(LineSink& sink, const ModelState& state, std::string& line) 
   if (state.maxEarly() <= 0) return;
   EmitCountWithShare(sink, line, "Number of critical nodes: ", st.criticalNodes, nodes);
   EmitCountWithShare(sink, line, "Number of critical relations: ", st.criticalRelations, edges);
-  EmitCountWithShare(sink, line, "Number of effectless relations: ", st.effectlessRelations,
-                     edges);
+  EmitCountWithShare(sink, line, "Number of effectless relations: ", st.effectlessRelations, edges);
   EmitCount(sink, line, "Maximum slack: ", st.maxSlack);
   line = "Mean slack: ";
   AppendHundredths(line, st.meanSlack100);

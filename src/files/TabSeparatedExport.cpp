@@ -35,7 +35,7 @@ void EmitVeskSection(LineSink& sink, const ModelState& state, std::string& line)
 
   const NetworkStore& store = state.store;
   const int32_t width = state.result.NameWidth;
-  const int32_t n = state.settings.NumberOfNodes;
+  const int32_t n = NodesToWrite(state);
   for (int32_t i = 1; i <= n; ++i) {
     const SuccessorEntry& successors = store.Successors[i];
     const WeightEntry& weights = store.Weights[i];
@@ -80,7 +80,7 @@ void EmitMppSection(LineSink& sink, const ModelState& state, const ProjectDictio
                                 &dictionary[DictKey::SF], &dictionary[DictKey::SS]};
   const NetworkStore& store = state.store;
   const int32_t width = state.result.NameWidth;
-  const int32_t n = state.settings.NumberOfNodes;
+  const int32_t n = NodesToWrite(state);
   for (int32_t i = 1; i <= n; ++i) {
     const SuccessorEntry& successors = store.Successors[i];
     const WeightEntry& weights = store.Weights[i];

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/ModelState.h"
 #include "model/NodeNames.h"
 
 namespace veskgen {
@@ -22,7 +23,16 @@ inline void AppendName(std::string& line, int32_t width, int32_t id) {
   line.append(name, NodeNameTo(name, width, id));
 }
 
-inline void AppendBool(std::string& line, bool value) { line += value ? "true" : "false"; }
+// The nodes a writer visits: NumberOfNodes, never beyond the store (settings edited after a
+// generation, or a test store smaller than the settings, must not make a writer overrun).
+inline int32_t NodesToWrite(const ModelState& state) {
+  const int32_t n = state.settings.NumberOfNodes;
+  return n < state.store.Capacity() ? n : state.store.Capacity();
+}
+
+inline void AppendBool(std::string& line, bool value) {
+  line += value ? "true" : "false";
+}
 
 // q hundredths as "q div 100" "." two digits: 305 -> 3.05, 7500 -> 75.00.
 inline void AppendHundredths(std::string& line, int64_t q) {

@@ -73,8 +73,9 @@ TEST_F(SettingsLine, RangesAreCheckedItemByItem) {
   EXPECT_EQ(s.settings.CutUp, 7);
   EXPECT_FALSE(Apply("NumberOfNodes=2000001"));
   EXPECT_EQ(s.settings.NumberOfNodes, 100'000);
-  EXPECT_TRUE(Apply("NumberOfNodes=2000000; NumberOfEdges=100; RateOfNegative=5; "
-                    "RangeOfWeight=10000; Tightening..[%]=1000; Trunk[%]=100; NoMix[%]=0"));
+  EXPECT_TRUE(
+      Apply("NumberOfNodes=2000000; NumberOfEdges=100; RateOfNegative=5; "
+            "RangeOfWeight=10000; Tightening..[%]=1000; Trunk[%]=100; NoMix[%]=0"));
   EXPECT_EQ(s.settings.NumberOfNodes, 2'000'000);
   EXPECT_EQ(s.settings.NumberOfEdges, 100);
   EXPECT_EQ(s.settings.RateOfNegative, 5);
@@ -105,7 +106,7 @@ TEST_F(SettingsLine, ItemSplitting) {
   EXPECT_FALSE(Apply("CutUp="));
   EXPECT_FALSE(Apply("=5"));
   EXPECT_FALSE(Apply("CutUp 5"));
-  EXPECT_FALSE(Apply("a=1;b=2"));  // one item, key a
+  EXPECT_FALSE(Apply("a=1;b=2"));   // one item, key a
   EXPECT_TRUE(Apply("CutUp=3; "));  // a trailing separator leaves no item
   EXPECT_EQ(s.settings.CutUp, 3);
   EXPECT_FALSE(Apply("; CutUp=4"));  // a separator at the start: the whole text is one item
@@ -167,15 +168,15 @@ TEST_F(SettingsRetrieval, BlockRules) {
 }
 
 TEST_F(SettingsRetrieval, MfwBlockFailsButAppliesItsKnownKeys) {
-  EXPECT_FALSE(Retrieve(
-      "{ Test Settings }\r\n"
-      "UpperTriangleCoding=true; NoNegativeWeights=false; ConnectedForSure=true; "
-      "KeepRandomSeed=true\r\n"
-      "RandomSeed=-42; ManualDataAccess=true\r\n"
-      "Scheme=DiGr; TestSizing=Custom; TestCycles=1\r\n"
-      "NumberOfNodes=2000; NumberOfEdges=4000; RateOfNegative=100; RangeOfWeight=100\r\n"
-      "SkipFW=true; SingleCP=true; Show=GR\r\n"
-      "{ Test Report }\r\n"));
+  EXPECT_FALSE(
+      Retrieve("{ Test Settings }\r\n"
+               "UpperTriangleCoding=true; NoNegativeWeights=false; ConnectedForSure=true; "
+               "KeepRandomSeed=true\r\n"
+               "RandomSeed=-42; ManualDataAccess=true\r\n"
+               "Scheme=DiGr; TestSizing=Custom; TestCycles=1\r\n"
+               "NumberOfNodes=2000; NumberOfEdges=4000; RateOfNegative=100; RangeOfWeight=100\r\n"
+               "SkipFW=true; SingleCP=true; Show=GR\r\n"
+               "{ Test Report }\r\n"));
   EXPECT_TRUE(s.settings.UpperTriangleCoding);
   EXPECT_TRUE(s.settings.KeepRandomSeed);
   EXPECT_EQ(s.settings.RandomSeed, -42);
