@@ -13,7 +13,7 @@ namespace veskgen {
 
 namespace {
 
-void EmitHeader(LineSink& sink, const ModelState& state, std::string& line) {
+void EmitHeader(LineSink& sink, const ModelState& state, LineBuilder& line) {
   sink.EmitLine("Number of activities");
   line.clear();
   AppendInt(line, state.settings.NumberOfNodes);
@@ -27,8 +27,7 @@ void EmitHeader(LineSink& sink, const ModelState& state, std::string& line) {
 }  // namespace
 
 void EmitPlain(LineSink& sink, ModelState& state) {
-  std::string line;
-  line.reserve(64);
+  LineBuilder line;
   EmitHeader(sink, state, line);
   state.random.Seed = static_cast<uint32_t>(state.settings.RandomSeed);
 
@@ -61,8 +60,7 @@ void EmitPlain(LineSink& sink, ModelState& state) {
 }
 
 void EmitExtended(LineSink& sink, ModelState& state) {
-  std::string line;
-  line.reserve(96);
+  LineBuilder line;
   EmitHeader(sink, state, line);
   state.random.Seed = static_cast<uint32_t>(state.settings.RandomSeed);
 
@@ -99,6 +97,7 @@ void EmitExtended(LineSink& sink, ModelState& state) {
     const WeightEntry& weights = store.Weights[i];
     char from[16];
     const int fromLength = NodeNameTo(from, width, i);
+    PrefetchSuccessorDurations(store, i + 16, n);
     for (int32_t k = 0; k < successors.Count; ++k) {
       const int32_t to = std::abs(successors.Slot[k]);
       const ProjectLink link = ToProjectLink(state.settings, weights.Weight[k], weights.Duration,

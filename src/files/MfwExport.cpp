@@ -8,7 +8,7 @@
 
 namespace veskgen {
 
-void EmitMfwSettingsLines(LineSink& sink, const ModelState& state, std::string& line) {
+void EmitMfwSettingsLines(LineSink& sink, const ModelState& state, LineBuilder& line) {
   const GeneratorSettings& s = state.settings;
   line = "UpperTriangleCoding=";
   AppendBool(line, s.UpperTriangleCoding);
@@ -42,7 +42,7 @@ void EmitMfwSettingsLines(LineSink& sink, const ModelState& state, std::string& 
   sink.EmitLine(line);
 }
 
-void EmitA0Matrix(LineSink& sink, const ModelState& state, std::string& line) {
+void EmitA0Matrix(LineSink& sink, const ModelState& state, LineBuilder& line) {
   const NetworkStore& store = state.store;
   const int32_t n = NodesToWrite(state);
   for (int32_t i = 1; i <= n; ++i) {

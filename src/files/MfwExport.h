@@ -8,13 +8,14 @@
 namespace veskgen {
 
 struct ModelState;
+class LineBuilder;
 class LineSink;
 
 inline constexpr int32_t kMfwNodeLimit = 2'000;
 
 // The five settings lines of the MFW form (without the markers). line is scratch.
-void EmitMfwSettingsLines(LineSink& sink, const ModelState& state, std::string& line);
+void EmitMfwSettingsLines(LineSink& sink, const ModelState& state, LineBuilder& line);
 // The matrix lines: at least one per node, an empty one for a node without relations.
-void EmitA0Matrix(LineSink& sink, const ModelState& state, std::string& line);
+void EmitA0Matrix(LineSink& sink, const ModelState& state, LineBuilder& line);
 
 }  // namespace veskgen

@@ -78,10 +78,11 @@ bool WriteHungarianDictionary(int32_t versionId, const std::string& fileName) {
   }
   ::close(probe);
   LineSink sink(fileName, OnFailure::Remove);
-  std::string line = "{ MS Project Dictionary }";
+  LineBuilder line;
+  line = "{ MS Project Dictionary }";
   sink.EmitLine(line);
   for (int32_t i = 0; i < kDictEntries; ++i) {
-    line.assign(kDictKeyNames[i]);
+    line = kDictKeyNames[i];
     line += '=';
     line += kHungarian[i];
     sink.EmitLine(line);

@@ -27,12 +27,12 @@ std::string EnvironmentOr(const char* name, const char* fallback) {
   return {};
 }
 
-void AppendShare(std::string& line, int64_t count, int64_t total) {
+void AppendShare(LineBuilder& line, int64_t count, int64_t total) {
   const double share = static_cast<double>(count) / static_cast<double>(total) * 10000.0;
   AppendHundredths(line, RoundHalfEven(share));
 }
 
-void EmitCountWithShare(LineSink& sink, std::string& line, const char* label, int64_t count,
+void EmitCountWithShare(LineSink& sink, LineBuilder& line, const char* label, int64_t count,
                         int64_t total) {
   line = label;
   AppendInt(line, count);
@@ -42,13 +42,13 @@ void EmitCountWithShare(LineSink& sink, std::string& line, const char* label, in
   sink.EmitLine(line);
 }
 
-void EmitCount(LineSink& sink, std::string& line, const char* label, int64_t count) {
+void EmitCount(LineSink& sink, LineBuilder& line, const char* label, int64_t count) {
   line = label;
   AppendInt(line, count);
   sink.EmitLine(line);
 }
 
-void EmitStatistics(LineSink& sink, const ModelState& state, std::string& line) {
+void EmitStatistics(LineSink& sink, const ModelState& state, LineBuilder& line) {
   const NetworkStatistics& st = state.statistics;
   const int64_t nodes = state.settings.NumberOfNodes;
   const int64_t edges = state.settings.NumberOfEdges;
@@ -121,8 +121,7 @@ bool IsCompleteNetwork(const ModelState& state) {
 
 void EmitReport(LineSink& sink, const ModelState& state, const ProjectDictionary& dictionary,
                 ReportKind kind, const ReportStamp& stamp) {
-  std::string line;
-  line.reserve(256);
+  LineBuilder line;
   line = "{ VeskGen - Random-generated MPM Networks - V. ";
   line += state.constants.VersionText;
   line += " }";

@@ -61,13 +61,13 @@ bool ApplyRange(int32_t& field, std::string_view value, SettingRange range) {
   return ApplyRange(field, value, range.lowest, range.highest);
 }
 
-void AppendItem(std::string& line, std::string_view key, bool value) {
+void AppendItem(LineBuilder& line, std::string_view key, bool value) {
   line += key;
   line += '=';
   AppendBool(line, value);
 }
 
-void AppendItem(std::string& line, std::string_view key, int64_t value) {
+void AppendItem(LineBuilder& line, std::string_view key, int64_t value) {
   line += key;
   line += '=';
   AppendInt(line, value);
@@ -196,7 +196,7 @@ bool RetrieveSettings(ModelState& state, ProjectDictionary& dictionary) {
   return success;
 }
 
-void EmitFullSettingsLines(LineSink& sink, const ModelState& state, std::string& line) {
+void EmitFullSettingsLines(LineSink& sink, const ModelState& state, LineBuilder& line) {
   const GeneratorSettings& s = state.settings;
   line.clear();
   AppendItem(line, "GTMSchemeFeatures", s.GTMSchemeFeatures);

@@ -12,6 +12,7 @@ namespace veskgen {
 
 struct ModelState;
 struct ProjectDictionary;
+class LineBuilder;
 class LineSink;
 
 inline constexpr std::string_view kSettingsMarker = "{ Test Settings }";
@@ -32,6 +33,6 @@ bool ApplySettingsLine(ModelState& state, ProjectDictionary& dictionary, std::st
 bool RetrieveSettings(ModelState& state, ProjectDictionary& dictionary);
 
 // The three settings lines of the full form (without the markers). line is scratch.
-void EmitFullSettingsLines(LineSink& sink, const ModelState& state, std::string& line);
+void EmitFullSettingsLines(LineSink& sink, const ModelState& state, LineBuilder& line);
 
 }  // namespace veskgen

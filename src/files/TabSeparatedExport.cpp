@@ -9,6 +9,17 @@
 
 namespace veskgen {
 
+namespace {
+constexpr int32_t kPrefetchDistance = 16;
+}
+
+void PrefetchSuccessorDurations(const NetworkStore& store, int32_t i, int32_t n) {
+  if (i > n) return;
+  const SuccessorEntry& successors = store.Successors[i];
+  for (int32_t k = 0; k < successors.Count; ++k)
+    __builtin_prefetch(&store.Weights[std::abs(successors.Slot[k])].Duration);
+}
+
 ProjectLink ToProjectLink(const GeneratorSettings& settings, int32_t weight, int32_t dFrom,
                           int32_t dTo) {
   ProjectLink link{LinkType::SS, weight};
@@ -25,7 +36,7 @@ ProjectLink ToProjectLink(const GeneratorSettings& settings, int32_t weight, int
   return link;
 }
 
-void EmitVeskSection(LineSink& sink, const ModelState& state, std::string& line) {
+void EmitVeskSection(LineSink& sink, const ModelState& state, LineBuilder& line) {
   line = "Name\tDuration";
   for (int32_t k = 1; k <= MaxSuccessors; ++k) {
     line += "\tSucc";
@@ -55,7 +66,7 @@ void EmitVeskSection(LineSink& sink, const ModelState& state, std::string& line)
 }
 
 void EmitMppSection(LineSink& sink, const ModelState& state, const ProjectDictionary& dictionary,
-                    std::string& line) {
+                    LineBuilder& line) {
   const bool potentials = state.maxEarly() > 0;
   const std::string& day = dictionary[DictKey::day];
   line.clear();
@@ -85,6 +96,7 @@ void EmitMppSection(LineSink& sink, const ModelState& state, const ProjectDictio
     const SuccessorEntry& successors = store.Successors[i];
     const WeightEntry& weights = store.Weights[i];
     const int32_t duration = weights.Duration;
+    PrefetchSuccessorDurations(store, i + kPrefetchDistance, n);
     line.clear();
     AppendInt(line, i);
     line += '\t';

@@ -9,8 +9,10 @@
 namespace veskgen {
 
 struct GeneratorSettings;
+class NetworkStore;
 struct ModelState;
 struct ProjectDictionary;
+class LineBuilder;
 class LineSink;
 
 enum class LinkType { FF, FS, SF, SS };
@@ -20,12 +22,16 @@ struct ProjectLink {
   int64_t lag;
 };
 
+// Asks the cache for the durations of the successors of node i, which the link conversion
+// reads at random places of the table; writers call it a few nodes ahead.
+void PrefetchSuccessorDurations(const NetworkStore& store, int32_t i, int32_t n);
+
 ProjectLink ToProjectLink(const GeneratorSettings& settings, int32_t weight, int32_t dFrom,
                           int32_t dTo);
 
 // Each emits its heading line and one line per node; line is scratch.
-void EmitVeskSection(LineSink& sink, const ModelState& state, std::string& line);
+void EmitVeskSection(LineSink& sink, const ModelState& state, LineBuilder& line);
 void EmitMppSection(LineSink& sink, const ModelState& state, const ProjectDictionary& dictionary,
-                    std::string& line);
+                    LineBuilder& line);
 
 }  // namespace veskgen

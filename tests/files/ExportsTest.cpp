@@ -8,6 +8,7 @@
 #include "files/MfwExport.h"
 #include "files/ReportFile.h"
 #include "files/TabSeparatedExport.h"
+#include "files/TextLine.h"
 
 namespace veskgen {
 namespace {
@@ -26,7 +27,7 @@ class Exports : public testing::ScratchFolder {
   std::string Section(Emit emit) {
     {
       LineSink sink(Path("section.txt"), OnFailure::KeepWritten);
-      std::string line;
+      LineBuilder line;
       emit(sink, line);
       sink.Close();
     }
@@ -38,23 +39,23 @@ class Exports : public testing::ScratchFolder {
 };
 
 TEST_F(Exports, WorkedExampleSections) {
-  EXPECT_EQ(Section([&](LineSink& sink, std::string& line) {
+  EXPECT_EQ(Section([&](LineSink& sink, LineBuilder& line) {
               sink.EmitLine("{ Vesk data }");
               EmitVeskSection(sink, s, line);
             }),
             "{ Vesk data }\r\n" + ReadBytes(DataFile("three_nodes.vesk_section")));
-  EXPECT_EQ(Section([&](LineSink& sink, std::string& line) {
+  EXPECT_EQ(Section([&](LineSink& sink, LineBuilder& line) {
               EmitMppSection(sink, s, dictionary, line);
             }),
             ReadBytes(DataFile("three_nodes.mpp_section")));
-  EXPECT_EQ(Section([&](LineSink& sink, std::string& line) { EmitA0Matrix(sink, s, line); }),
+  EXPECT_EQ(Section([&](LineSink& sink, LineBuilder& line) { EmitA0Matrix(sink, s, line); }),
             ReadBytes(DataFile("three_nodes.a0_section")));
 }
 
 TEST_F(Exports, MppSectionWithoutPotentials) {
   s.SetMaxEarly(0);
   const std::string text = Section(
-      [&](LineSink& sink, std::string& line) { EmitMppSection(sink, s, dictionary, line); });
+      [&](LineSink& sink, LineBuilder& line) { EmitMppSection(sink, s, dictionary, line); });
   EXPECT_EQ(text.substr(0, text.find("\r\n", text.find("\r\n") + 2) + 2),
             "ID\tName\tDuration\tSuccessors\r\n1\tAAA\t5 day\t2FS+2 day;3FF+1 day\r\n");
 }
@@ -125,7 +126,7 @@ TEST_F(Exports, MppLinksOfBoundaryWeights) {
   testing::AddRelation(m, 1, -5, -10);
   testing::AddRelation(m, 2, 3, 0);
   const std::string text = Section(
-      [&](LineSink& sink, std::string& line) { EmitMppSection(sink, m, dictionary, line); });
+      [&](LineSink& sink, LineBuilder& line) { EmitMppSection(sink, m, dictionary, line); });
   EXPECT_NE(text.find("1\tAAA\t0 day\t5SS-10 day\r\n"), std::string::npos) << text;
   EXPECT_NE(text.find("2\tAAB\t0 day\t3\r\n"), std::string::npos) << text;
   EXPECT_NE(text.find("4\tAAD\t0 day\r\n"), std::string::npos) << text;  // no relations, no TAB
@@ -137,7 +138,7 @@ TEST_F(Exports, A0LinesHoldTenItems) {
   for (int32_t j = 5; j <= 16; ++j) testing::AddRelation(m, 4, j, 1);
   for (int32_t j = 1; j <= 10; ++j) testing::AddRelation(m, 2, j + 5, j);
   const std::string text =
-      Section([&](LineSink& sink, std::string& line) { EmitA0Matrix(sink, m, line); });
+      Section([&](LineSink& sink, LineBuilder& line) { EmitA0Matrix(sink, m, line); });
   std::string expected = "\r\n";  // node 1 has no relations
   for (int32_t j = 1; j <= 10; ++j)
     expected += "A0[2," + std::to_string(j + 5) + "]=" + std::to_string(j) + (j < 10 ? "; " : "");

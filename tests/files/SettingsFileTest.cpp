@@ -5,6 +5,7 @@
 #include "files/LineSink.h"
 #include "files/ProjectDictionary.h"
 #include "files/SettingsFile.h"
+#include "files/TextLine.h"
 
 namespace veskgen {
 namespace {
@@ -207,7 +208,7 @@ TEST_F(SettingsRetrieval, WrittenLinesReadBackToTheSameLines) {
   s.distribution.P2 = 97;
   {
     LineSink sink(Path("w.VeskS"), OnFailure::KeepWritten);
-    std::string line;
+    LineBuilder line;
     sink.EmitLine(kSettingsMarker);
     EmitFullSettingsLines(sink, s, line);
     sink.EmitLine(kReportMarker);
@@ -229,7 +230,7 @@ TEST_F(SettingsRetrieval, WrittenLinesReadBackToTheSameLines) {
   ASSERT_TRUE(RetrieveSettings(other, dictionary));
   {
     LineSink sink(Path("again.VeskS"), OnFailure::KeepWritten);
-    std::string line;
+    LineBuilder line;
     sink.EmitLine(kSettingsMarker);
     EmitFullSettingsLines(sink, other, line);
     sink.EmitLine(kReportMarker);
