@@ -1,6 +1,6 @@
 #include "app/Commands.h"
 
-#include "distributions/PendingOps.h"
+#include "distributions/WeightDistribution.h"
 #include "files/CommaSeparatedExport.h"
 #include "files/MfwExport.h"
 #include "files/ReportFile.h"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "distributions/PendingOps.h"
+#include "distributions/WeightDistribution.h"
 #include "files/LineReader.h"
 #include "files/LineSink.h"
 #include "files/ProjectDictionary.h"
