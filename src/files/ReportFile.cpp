@@ -19,12 +19,9 @@ namespace veskgen {
 
 namespace {
 
-std::string EnvironmentOr(const char* name, const char* fallback) {
-  if (const char* value = std::getenv(name)) return value;
-  if (fallback != nullptr) {
-    if (const char* value = std::getenv(fallback)) return value;
-  }
-  return {};
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : std::string();
 }
 
 void AppendShare(LineBuilder& line, int64_t count, int64_t total) {
@@ -97,9 +94,10 @@ const char* DataHeading(ReportKind kind) {
 
 ReportStamp CurrentReportStamp() {
   ReportStamp stamp;
-  stamp.user = EnvironmentOr("USERNAME", "USER");
-  stamp.computer = EnvironmentOr("COMPUTERNAME", nullptr);
-  if (std::getenv("COMPUTERNAME") == nullptr) {
+  stamp.user = std::getenv("USERNAME") != nullptr ? Environment("USERNAME") : Environment("USER");
+  if (std::getenv("COMPUTERNAME") != nullptr) {
+    stamp.computer = Environment("COMPUTERNAME");
+  } else {
     char host[256] = {};
     if (::gethostname(host, sizeof host - 1) == 0) stamp.computer = host;
   }

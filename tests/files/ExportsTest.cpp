@@ -263,3 +263,37 @@ TEST_F(Exports, CountsEqualWrittenSizesLessTheReportLines) {
 
 }  // namespace
 }  // namespace veskgen
+
+namespace veskgen {
+namespace {
+
+TEST(ReportStampTest, NamesFallBackToUserAndHost) {
+  const char* saved[] = {std::getenv("USERNAME"), std::getenv("USER"), std::getenv("COMPUTERNAME")};
+  const std::string keep[] = {saved[0] ? saved[0] : "", saved[1] ? saved[1] : "",
+                              saved[2] ? saved[2] : ""};
+  setenv("USERNAME", "operator", 1);
+  setenv("COMPUTERNAME", "WORKSTATION", 1);
+  ReportStamp stamp = CurrentReportStamp();
+  EXPECT_EQ(stamp.user, "operator");
+  EXPECT_EQ(stamp.computer, "WORKSTATION");
+  EXPECT_FALSE(stamp.dateTime.empty());
+  unsetenv("USERNAME");
+  setenv("USER", "unixuser", 1);
+  unsetenv("COMPUTERNAME");
+  stamp = CurrentReportStamp();
+  EXPECT_EQ(stamp.user, "unixuser");
+  char host[256] = {};
+  gethostname(host, sizeof host - 1);
+  EXPECT_EQ(stamp.computer, host);
+  const char* names[] = {"USERNAME", "USER", "COMPUTERNAME"};
+  for (int k = 0; k < 3; ++k) {
+    if (saved[k]) {
+      setenv(names[k], keep[k].c_str(), 1);
+    } else {
+      unsetenv(names[k]);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace veskgen

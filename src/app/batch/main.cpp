@@ -99,9 +99,7 @@ class Batch {
     model.random.SeedFromClock();
     ClearSuccessors(model.store);
     ResetToDefaults(model);
-    SetModel(model.distribution, static_cast<int32_t>(DistributionKind::Constant), 100, 0, 0, 100,
-             100, 50, 50);
-    ShapeConstant(model.distribution);
+    InitWeightDistribution(model.distribution);
     model.histogram.bins.fill(0);
     model.histogram.scale = 100;
     ResetProjectDictionary(dictionary_);
