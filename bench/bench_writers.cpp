@@ -1,6 +1,8 @@
 // Throughput of every export writer on a network of 2,000,000 nodes and 10,000,000
-// relations (filled by hand: five relations a node), written to files in a scratch folder,
-// and the time of the Count passes that Est F.Size runs. Prints a table.
+// relations, written to files in a scratch folder, and the time of the Count passes that
+// Est F.Size runs. Prints a table. The network comes from the generator and the weight
+// assignment; the potentials are filled by hand (a full potential run on a network this
+// dense takes too long for a benchmark). "--hand" fills the relations by hand as well.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -11,14 +13,17 @@
 #include <memory>
 #include <string>
 
+#include "distributions/WeightDistribution.h"
 #include "files/CommaSeparatedExport.h"
 #include "files/LineSink.h"
 #include "files/MfwExport.h"
 #include "files/ProjectDictionary.h"
 #include "files/ReportFile.h"
 #include "files/TextLine.h"
+#include "model/Generator.h"
 #include "model/ModelState.h"
 #include "model/NodeNames.h"
+#include "model/WeightAssignment.h"
 
 using namespace veskgen;
 
@@ -52,6 +57,24 @@ void FillNetwork(ModelState& s, int32_t nodes, int32_t perNode) {
   s.SetProjectEnd(early);
 }
 
+void GenerateBig(ModelState& s) {
+  ResetToDefaults(s);
+  InitWeightDistribution(s.distribution);
+  s.settings.NumberOfNodes = MaxNodes;
+  s.settings.NumberOfEdges = 10'000'000;
+  s.settings.KeepRandomSeed = true;
+  s.settings.RandomSeed = 1;
+  s.settings.NumberOfEdges = GenerateNetwork(s);
+  AssignWeights(s, true);
+  int64_t early = 0;
+  for (int32_t i = 1; i <= s.settings.NumberOfNodes; ++i) {
+    early += s.store.Weights[i].Duration % 3;
+    s.store.Potentials[i] = {early, early + i % 50};
+  }
+  s.SetMaxEarly(early);
+  s.SetProjectEnd(early);
+}
+
 double Seconds(const std::function<void()>& work) {
   const auto start = std::chrono::steady_clock::now();
   work();
@@ -60,9 +83,11 @@ double Seconds(const std::function<void()>& work) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   auto s = std::make_unique<ModelState>(MaxNodes);
-  FillNetwork(*s, MaxNodes, 5);
+  const bool byHand = argc > 1 && std::string(argv[1]) == "--hand";
+  const double making = Seconds([&] { byHand ? FillNetwork(*s, MaxNodes, 5) : GenerateBig(*s); });
+  std::printf("network made in %.1f s (%s)\n", making, byHand ? "by hand" : "generated");
   ProjectDictionary dictionary;
   std::string folder = std::filesystem::temp_directory_path() / "veskgen-bench-XXXXXX";
   if (mkdtemp(folder.data()) == nullptr) return 1;

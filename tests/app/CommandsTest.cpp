@@ -125,6 +125,22 @@ TEST_F(Commands, ExportOfSettingsRetrievesToTheSameSettings) {
   EXPECT_TRUE(model.settings.KeepRandomSeed);
 }
 
+TEST_F(Commands, ExportIsRefusedAfterAnAbortOrDuringARun) {
+  testing::BuildThreeNodes(model);
+  CommandContext context = Context();
+  model.flags.abortRequested = true;
+  EXPECT_EQ(ExportCommand(context, Path("a"), 1), ExportOutcome::Unavailable);
+  model.flags.abortRequested = false;
+  model.flags.running = true;
+  EXPECT_EQ(ExportCommand(context, Path("a"), 1), ExportOutcome::Unavailable);
+  RetrieveCommand(context, Path("none"), 3);  // refused: no reset, no file read
+  EXPECT_EQ(model.result.TrialCount, 4);
+  model.flags.running = false;
+  EXPECT_FALSE(std::filesystem::exists(Path("a.Vesk")));
+  EXPECT_EQ(ExportCommand(context, Path("a"), 1), ExportOutcome::Written);
+  EXPECT_TRUE(std::filesystem::exists(Path("a.Vesk")));
+}
+
 TEST_F(Commands, StartupFileFollowsOnlyExactExtensions) {
   WriteBytes("net.veskS", "{ Test Settings }\r\nCutUp=3\r\n");
   CommandContext context = Context();
