@@ -29,6 +29,25 @@ int32_t Abs(int32_t v) {
   return v < 0 ? -v : v;
 }
 
+// Node records are read in random order; asking for them some attempts ahead hides the memory
+// latency, which is most of the cost of an attempt.
+constexpr int32_t kLookAhead = 16;
+
+void Prefetch(const void* p) {
+  __builtin_prefetch(p);
+}
+void PrefetchRecord(const SuccessorEntry* e) {
+  Prefetch(e);
+  Prefetch(reinterpret_cast<const char*>(e) + sizeof(SuccessorEntry) - 1);
+}
+// For passes over the nodes in id order that touch an entry of table per relation.
+template <typename T>
+void PrefetchTargets(const SuccessorEntry& e, const T* table) {
+  for (int32_t k = 0; k < e.Count; ++k) Prefetch(table + Abs(e.Slot[k]));
+}
+// Passes in id order look this many nodes ahead.
+constexpr int32_t kNodesAhead = 8;
+
 // The signed-count rule of the degree tallies, one relation at a time.
 void TallyStep(int32_t& tally, bool ordinary) {
   if (ordinary)
@@ -76,7 +95,14 @@ void OrderOfJoining(Generation& g) {
     else
       rest[++restLength] = id;
   }
+  RandomSource ahead = random;
+  const auto prefetchNext = [&] {
+    Prefetch(rest.data() + ahead.NextInt(restLength) + 1);
+    Prefetch(rest.data() + ahead.NextInt(restLength) + 1);
+  };
+  for (int32_t k = 0; k < kLookAhead; ++k) prefetchNext();
   for (int32_t k = 0; k < restLength; ++k) {
+    prefetchNext();
     const int32_t i = random.NextInt(restLength) + 1;
     const int32_t j = random.NextInt(restLength) + 1;
     std::swap(rest[i], rest[j]);
@@ -86,9 +112,78 @@ void OrderOfJoining(Generation& g) {
   g.s.random = random;
 }
 
+// Fetches ahead what the spanning attempts will read: first the tree entry that an attempt
+// draws, then the record of the lower node. It plans on every attempt succeeding, which holds
+// unless a node is full; after a failure Restart plans again from the true state.
+class SpanningLookAhead {
+ public:
+  SpanningLookAhead(const int32_t* order, const int32_t* tree, const uint8_t* counts,
+                    const SuccessorEntry* succ, int32_t n, int32_t t)
+      : order_(order), tree_(tree), counts_(counts), succ_(succ), n_(n), t_(t) {}
+
+  // The next attempt visits node order[k] with m nodes in the tree and draws from random.
+  void Restart(const RandomSource& random, int32_t k, int32_t m) {
+    random_ = random;
+    k_ = k;
+    m_ = m;
+    next_ = 0;
+    for (int32_t i = 0; i < kRing; ++i) PlanTreeEntry(i);
+    for (int32_t i = 0; i < kRecordDistance; ++i) PlanRecord(i);
+  }
+  // Called once before each attempt.
+  void Advance() {
+    PlanRecord((next_ + kRecordDistance) & (kRing - 1));
+    PlanTreeEntry(next_);
+    next_ = (next_ + 1) & (kRing - 1);
+  }
+
+ private:
+  static constexpr int32_t kRing = 16;  // attempts planned ahead
+  static constexpr int32_t kRecordDistance = 8;
+
+  void PlanTreeEntry(int32_t slot) {
+    Planned& p = plan_[slot];
+    p = {0, k_};
+    if (k_ > n_) return;
+    if (m_ > t_) {
+      p.j = random_.NextInt(m_) + 1;
+      Prefetch(tree_ + p.j);
+    }
+    ++m_;
+    ++k_;
+  }
+  void PlanRecord(int32_t slot) {
+    const Planned& p = plan_[slot];
+    if (p.k > n_) return;
+    // Under the trunk rule the last joined node is the one visited before.
+    const int32_t a = p.j > 0 ? tree_[p.j] : order_[p.k - 1];
+    const int32_t from = std::min(a, order_[p.k]);
+    Prefetch(counts_ + from);
+    PrefetchRecord(succ_ + from);
+  }
+
+  struct Planned {
+    int32_t j;  // drawn tree entry; 0 under the trunk rule
+    int32_t k;
+  };
+  const int32_t* order_;
+  const int32_t* tree_;
+  const uint8_t* counts_;
+  const SuccessorEntry* succ_;
+  int32_t n_;
+  int32_t t_;
+  RandomSource random_;
+  int32_t k_ = 0;
+  int32_t m_ = 0;
+  int32_t next_ = 0;
+  Planned plan_[kRing] = {};
+};
+
 // Phase 2: every node of P joins the tree, linked to the last joined node while the tree holds
 // at most t nodes (a cut joins without a relation), afterwards to a uniformly drawn one.
-// The tree list is Work[1].
+// The tree list is Work[1]. The relation counts are mirrored in bytes over Work[2], small
+// enough to stay in cache, so that an attempt only writes the node record. No slot can name
+// the new node b before its visit, so the duplicate test never fails here and is left out.
 void SpanningStructure(Generation& g) {
   GenerationResult& result = g.s.result;
   const int32_t* const order = g.s.store.Work[0].data();
@@ -100,13 +195,18 @@ void SpanningStructure(Generation& g) {
   const int32_t c = g.piece;
   const int32_t budget = g.budget;
   const bool cutting = g.s.settings.CutUp > 0 && c > 0;
+  uint8_t* const counts = reinterpret_cast<uint8_t*>(g.s.store.Work[2].data());
+  std::fill_n(counts, n + 1, uint8_t{0});
 
   tree[1] = order[1];
   tree[2] = order[2];
   int32_t m = 2;
   AddRelation(succ[std::min(order[1], order[2])], std::max(order[1], order[2]));
+  counts[std::min(order[1], order[2])] = 1;
   int32_t relations = 1;
   int32_t trials = 1;
+  SpanningLookAhead ahead(order, tree, counts, succ, n, t);
+  ahead.Restart(random, 3, m);
 
   // k = n is the last node: never cut, and its success completes the phase.
   for (int32_t k = 3; k <= n && trials < budget && !g.aborted; ++k) {
@@ -115,6 +215,7 @@ void SpanningStructure(Generation& g) {
     bool joined = false;
     while (!joined && trials < budget && !g.aborted) {
       ++trials;
+      ahead.Advance();
       bool cut = false;
       int32_t j;
       if (m <= t) {
@@ -124,15 +225,19 @@ void SpanningStructure(Generation& g) {
         j = random.NextInt(m) + 1;
       }
       const int32_t a = tree[j];
-      SuccessorEntry& from = succ[std::min(a, b)];
-      const int32_t to = std::max(a, b);
-      if (from.Count < kSpanningLimit && !NamesTarget(from, to)) {
+      const int32_t from = std::min(a, b);
+      const int32_t count = counts[from];
+      if (count < kSpanningLimit) {
         joined = true;
         tree[++m] = b;
         if (!cut) {
-          AddRelation(from, to * sign);
+          succ[from].Slot[count] = std::max(a, b) * sign;
+          succ[from].Count = count + 1;
+          counts[from] = static_cast<uint8_t>(count + 1);
           ++relations;
         }
+      } else {
+        ahead.Restart(random, k, m);
       }
       if ((trials & (kPumpEvery - 1)) == 0) {
         result.TrialCount = trials;
@@ -160,16 +265,16 @@ void ClosingRelations(Generation& g) {
   const int32_t n = g.n;
 
   std::fill_n(incoming.data(), n + 1, 0);
-  for (int32_t id = 1; id <= n; ++id) {
-    const SuccessorEntry& e = succ[id];
-    for (int32_t k = 0; k < e.Count; ++k) ++incoming[Abs(e.Slot[k])];
-  }
-  int32_t sourceCount = 0;
   int32_t sinkCount = 0;
   for (int32_t id = 1; id <= n; ++id) {
-    if (incoming[id] == 0) sources[++sourceCount] = id;
-    if (succ[id].Count == 0) sinks[++sinkCount] = id;
+    if (id + kNodesAhead <= n) PrefetchTargets(succ[id + kNodesAhead], incoming.data());
+    const SuccessorEntry& e = succ[id];
+    for (int32_t k = 0; k < e.Count; ++k) ++incoming[Abs(e.Slot[k])];
+    if (e.Count == 0) sinks[++sinkCount] = id;
   }
+  int32_t sourceCount = 0;
+  for (int32_t id = 1; id <= n; ++id)
+    if (incoming[id] == 0) sources[++sourceCount] = id;
   sources[0] = sourceCount;
   sinks[0] = sinkCount;
 
@@ -188,7 +293,11 @@ void ClosingRelations(Generation& g) {
   }
   if (sourceCount > 0) result.SourceNode = sources[1];
 
+  // Every sink but the last gains a relation, in descending order: fetch their records ahead.
+  int32_t fetched = sinkCount;
   for (int32_t b = sinkCount; b > 1;) {
+    for (; fetched > 1 && fetched > b - 4 * kLookAhead; --fetched)
+      PrefetchRecord(succ + sinks[fetched - 1]);
     const int32_t collector = sinks[b];
     const int32_t m = g.s.random.NextInt(std::min(b, kClosingStep));
     for (int32_t l = 1; l <= m; ++l) {
@@ -239,6 +348,27 @@ void PairRelations(Generation& g) {
   }
 }
 
+// A word per node for the random attempts, small enough to stay mostly in cache: the relation
+// count in the low bits and above it one bit per target hash. A clear bit proves that no slot
+// names the target, so the node record is only read when the bit is set.
+constexpr uint32_t kCountBits = 5;
+constexpr uint32_t kCountMask = (1u << kCountBits) - 1;
+constexpr uint32_t kTargetBits = 32 - kCountBits;
+
+uint32_t TargetBit(int32_t target) {
+  const uint32_t hash = static_cast<uint32_t>(target) * 2654435761u;
+  return 1u << (kCountBits + ((uint64_t{hash} * kTargetBits) >> 32));
+}
+
+void BuildSummaries(const SuccessorEntry* succ, int32_t n, uint32_t* summary) {
+  for (int32_t id = 1; id <= n; ++id) {
+    const SuccessorEntry& e = succ[id];
+    uint32_t word = static_cast<uint32_t>(e.Count);
+    for (int32_t k = 0; k < e.Count; ++k) word |= TargetBit(Abs(e.Slot[k]));
+    summary[id] = word;
+  }
+}
+
 // Phase 5: random relations until E are made or the budget is spent. Returns whether the last
 // attempt succeeded; attemptsMade tells whether there was one.
 bool RandomRelations(Generation& g, bool& attemptsMade) {
@@ -258,6 +388,20 @@ bool RandomRelations(Generation& g, bool& attemptsMade) {
   bool backward = false;
   bool made = false;
   attemptsMade = false;
+  if (relations >= edges || trials >= budget || g.aborted) return false;
+
+  uint32_t* const summary = reinterpret_cast<uint32_t*>(g.s.store.Work[0].data());
+  BuildSummaries(succ, n, summary);
+  // Replays the draws kLookAhead attempts ahead to fetch what an attempt will most likely touch:
+  // the lower node's, as every relation but a backward maximum-type one starts there.
+  RandomSource ahead = random;
+  const auto prefetchNext = [&] {
+    const int32_t a = ahead.NextInt(n) + 1;
+    const int32_t b = ahead.NextInt(n) + 1;
+    Prefetch(summary + std::min(a, b));
+    PrefetchRecord(succ + std::min(a, b));
+  };
+  for (int32_t i = 0; i < kLookAhead; ++i) prefetchNext();
 
   while (relations < edges && trials < budget && !g.aborted) {
     const int32_t sign = g.Sign(relations);
@@ -266,13 +410,19 @@ bool RandomRelations(Generation& g, bool& attemptsMade) {
     while (!made && trials < budget) {
       attemptsMade = true;
       ++trials;
+      prefetchNext();
       int32_t a = random.NextInt(n) + 1;
       int32_t b = random.NextInt(n) + 1;
       if (a != b) {
         if (forward && a > b) std::swap(a, b);
-        SuccessorEntry& from = succ[a];
-        if (a != sink && b != source && from.Count < MaxSuccessors && !NamesTarget(from, b)) {
-          AddRelation(from, b * sign);
+        const uint32_t word = summary[a];
+        const int32_t count = static_cast<int32_t>(word & kCountMask);
+        const uint32_t bit = TargetBit(b);
+        if (a != sink && b != source && count < MaxSuccessors &&
+            ((word & bit) == 0 || !NamesTarget(succ[a], b))) {
+          succ[a].Slot[count] = b * sign;
+          succ[a].Count = count + 1;
+          summary[a] = (word + 1) | bit;
           ++relations;
           lastFrom = a;
           lastTo = b;
@@ -309,19 +459,24 @@ void LevelledLayout(Generation& g, bool build) {
   std::fill_n(layout, n + 1, LayoutEntry{0, 0});
   if (!build) return;
 
+  // Levels grow in a compact list over Work[0] and are copied to Early afterwards.
+  int32_t* const levels = g.s.store.Work[0].data();
+  std::fill_n(levels, n + 1, 0);
   for (int32_t id = 1; id <= n; ++id) {
+    if (id + kNodesAhead <= n) PrefetchTargets(g.succ[id + kNodesAhead], levels);
     const SuccessorEntry& e = g.succ[id];
-    const int64_t next = pot[id].Early + 1;
+    const int32_t next = levels[id] + 1;
     for (int32_t k = 0; k < e.Count; ++k) {
       const int32_t j = Abs(e.Slot[k]);
-      if (j > id && pot[j].Early < next) pot[j].Early = next;
+      if (j > id && levels[j] < next) levels[j] = next;
     }
   }
   // Late of entry `level` counts the nodes on that level, later holds its offset.
   int32_t highestLevel = 0;
   int32_t widest = 0;
   for (int32_t id = 1; id <= n; ++id) {
-    const int32_t level = static_cast<int32_t>(pot[id].Early);
+    const int32_t level = levels[id];
+    pot[id].Early = level;
     const int32_t row = static_cast<int32_t>(++pot[level].Late);
     layout[id] = {level, row};
     highestLevel = std::max(highestLevel, level);
@@ -350,8 +505,20 @@ void NoMixRenumbering(Generation& g) {
   random.Seed = static_cast<uint32_t>(s.settings.RandomSeed);
   const int64_t swaps =
       RoundHalfEven(static_cast<double>(int64_t{100 - s.settings.NoMix} * n) / 100.0) / 2;
-  if (s.settings.GTMSchemeFeatures) {
+  const bool pairs = s.settings.GTMSchemeFeatures;
+  RandomSource ahead = random;
+  const auto prefetchNext = [&] {
+    for (int32_t i = 0; i < 2; ++i) {
+      const int32_t draw = ahead.NextInt(n);
+      const int32_t id = pairs ? 2 * (draw / 2) + 1 : draw + 1;
+      Prefetch(original + id);
+      Prefetch(layout + id);
+    }
+  };
+  for (int32_t i = 0; i < kLookAhead; ++i) prefetchNext();
+  if (pairs) {
     for (int64_t made = 0; made < swaps / 2;) {
+      prefetchNext();
       const int32_t a = 2 * (random.NextInt(n) / 2) + 1;
       const int32_t b = 2 * (random.NextInt(n) / 2) + 1;
       // With n odd, node n has no partner: such a draw is repeated like a = b.
@@ -364,6 +531,7 @@ void NoMixRenumbering(Generation& g) {
     }
   } else {
     for (int64_t made = 0; made < swaps;) {
+      prefetchNext();
       const int32_t a = random.NextInt(n) + 1;
       const int32_t b = random.NextInt(n) + 1;
       if (a == b) continue;
@@ -385,6 +553,11 @@ void NoMixRenumbering(Generation& g) {
   ClearSuccessors(s.store);
   const WeightEntry* const old = s.store.Weights.data();
   for (int32_t p = 1; p <= n; ++p) {
+    if (p + kNodesAhead <= n) {
+      const WeightEntry& next = old[p + kNodesAhead];
+      for (int32_t k = 0; k < next.Duration; ++k) Prefetch(newId + Abs(next.Weight[k]));
+      PrefetchRecord(g.succ + newId[p + kNodesAhead]);
+    }
     const WeightEntry& from = old[p];
     SuccessorEntry& to = g.succ[newId[p]];
     to.Count = from.Duration;
@@ -403,6 +576,7 @@ void DegreeTallies(Generation& g) {
   std::fill_n(predecessors, n + 1, 0);
   std::fill_n(successors, n + 1, 0);
   for (int32_t id = 1; id <= n; ++id) {
+    if (id + kNodesAhead <= n) PrefetchTargets(g.succ[id + kNodesAhead], predecessors);
     const SuccessorEntry& e = g.succ[id];
     for (int32_t k = 0; k < e.Count; ++k) {
       const bool ordinary = e.Slot[k] > 0;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -271,7 +270,9 @@ TEST(GenerateNetwork, OneCutSplitsTheTrunkInTwoPiecesThatClosingJoins) {
   EXPECT_EQ(s->result.SpanningAndClosingCount, 100);
   EXPECT_EQ(s->result.RelationCount, 100);
   for (int32_t id = 1; id < 100; ++id) {
-    if (id != 50) EXPECT_EQ(succ[id].Slot[0], id + 1) << id;
+    if (id != 50) {
+      EXPECT_EQ(succ[id].Slot[0], id + 1) << id;
+    }
   }
   EXPECT_EQ(succ[1].Count, 2);
   EXPECT_EQ(succ[1].Slot[1], 51);
@@ -544,6 +545,63 @@ TEST(GenerateNetwork, AbortDuringRandomRelationsStopsAtTheNextRelation) {
   EXPECT_LT(s.result.RelationCount, 1'000'000);
   EXPECT_GT(s.result.SpanningCount, 0);
   EXPECT_EQ(s.store.Layout[0].Row, 0);
+}
+
+uint64_t WordHash(uint64_t h, const void* table, size_t bytes) {
+  const auto* words = static_cast<const uint32_t*>(table);
+  for (size_t i = 0; i < bytes / 4; ++i) h = (h ^ words[i]) * 0x9E3779B97F4A7C15ull;
+  return h;
+}
+
+// Figures of the first, plainly written generator; the look-ahead and the cached counts of the
+// attempt loops must not change a single draw or relation.
+TEST(GenerateNetwork, ResultsStayThoseOfThePlainVersion) {
+  struct Golden {
+    Case c;
+    int32_t trials, relations;
+    uint32_t seed;
+    uint64_t hash;
+  };
+  const Golden table[] = {
+      {{.nodes = 1000, .edges = 2000}, 2001, 2000, 3827641592u, 0xf70ea44c9e5321c0ull},
+      {{.nodes = 300, .edges = 4000, .rateOfNegative = 5},
+       6073,
+       4000,
+       3885831645u,
+       0xf1e5a1dbfb302d54ull},
+      {{.nodes = 100, .edges = 100'000, .noMix = 50, .gtm = true},
+       400'000,
+       1473,
+       2500719375u,
+       0x820d2b51ce80b01bull},
+      {{.nodes = 2000, .edges = 5000, .trunk = 30, .cutUp = 3, .noMix = 20},
+       5011,
+       5000,
+       1904810793u,
+       0x9507a93b2088a690ull},
+      {{.nodes = 1000, .edges = 6000, .rateOfNegative = 5, .upperTriangle = true},
+       6082,
+       6000,
+       1128733534u,
+       0xea5c70a1c648d87dull},
+  };
+  for (const Golden& g : table) {
+    Case c = g.c;
+    c.seed = 31337;
+    const auto s = Generate(c);
+    const size_t n = static_cast<size_t>(c.nodes) + 1;
+    const NetworkStore& st = s->store;
+    uint64_t h = 14695981039346656037ull;
+    h = WordHash(h, st.Successors.data(), n * sizeof(SuccessorEntry));
+    h = WordHash(h, st.Layout.data(), n * sizeof(LayoutEntry));
+    h = WordHash(h, st.OriginalId.data(), n * sizeof(int32_t));
+    h = WordHash(h, st.PredecessorCount.data(), n * sizeof(int32_t));
+    h = WordHash(h, st.SuccessorCount.data(), n * sizeof(int32_t));
+    EXPECT_EQ(s->result.TrialCount, g.trials) << c.nodes;
+    EXPECT_EQ(s->result.RelationCount, g.relations) << c.nodes;
+    EXPECT_EQ(s->random.Seed, g.seed) << c.nodes;
+    EXPECT_EQ(h, g.hash) << c.nodes;
+  }
 }
 
 }  // namespace
