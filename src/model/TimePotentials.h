@@ -1,10 +1,15 @@
-// Summary values of the time potentials. maxEarly and projectEnd live in entry 0 of
-// Potentials (Late and Early); potentials are present exactly when maxEarly > 0.
+// Early and late time potentials of every node, relaxed in sweeps over the generation order;
+// a first pass still changing after BanditCount + 1 sweeps is taken for a positive loop.
+// maxEarly and projectEnd live in entry 0 of Potentials (Late and Early); potentials are
+// present exactly when maxEarly > 0. Sweeps visit only nodes whose inputs changed since
+// their last visit, which gives the same values and sweep counts as visiting every node.
 #pragma once
 
 #include <cstdint>
 
 namespace veskgen {
+
+struct ModelState;
 
 struct PotentialSummary {
   int32_t projectEndNode = 0;
@@ -12,5 +17,9 @@ struct PotentialSummary {
   int32_t passCounter = 0;  // read by the progress display while a pass runs
   int32_t trialBound = 0;
 };
+
+// Pumps messages once before every sweep; an abort requested there ends the pass after
+// the sweep in progress. Allocates its working sets once per call, never inside a sweep.
+void ComputeTimePotentials(ModelState& s);
 
 }  // namespace veskgen

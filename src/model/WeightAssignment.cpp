@@ -1,0 +1,88 @@
+#include "model/WeightAssignment.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+
+#include "model/ModelState.h"
+#include "model/Rounding.h"
+
+namespace veskgen {
+
+int32_t DrawWeight(ModelState& s, int32_t range) {
+  if (s.distribution.Kind == DistributionKind::Constant) return s.random.NextInt(range + 1);
+  return static_cast<int32_t>(RoundHalfEven(DrawUnit(s.distribution, s.random.NextUnit()) * range));
+}
+
+int32_t TighteningAllowance(const GeneratorSettings& settings) {
+  return static_cast<int32_t>(
+      RoundHalfEven(static_cast<double>(settings.RangeOfWeight) * settings.Tightening / 100));
+}
+
+namespace {
+
+// w + RangeOfWeight + 1 + x * d in 64 bits, limited so that the stored weight -magnitude
+// always fits in 32 bits (x * d alone can pass 2^31 on deep networks with a large x).
+int32_t BanditMagnitude(int32_t drawn, int32_t range, int32_t allowance, int32_t levels) {
+  const int64_t magnitude = static_cast<int64_t>(drawn) + range + 1 +
+                            static_cast<int64_t>(allowance) * std::abs(int64_t{levels});
+  return static_cast<int32_t>(std::min<int64_t>(magnitude, std::numeric_limits<int32_t>::max()));
+}
+
+}  // namespace
+
+void AssignWeights(ModelState& s, bool reseed) {
+  s.result.BanditCount = 0;
+  const int32_t n = s.settings.NumberOfNodes;
+  if (s.result.TrialCount <= 0 || n <= 1 || s.settings.NumberOfEdges <= 0 ||
+      s.flags.abortRequested) {
+    return;
+  }
+  if (reseed) s.random.Seed = static_cast<uint32_t>(s.settings.RandomSeed);
+
+  NetworkStore& store = s.store;
+  const int32_t range = s.settings.RangeOfWeight;
+  const bool gtm = s.settings.GTMSchemeFeatures;
+  const int32_t x = TighteningAllowance(s.settings);
+
+  for (int32_t i = 1; i <= n; ++i) store.CurrentId[store.OriginalId[i]] = i;
+
+  for (int32_t p = 1; p <= n; ++p) {
+    WeightEntry& entry = store.Weights[store.CurrentId[p]];
+    entry.Duration = gtm ? 0 : DrawWeight(s, range);
+  }
+
+  // Levels come from the layout at current ids: after a first potential calculation the
+  // potentials no longer hold them, and a weight re-draw must see the same levels.
+  int32_t bandits = 0;
+  for (int32_t p = 1; p <= n; ++p) {
+    const int32_t q = store.CurrentId[p];
+    const SuccessorEntry& successors = store.Successors[q];
+    WeightEntry& weights = store.Weights[q];
+    for (int32_t k = 0; k < MaxSuccessors; ++k) {
+      if (k >= successors.Count) {
+        s.random.NextInt(range + 1);  // every node takes 16 draws, used slot or not
+        continue;
+      }
+      const int32_t slot = successors.Slot[k];
+      if (slot < 0) {
+        const int32_t target = -slot;
+        int32_t w = DrawWeight(s, range);
+        if (store.OriginalId[q] > store.OriginalId[target]) {
+          const int32_t d = store.Layout[q].Level - store.Layout[target].Level;
+          w = BanditMagnitude(w, range, x, d);
+          ++bandits;
+        }
+        weights.Weight[k] = -w;
+      } else if (gtm) {
+        const bool pairOfOddNode = (q % 2 == 1) && slot == q + 1;
+        weights.Weight[k] = DrawWeight(s, pairOfOddNode ? range : x);
+      } else {
+        weights.Weight[k] = DrawWeight(s, range);
+      }
+    }
+  }
+  s.result.BanditCount = bandits;
+}
+
+}  // namespace veskgen
