@@ -29,20 +29,31 @@ constexpr std::array<CoinRule, 6> kCoinRules = {{
 
 int32_t& FieldRef(GeneratorSettings& s, SettingsField field) {
   switch (field) {
-    case SettingsField::RandomSeed: return s.RandomSeed;
-    case SettingsField::NumberOfNodes: return s.NumberOfNodes;
-    case SettingsField::NumberOfEdges: return s.NumberOfEdges;
-    case SettingsField::RateOfNegative: return s.RateOfNegative;
-    case SettingsField::RangeOfWeight: return s.RangeOfWeight;
-    case SettingsField::Tightening: return s.Tightening;
-    case SettingsField::Trunk: return s.Trunk;
-    case SettingsField::CutUp: return s.CutUp;
-    case SettingsField::NoMix: break;
+    case SettingsField::RandomSeed:
+      return s.RandomSeed;
+    case SettingsField::NumberOfNodes:
+      return s.NumberOfNodes;
+    case SettingsField::NumberOfEdges:
+      return s.NumberOfEdges;
+    case SettingsField::RateOfNegative:
+      return s.RateOfNegative;
+    case SettingsField::RangeOfWeight:
+      return s.RangeOfWeight;
+    case SettingsField::Tightening:
+      return s.Tightening;
+    case SettingsField::Trunk:
+      return s.Trunk;
+    case SettingsField::CutUp:
+      return s.CutUp;
+    case SettingsField::NoMix:
+      break;
   }
   return s.NoMix;
 }
 
-SettingsField FieldOfSpinner(int32_t upDown) { return static_cast<SettingsField>(upDown + 1); }
+SettingsField FieldOfSpinner(int32_t upDown) {
+  return static_cast<SettingsField>(upDown + 1);
+}
 
 // Edges may not exceed ten times the nodes; the side just changed keeps its value and the
 // other side steps three pacing indexes (a factor of ten) from its spinner.
@@ -76,20 +87,6 @@ SpinnerLimits SpinnerRange(int32_t upDown) {
 
 SettingsInputs::SettingsInputs() {
   for (int32_t k = 1; k <= 8; ++k) position[k] = SpinnerRange(k).start;
-  GeneratorSettings defaults;
-  for (int32_t b = 1; b <= 6; ++b) checked[b] = SettingOf(defaults, static_cast<SettingsBox>(b));
-}
-
-bool& SettingOf(GeneratorSettings& s, SettingsBox box) {
-  switch (box) {
-    case SettingsBox::UpperTriangleCoding: return s.UpperTriangleCoding;
-    case SettingsBox::NoNegativeWeights: return s.NoNegativeWeights;
-    case SettingsBox::ConnectedForSure: return s.ConnectedForSure;
-    case SettingsBox::SingleCriticalPath: return s.SingleCriticalPath;
-    case SettingsBox::KeepRandomSeed: return s.KeepRandomSeed;
-    case SettingsBox::GTMSchemeFeatures: break;
-  }
-  return s.GTMSchemeFeatures;
 }
 
 int32_t FieldValue(const GeneratorSettings& s, SettingsField field) {
@@ -113,8 +110,8 @@ bool ParseInt32(std::string_view text, int32_t& value) {
   return true;
 }
 
-FieldMask LeaveEditField(ModelState& state, SettingsInputs& in, SettingsField field,
-                         std::string_view text) {
+FieldMask LeaveEditField(ModelState& state, SettingsInputs& in, SettingBoxes& boxes,
+                         SettingsField field, std::string_view text) {
   GeneratorSettings& s = state.settings;
   int32_t v = 0;
   const bool parsed = ParseInt32(text, v);
@@ -125,7 +122,7 @@ FieldMask LeaveEditField(ModelState& state, SettingsInputs& in, SettingsField fi
     const bool networkExists =
         state.result.TrialCount > 0 && s.NumberOfNodes > 0 && s.NumberOfEdges > 0;
     if (networkExists && s.RandomSeed != state.summary.seed) {
-      SetCheckBox(s, in, SettingsBox::KeepRandomSeed, false);
+      SetBoxChecked(boxes, s, SettingBox::KeepRandomSeed, false);
       s.KeepRandomSeed = false;
       s.Trunk = 0;
       in.position[6] = 0;
@@ -179,26 +176,7 @@ FieldMask ClickSpinner(GeneratorSettings& s, SettingsInputs& in, int32_t upDown,
   return Bit(field) | Tie(s, in, upDown);
 }
 
-void SetCheckBox(GeneratorSettings& s, SettingsInputs& in, SettingsBox box, bool checked) {
-  bool& state = in.checked[static_cast<int32_t>(box)];
-  if (state == checked) return;
-  state = checked;
-  SettingOf(s, box) = checked;
-  if (box == SettingsBox::ConnectedForSure && !checked) {
-    SetCheckBox(s, in, SettingsBox::SingleCriticalPath, false);
-    s.SingleCriticalPath = false;
-  } else if (box == SettingsBox::SingleCriticalPath && checked) {
-    SetCheckBox(s, in, SettingsBox::ConnectedForSure, true);
-    s.ConnectedForSure = true;
-  }
-}
-
-void ShowSettings(GeneratorSettings& s, SettingsInputs& in) {
-  for (SettingsBox box :
-       {SettingsBox::UpperTriangleCoding, SettingsBox::NoNegativeWeights,
-        SettingsBox::ConnectedForSure, SettingsBox::SingleCriticalPath,
-        SettingsBox::KeepRandomSeed, SettingsBox::GTMSchemeFeatures})
-    SetCheckBox(s, in, box, SettingOf(s, box));
+void ShowUniformSpinners(const GeneratorSettings& s, SettingsInputs& in) {
   in.position[6] = s.Trunk;
   in.position[7] = s.CutUp;
   in.position[8] = s.NoMix;

@@ -1,7 +1,7 @@
-// The settings inputs of the main window without the window: the check-box states and spinner
-// positions (state the settings alone do not fix) and every rule that ties them to the
-// GeneratorSettings: leaving an edit field, spinner clicks, the check-box cascade, ShowSettings.
-// The window mirrors this state into its controls; each rule reports which fields to show again.
+// The settings inputs of the main window without the window: the spinner positions (state the
+// settings alone do not fix) and the rules that tie the inputs to the GeneratorSettings: leaving
+// an edit field, spinner clicks and the node and edge tie. The check boxes and their cascade are
+// SettingBoxes. The window mirrors this state; each rule reports which fields to show again.
 #pragma once
 
 #include <array>
@@ -9,21 +9,12 @@
 #include <string>
 #include <string_view>
 
+#include "app/SettingsCascade.h"
 #include "model/GeneratorSettings.h"
 
 namespace veskgen {
 
 struct ModelState;
-
-// CheckBox1..CheckBox6 of the main window.
-enum class SettingsBox : int32_t {
-  UpperTriangleCoding = 1,
-  NoNegativeWeights = 2,
-  ConnectedForSure = 3,
-  SingleCriticalPath = 4,
-  KeepRandomSeed = 5,
-  GTMSchemeFeatures = 6,
-};
 
 // Edit k (1..9) shows field k; UpDown k (1..8) paces field k + 1.
 enum class SettingsField : int32_t {
@@ -40,7 +31,9 @@ enum class SettingsField : int32_t {
 
 // Bit k set: edit field k shows its value again and, for k >= 2, spinner k - 1 its position.
 using FieldMask = uint32_t;
-constexpr FieldMask Bit(SettingsField f) { return 1u << static_cast<int32_t>(f); }
+constexpr FieldMask Bit(SettingsField f) {
+  return 1u << static_cast<int32_t>(f);
+}
 inline constexpr FieldMask kAllFields = 0x3FEu;
 
 struct SpinnerLimits {
@@ -55,12 +48,9 @@ SpinnerLimits SpinnerRange(int32_t upDown);
 
 struct SettingsInputs {
   SettingsInputs();
-  std::array<bool, 7> checked{};     // by SettingsBox; entry 0 unused
   std::array<int32_t, 9> position{};  // UpDown1..UpDown8; entry 0 unused
-  bool Checked(SettingsBox box) const { return checked[static_cast<int32_t>(box)]; }
 };
 
-bool& SettingOf(GeneratorSettings& settings, SettingsBox box);
 int32_t FieldValue(const GeneratorSettings& settings, SettingsField field);
 std::string FieldText(const GeneratorSettings& settings, SettingsField field);
 
@@ -68,18 +58,13 @@ std::string FieldText(const GeneratorSettings& settings, SettingsField field);
 // optional blanks; false when that is not a 32-bit integer.
 bool ParseInt32(std::string_view text, int32_t& value);
 
-// The leave rule of Edit k; may also uncheck " Keep Random Seed" (the seed field).
-FieldMask LeaveEditField(ModelState& state, SettingsInputs& inputs, SettingsField field,
-                         std::string_view text);
+// The leave rule of Edit k; the seed field may also uncheck " Keep Random Seed".
+FieldMask LeaveEditField(ModelState& state, SettingsInputs& inputs, SettingBoxes& boxes,
+                         SettingsField field, std::string_view text);
 // A spinner whose position has moved (the spinner ignores arrows beyond its range).
 FieldMask ClickSpinner(GeneratorSettings& settings, SettingsInputs& inputs, int32_t upDown,
                        bool up);
-// A check box changed by the user or by the program: when its state changes, the setting
-// follows it and the cascade runs; an unchanged state runs nothing.
-void SetCheckBox(GeneratorSettings& settings, SettingsInputs& inputs, SettingsBox box,
-                 bool checked);
-// The boxes (in their fixed order, each with its cascade) and the uniform spinners from the
-// settings; the caller then shows every field and the report lines.
-void ShowSettings(GeneratorSettings& settings, SettingsInputs& inputs);
+// The uniform spinners go to their values (the coin-range spinners keep their positions).
+void ShowUniformSpinners(const GeneratorSettings& settings, SettingsInputs& inputs);
 
 }  // namespace veskgen

@@ -1,7 +1,6 @@
-#include "app/SettingsInputs.h"
-
 #include <gtest/gtest.h>
 
+#include "app/SettingsInputs.h"
 #include "model/ModelState.h"
 
 namespace veskgen {
@@ -11,10 +10,11 @@ class SettingsInputsTest : public ::testing::Test {
  protected:
   ModelState state{200};
   SettingsInputs inputs;
+  SettingBoxes boxes;
   GeneratorSettings& s = state.settings;
 
   FieldMask Leave(SettingsField f, std::string_view text) {
-    return LeaveEditField(state, inputs, f, text);
+    return LeaveEditField(state, inputs, boxes, f, text);
   }
 };
 
@@ -111,12 +111,18 @@ TEST_F(SettingsInputsTest, CoinRangeSpinnerSteps) {
     int32_t position;
   };
   const Case cases[] = {
-      {1, 150, true, 200, 8},          {1, 150, false, 100, 7},
-      {1, 1'000'001, true, 2'000'000, 20}, {1, 1'500'000, false, 1'000'000, 19},
-      {2, 5'000'001, true, 10'000'000, 22}, {2, 199, false, 100, 7},
-      {3, 9, false, 5, 3},             {3, 10, false, 5, 3},
-      {4, 5'001, true, 10'000, 13},     {4, 1, false, 1, 1},
-      {5, 501, true, 1'000, 10},        {5, 50, true, 100, 7},
+      {1, 150, true, 200, 8},
+      {1, 150, false, 100, 7},
+      {1, 1'000'001, true, 2'000'000, 20},
+      {1, 1'500'000, false, 1'000'000, 19},
+      {2, 5'000'001, true, 10'000'000, 22},
+      {2, 199, false, 100, 7},
+      {3, 9, false, 5, 3},
+      {3, 10, false, 5, 3},
+      {4, 5'001, true, 10'000, 13},
+      {4, 1, false, 1, 1},
+      {5, 501, true, 1'000, 10},
+      {5, 50, true, 100, 7},
   };
   for (const Case& c : cases) {
     s = GeneratorSettings{};
@@ -124,11 +130,21 @@ TEST_F(SettingsInputsTest, CoinRangeSpinnerSteps) {
     const SettingsField field = static_cast<SettingsField>(c.upDown + 1);
     if (field == SettingsField::NumberOfNodes) s.NumberOfEdges = 100;
     switch (field) {
-      case SettingsField::NumberOfNodes: s.NumberOfNodes = c.value; break;
-      case SettingsField::NumberOfEdges: s.NumberOfEdges = c.value; break;
-      case SettingsField::RateOfNegative: s.RateOfNegative = c.value; break;
-      case SettingsField::RangeOfWeight: s.RangeOfWeight = c.value; break;
-      default: s.Tightening = c.value; break;
+      case SettingsField::NumberOfNodes:
+        s.NumberOfNodes = c.value;
+        break;
+      case SettingsField::NumberOfEdges:
+        s.NumberOfEdges = c.value;
+        break;
+      case SettingsField::RateOfNegative:
+        s.RateOfNegative = c.value;
+        break;
+      case SettingsField::RangeOfWeight:
+        s.RangeOfWeight = c.value;
+        break;
+      default:
+        s.Tightening = c.value;
+        break;
     }
     ClickSpinner(s, inputs, c.upDown, c.up);
     EXPECT_EQ(FieldValue(s, field), c.value2) << c.upDown << " " << c.value;
@@ -161,47 +177,30 @@ TEST_F(SettingsInputsTest, UniformFieldsAndSpinners) {
   EXPECT_EQ(s.CutUp, 0);
 }
 
-TEST_F(SettingsInputsTest, CheckBoxCascade) {
-  EXPECT_TRUE(inputs.Checked(SettingsBox::ConnectedForSure));
-  EXPECT_TRUE(inputs.Checked(SettingsBox::SingleCriticalPath));
-  SetCheckBox(s, inputs, SettingsBox::ConnectedForSure, false);
-  EXPECT_FALSE(inputs.Checked(SettingsBox::SingleCriticalPath));
-  EXPECT_FALSE(s.SingleCriticalPath);
+// The cascade as the window runs it: the rule also clears the other setting, so a setting
+// that disagrees with an unchanged box does not survive ShowSettings.
+TEST(SettingsCascade, ConnectedForSureOffClearsSingleCriticalPathEvenWhenItsBoxIsOff) {
+  GeneratorSettings s;
+  SettingBoxes boxes;
+  SetBoxChecked(boxes, s, SettingBox::SingleCriticalPath, false);
+  s.ConnectedForSure = false;
+  s.SingleCriticalPath = true;
+  ShowSettingsOnBoxes(boxes, s);
   EXPECT_FALSE(s.ConnectedForSure);
-
-  SetCheckBox(s, inputs, SettingsBox::SingleCriticalPath, true);
-  EXPECT_TRUE(inputs.Checked(SettingsBox::ConnectedForSure));
-  EXPECT_TRUE(s.ConnectedForSure);
-  EXPECT_TRUE(s.SingleCriticalPath);
-
-  // Unchecking Single Critical Path leaves Connected For Sure alone.
-  SetCheckBox(s, inputs, SettingsBox::SingleCriticalPath, false);
-  EXPECT_TRUE(s.ConnectedForSure);
-
-  // An unchanged state runs nothing, even when the setting disagrees.
-  s.GTMSchemeFeatures = true;
-  SetCheckBox(s, inputs, SettingsBox::GTMSchemeFeatures, false);
-  EXPECT_TRUE(s.GTMSchemeFeatures);
+  EXPECT_FALSE(s.SingleCriticalPath);
+  EXPECT_FALSE(boxes[SettingBox::SingleCriticalPath]);
 }
 
-TEST_F(SettingsInputsTest, ShowSettingsResolvesSingleCriticalPathWithoutConnection) {
-  // Connected For Sure was checked before: unchecking it takes Single Critical Path along.
-  s.ConnectedForSure = false;
-  s.SingleCriticalPath = true;
+TEST_F(SettingsInputsTest, ShowUniformSpinners) {
   s.Trunk = 12;
-  ShowSettings(s, inputs);
-  EXPECT_FALSE(s.ConnectedForSure);
-  EXPECT_FALSE(s.SingleCriticalPath);
-  EXPECT_FALSE(inputs.Checked(SettingsBox::SingleCriticalPath));
+  s.CutUp = 3;
+  s.NoMix = 0;
+  inputs.position[1] = 9;
+  ShowUniformSpinners(s, inputs);
   EXPECT_EQ(inputs.position[6], 12);
-
-  // Connected For Sure was unchecked before: checking Single Critical Path brings it back.
-  s.ConnectedForSure = false;
-  s.SingleCriticalPath = true;
-  ShowSettings(s, inputs);
-  EXPECT_TRUE(s.ConnectedForSure);
-  EXPECT_TRUE(s.SingleCriticalPath);
-  EXPECT_TRUE(inputs.Checked(SettingsBox::ConnectedForSure));
+  EXPECT_EQ(inputs.position[7], 3);
+  EXPECT_EQ(inputs.position[8], 0);
+  EXPECT_EQ(inputs.position[1], 9);
 }
 
 TEST_F(SettingsInputsTest, SeedField) {
@@ -213,7 +212,7 @@ TEST_F(SettingsInputsTest, SeedField) {
   // With a network on show, only a seed other than the network's own one releases the seed.
   state.result.TrialCount = 10;
   state.summary.seed = 77;
-  SetCheckBox(s, inputs, SettingsBox::KeepRandomSeed, true);
+  SetBoxChecked(boxes, s, SettingBox::KeepRandomSeed, true);
   s.Trunk = 40;
   inputs.position[6] = 40;
   FieldMask shown = Leave(SettingsField::RandomSeed, "77");
@@ -224,14 +223,14 @@ TEST_F(SettingsInputsTest, SeedField) {
   shown = Leave(SettingsField::RandomSeed, "78");
   EXPECT_EQ(s.RandomSeed, 78);
   EXPECT_FALSE(s.KeepRandomSeed);
-  EXPECT_FALSE(inputs.Checked(SettingsBox::KeepRandomSeed));
+  EXPECT_FALSE(boxes[SettingBox::KeepRandomSeed]);
   EXPECT_EQ(s.Trunk, 0);
   EXPECT_EQ(inputs.position[6], 0);
   EXPECT_TRUE(shown & Bit(SettingsField::Trunk));
 
   // Without a network nothing else changes.
   state.result.TrialCount = 0;
-  SetCheckBox(s, inputs, SettingsBox::KeepRandomSeed, true);
+  SetBoxChecked(boxes, s, SettingBox::KeepRandomSeed, true);
   s.Trunk = 5;
   Leave(SettingsField::RandomSeed, "1");
   EXPECT_TRUE(s.KeepRandomSeed);
