@@ -10,6 +10,9 @@
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
+  // Qt takes every category from the environment; the program wants only the user's dates and
+  // times, and C number formats everywhere else.
+  std::setlocale(LC_ALL, "C");
   std::setlocale(LC_TIME, "");
   QApplication::setApplicationName(" VeskGen - V. 3.2");
 
