@@ -37,7 +37,7 @@ QString Text(std::string_view s) {
   return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-struct EditSpec {
+struct EditControl {
   const char* caption;
   const char* captionHint;
   const char* hint;
@@ -45,7 +45,7 @@ struct EditSpec {
 };
 
 // Edit1..Edit9.
-constexpr std::array<EditSpec, 10> kEdits = {{
+constexpr std::array<EditControl, 10> kEdits = {{
     {},
     {nullptr, nullptr, "Random Seed Valid range: +/- 2.147.483.647", 11},
     {"Number of Nodes", "Nodes are representing Starts of activities",
@@ -62,13 +62,13 @@ constexpr std::array<EditSpec, 10> kEdits = {{
     {"No Mix [%]", "\"Orderliness\"", "Valid range: 0 - 100 [%]", 3},
 }};
 
-struct BoxSpec {
+struct BoxControl {
   const char* caption;
   const char* hint;
 };
 
 // CheckBox1..CheckBox6.
-constexpr std::array<BoxSpec, 7> kBoxes = {{
+constexpr std::array<BoxControl, 7> kBoxes = {{
     {},
     {" Upper Triangle Coding", "Loops are excluded but \"stretchable activities\""},
     {" No Negative Weights", "Negative weights may represent maximum-typed relations"},
@@ -79,13 +79,13 @@ constexpr std::array<BoxSpec, 7> kBoxes = {{
      "Negative loops of pairs of edges representing \"stretchable activities\""},
 }};
 
-struct ButtonSpec {
+struct ButtonControl {
   const char* caption;
   const char* hint;
 };
 
 // Button1..Button8.
-constexpr std::array<ButtonSpec, 9> kButtons = {{
+constexpr std::array<ButtonControl, 9> kButtons = {{
     {},
     {"Generate", "Generate random network"},
     {"Retrieve", "Retrieve settings from file"},
