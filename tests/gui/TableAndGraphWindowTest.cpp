@@ -1,6 +1,7 @@
 // The main window's table keys, clicks and W, the graph view window (F2, right-button
 // selection with the table synchronised, dragging) and the desktop arrangement registers, with
 // real widgets and events on the offscreen platform.
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -32,7 +33,9 @@ class TableAndGraphWindowTest : public QObject {
     window->setFocus(Qt::MouseFocusReason);
   }
 
+  // Without negative weights there is no positive loop, so the potentials always exist.
   void Generate() {
+    window->findChild<QCheckBox*>("CheckBox2")->setChecked(true);
     Type("Edit2", "1000");
     Type("Edit3", "3000");
     QTest::mouseClick(window->findChild<QPushButton*>("Button1"), Qt::LeftButton);
