@@ -564,8 +564,11 @@ void MainWindow::OnKeyDown(const QKeyEvent& event) {
 
 // FormKeyPress.
 void MainWindow::OnKeyPress(const QKeyEvent& event) {
+  // A character typed with Alt is a system character, not a character key.
   const QString text = event.text();
-  if (text.size() != 1 || text[0].unicode() < 32 || text[0].unicode() >= 127) return;
+  if (text.size() != 1 || text[0].unicode() < 32 || text[0].unicode() >= 127 ||
+      (event.modifiers() & Qt::AltModifier))
+    return;
   TableCommandContext c{app_.model, app_.table, app_.views, app_.pointer};
   PerformTableResult(TableKeyPress(c, static_cast<char>(text[0].unicode()), Focus()));
 }
