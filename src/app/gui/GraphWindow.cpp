@@ -97,7 +97,7 @@ GraphWindow::GraphWindow(AppState& app, std::function<void(const TableCommandRes
     panel->setObjectName(QString("Panel%1").arg(k));
     panel->setGeometry(16, kPanels[k].top, 17, kPanels[k].height);
     panel->setFrameShape(QFrame::Panel);
-    panel->setLineWidth(1);
+    panel->setLineWidth(2);  // inner and outer bevel
     panel->setAutoFillBackground(true);
     QPalette palette = panel->palette();
     palette.setColor(QPalette::Window, kPanels[k].colour);
