@@ -78,6 +78,17 @@ class TableAndGraphWindowTest : public QObject {
     return false;
   }
 
+  static void Wheel(QWidget* target, QPoint at, int delta, Qt::KeyboardModifiers mods = {}) {
+    QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, mods,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &wheel);
+  }
+
+  Point CentreOf(int32_t n) {
+    const LayoutEntry& at = app->model.store.Layout[n];
+    return NodeCentre(app->graphView, at.Level, at.Row);
+  }
+
   void ShowGraph() {
     QTest::keyClick(window.get(), Qt::Key_F2);
     QVERIFY(window->Graph().isVisible());
@@ -281,6 +292,55 @@ class TableAndGraphWindowTest : public QObject {
           QCOMPARE(after.pixel(c.x + x, c.y + y), before.pixel(c.x - dx + x, c.y - dy + y));
     }
     QVERIFY(compared > 20);
+  }
+
+  void wheelOverTheTableAndTheGraph() {
+    Generate();
+    std::optional<QPoint> rows;
+    for (int y = 0; y < window->height() && !rows; y += 2)
+      if (WheelZone(app->table, 400, y) == 2) rows = QPoint(400, y);
+    QVERIFY(rows);
+    QTest::mouseMove(window.get(), *rows);
+    QCOMPARE(app->pointer.x, rows->x());
+    Wheel(window.get(), *rows, -120, Qt::ShiftModifier);
+    QCOMPARE(app->table.firstRow, 10);
+    Wheel(window.get(), *rows, 120);
+    QCOMPARE(app->table.firstRow, 9);
+
+    // Zoom and spacing keep the node under the pointer where it was, to within rounding.
+    ShowGraph();
+    GraphWindow& graph = window->Graph();
+    const auto [n, at] = VisibleNode();
+    QVERIFY(n > 0);
+    Wheel(&graph, at, 120);
+    QCOMPARE(app->graphView.zoomIndex, 2);
+    QVERIFY(std::abs(CentreOf(n).x - at.x()) <= 1 && std::abs(CentreOf(n).y - at.y()) <= 1);
+    Wheel(&graph, at, 120, Qt::ControlModifier);
+    QCOMPARE(app->graphView.spacingIndexX, 3);
+    QVERIFY(std::abs(CentreOf(n).x - at.x()) <= 2 && std::abs(CentreOf(n).y - at.y()) <= 2);
+    Wheel(&graph, at, -120, Qt::ShiftModifier);
+    QCOMPARE(app->graphView.nodeSizeIndex, 2);
+    Wheel(&graph, at, -120, Qt::ShiftModifier);
+    QCOMPARE(app->graphView.nodeSizeIndex, 2);
+  }
+
+  void hungarianDictionaryOnCtrlF1() {
+    QTemporaryDir folder;
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    QTest::keyClick(window.get(), Qt::Key_F1, Qt::ControlModifier);
+    QVERIFY(QFile::exists("MPP_Dictionary_HU.txt"));
+    QVERIFY(!app->views.hintsOn);
+    QVERIFY(dialogs.errors.empty());
+    // In a folder that no longer exists the file cannot be made: the general error handler
+    // reports it.
+    QDir().mkdir("gone");
+    QDir::setCurrent("gone");
+    QVERIFY(QDir(folder.path()).rmdir("gone"));
+    QTest::keyClick(window.get(), Qt::Key_F1, Qt::ControlModifier);
+    QDir::setCurrent(before);
+    QCOMPARE(dialogs.errors.size(), size_t{1});
+    QVERIFY(dialogs.errors[0].contains("MPP_Dictionary_HU.txt"));
   }
 
   void desktopArrangements() {
