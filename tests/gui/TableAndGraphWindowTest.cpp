@@ -324,6 +324,33 @@ class TableAndGraphWindowTest : public QObject {
     QCOMPARE(app->graphView.nodeSizeIndex, 2);
   }
 
+  void retrieveResetsTheGraphViewButKeepsHints() {
+    Generate();
+    ShowGraph();
+    GraphWindow& graph = window->Graph();
+    QTest::keyClick(window.get(), Qt::Key_F1);
+    QTest::keyClick(window.get(), Qt::Key_F3);
+    Wheel(&graph, QPoint(300, 200), 120);
+    QTest::keyClick(&graph, Qt::Key_Right);
+    QCOMPARE(app->graphView.zoomIndex, 2);
+
+    QTemporaryDir folder;
+    const QString path = folder.path() + "/kept.VeskS";
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("{ Test Settings }\r\nCutUp=9\r\n{ Test Report }\r\n");
+    file.close();
+    dialogs.fileAnswers.push_back({true, path.toStdString(), 3});
+    QTest::mouseClick(window->findChild<QPushButton*>("Button2"), Qt::LeftButton);
+    QVERIFY(dialogs.errors.empty());
+    QCOMPARE(app->model.settings.CutUp, 9);
+    QVERIFY(app->views.hintsOn);
+    QVERIFY(!app->views.synchronizing);
+    QCOMPARE(app->graphView.zoomIndex, 1);
+    QCOMPARE(app->graphView.offsetX, kDefaultOffsetX);
+    QCOMPARE(graph.windowTitle(), QString("VeskGen - Graph View   [F1: Hints On]"));
+  }
+
   void hungarianDictionaryOnCtrlF1() {
     QTemporaryDir folder;
     const QString before = QDir::currentPath();

@@ -199,9 +199,13 @@ void GraphWindow::paintEvent(QPaintEvent*) {
     painter.fillRect(0, bitmap_.height(), width(), height(), Qt::white);
 }
 
+// A new size needs a new picture; a mere exposure copies the bitmap as it stands, which
+// always holds the last picture drawn.
 void GraphWindow::resizeEvent(QResizeEvent*) {
-  app_.graphView.clientWidth = width();
-  app_.graphView.clientHeight = height();
+  GraphView& view = app_.graphView;
+  if (view.clientWidth == width() && view.clientHeight == height()) return;
+  view.clientWidth = width();
+  view.clientHeight = height();
   Perform(GraphPaint());
 }
 

@@ -170,6 +170,7 @@ MainWindow::MainWindow(AppState& app, Dialogs* dialogs, QWidget* parent)
     DrawSettingsDiagram();
     DrawActualWeights();
     graph_->UpdateCaption();
+    if (graph_->isVisible()) graph_->DrawPicture(GraphPicture::Normal);
   };
 
   app_.status.onChange = [this](int k) {
