@@ -53,8 +53,13 @@ struct RunContext {
 
 void GenerateRun(RunContext& run);
 void NewWeightSetRun(RunContext& run);
+// The new-weight-set key after its confirmation: NewWeightSetRun, then the weight set number
+// counts one more re-draw (also when the run did nothing or was aborted).
+void NewWeightSetByKey(RunContext& run);
 // hh:mm:ss since StartTime.
 std::string FormatClock(const ModelState& model);
+// hh:mm:ss of an elapsed time; hours take as many digits as they need.
+std::string FormatClockMs(int64_t elapsedMs);
 // What a timer tick shows while running (the caller checks running).
 void ShowProgress(RunContext& run);
 // The key-down hook's effect on the flags; returns whether it acted (only while running).

@@ -1,4 +1,8 @@
 // Figures of the statistics panel and the report export, and the histogram of the weights.
+// Relation classes tell which time potentials a relation binds; they are Undefined while no
+// potentials are present (maxEarly <= 0). ComputeStatistics and ComputeWeightHistogram make a
+// few passes over the store and allocate nothing; statistics use Work[0] and Work[1] of the
+// store as in- and out-count scratch, so their content is lost.
 #pragma once
 
 #include <array>
@@ -36,5 +40,16 @@ struct WeightHistogram {
   std::array<int32_t, 101> bins{};
   int32_t scale = 100;  // the weight that bin 100 stands for
 };
+
+struct ModelState;
+
+// The class of the relation u -> v of weight w; constant time, no side effects.
+int32_t ClassifyRelation(const ModelState& s, int32_t u, int32_t v, int32_t w);
+// |w| > RangeOfWeight. The graph view uses its own, narrower test (w < -RangeOfWeight).
+bool isBandit(const ModelState& s, int32_t w);
+// Fills s.statistics; without a network (TrialCount < 1) only clears statisticsValid.
+void ComputeStatistics(ModelState& s);
+// Fills s.histogram from the weights of a finished network; all zero bins otherwise.
+void ComputeWeightHistogram(ModelState& s);
 
 }  // namespace veskgen

@@ -1,4 +1,5 @@
-// The six report lines of a run and the counts behind them.
+// The six report lines of a run and the counts behind them. Lines 1 to 4 describe the network
+// on show and how its run went; lines 5 and 6 belong to the file size estimates.
 #pragma once
 
 #include <array>
@@ -39,5 +40,11 @@ struct CountTotals {
   int64_t MFW = 0;
   int64_t VeskS = 0;
 };
+
+struct ModelState;
+
+// Fills s.summary (size estimates set to 0) and report lines 1 to 4; builds no line while no
+// network exists. Run once per run, after the time potentials.
+void BuildRunReport(ModelState& s);
 
 }  // namespace veskgen

@@ -1,0 +1,206 @@
+#include "app/Commands.h"
+
+#include "distributions/WeightDistribution.h"
+#include "files/CommaSeparatedExport.h"
+#include "files/MfwExport.h"
+#include "files/ReportFile.h"
+#include "files/SettingsFile.h"
+#include "model/SizeEstimates.h"
+
+namespace veskgen {
+
+namespace {
+
+void Run(const std::function<void()>& hook) {
+  if (hook) hook();
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+std::string_view ExtensionOf(std::string_view path) {
+  const std::string_view name = FileNamePart(path);
+  const size_t dot = name.rfind('.');
+  return dot == std::string_view::npos ? std::string_view() : name.substr(dot);
+}
+
+}  // namespace
+
+std::string_view FileNamePart(std::string_view path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::string ChangeExtension(std::string_view path, std::string_view extension) {
+  const size_t nameStart = path.size() - FileNamePart(path).size();
+  const size_t dot = path.rfind('.');
+  std::string result(
+      path.substr(0, dot != std::string_view::npos && dot >= nameStart ? dot : path.size()));
+  result += extension;
+  return result;
+}
+
+int32_t ExportFilterOfExtension(std::string_view path) {
+  const std::string_view extension = ExtensionOf(path);
+  for (int32_t i = 1; i <= kExportFilterCount; ++i) {
+    if (EqualsIgnoringCase(extension, kExportFilters[i].extension)) return i;
+  }
+  return 0;
+}
+
+int32_t RetrieveFilterOfExtension(std::string_view path) {
+  const std::string_view extension = ExtensionOf(path);
+  for (int32_t i = 1; i <= kRetrieveFilterCount; ++i) {
+    if (extension == kRetrieveFilters[i].extension) return i;
+  }
+  return 0;
+}
+
+void ShowSettings(CommandContext& context) {
+  ShowSettingsOnBoxes(context.boxes, context.model.settings);
+  Run(context.hooks.showSettingsInputs);
+  for (int k = 1; k <= 6; ++k) context.status.Show(k, context.model.report.lines[k]);
+}
+
+bool ApplySettingsFile(CommandContext& context) {
+  ModelState& model = context.model;
+  const bool retrieved = RetrieveSettings(model, context.dictionary);
+  auto& lines = model.report.lines;
+  if (retrieved) {
+    lines[1] = kRetrievedText;
+    lines[1] += FileNamePart(model.constants.SettingsFileName);
+    lines[2] = kRebuildText;
+  } else {
+    lines[1] = kRetrievalFailedText;
+    lines[2] = kCheckSettingsText;
+  }
+  for (int k = 3; k <= 6; ++k) lines[k].clear();
+  ShowSettings(context);
+
+  WeightDistribution& distribution = model.distribution;
+  const DistributionHeader h = Snapshot(distribution);
+  SetModel(distribution, h.Kind, h.DiagramClasses, h.Left, h.Top, h.Right, h.Bottom, h.P1, h.P2);
+  switch (distribution.Kind) {
+    case DistributionKind::Constant:
+      ShapeConstant(distribution);
+      break;
+    case DistributionKind::Normal:
+      ShapeNormal(distribution);
+      break;
+    case DistributionKind::Fuzzy:
+      ShapeFuzzy(distribution);
+      break;
+    case DistributionKind::Beta:
+      ShapeBeta(distribution);
+      break;
+    case DistributionKind::Actual:
+      break;
+  }
+  model.histogram.bins.fill(0);
+  model.histogram.scale = 100;
+  if (context.hooks.setExportVisible) context.hooks.setExportVisible(false);
+  Run(context.hooks.redrawAfterRetrieval);
+  return retrieved;
+}
+
+void RetrieveCommand(CommandContext& context, std::string_view chosenPath, int32_t filterIndex) {
+  ModelState& model = context.model;
+  if (!model.flags.running) {
+    if (filterIndex < 1 || filterIndex > kRetrieveFilterCount) filterIndex = 3;
+    const std::string path = ChangeExtension(chosenPath, kRetrieveFilters[filterIndex].extension);
+    const bool hintsOn = context.views.hintsOn;
+    ResetToDefaults(model);
+    model.constants.SettingsFileName = path;
+    context.views.hintsOn = hintsOn;
+    ShowSettings(context);
+    Run(context.hooks.scrollTableHome);
+
+    WeightDistribution& d = model.distribution;
+    SetModel(d, static_cast<int32_t>(DistributionKind::Constant), 100, d.Left, d.Top, d.Right,
+             d.Bottom, 50, 50);
+    ShapeConstant(d);
+    ApplySettingsFile(context);
+    Run(context.hooks.resetGraphView);
+  }
+  Run(context.hooks.takeFocus);
+}
+
+ExportOutcome ExportToFile(CommandContext& context, std::string_view path, int32_t filterIndex) {
+  ModelState& model = context.model;
+  model.constants.SettingsFileName = std::string(path);
+  bool written = false;
+  switch (filterIndex) {
+    case 1:
+      written = ExportPlain(model);
+      break;
+    case 2:
+      written = ExportExtended(model);
+      break;
+    case 3:
+      written = WriteReportFile(model, context.dictionary, ReportKind::VeskTXT);
+      break;
+    case 4:
+      written = WriteReportFile(model, context.dictionary, ReportKind::MPPTXT);
+      break;
+    case kMfwFilter:
+      if (model.summary.nodes > kMfwNodeLimit) return ExportOutcome::RefusedMfw;
+      written = WriteReportFile(model, context.dictionary, ReportKind::MFW);
+      break;
+    case 6:
+      written = WriteReportFile(model, context.dictionary, ReportKind::VeskS);
+      break;
+    default:
+      return ExportOutcome::Unavailable;
+  }
+  return written ? ExportOutcome::Written : ExportOutcome::NotWritten;
+}
+
+ExportOutcome ExportCommand(CommandContext& context, std::string_view chosenPath,
+                            int32_t filterIndex) {
+  const ModelState& model = context.model;
+  ExportOutcome outcome = ExportOutcome::Unavailable;
+  const bool ready = model.settings.NumberOfNodes > 0 && model.settings.NumberOfEdges > 0 &&
+                     model.result.TrialCount > 0 && !model.flags.running &&
+                     !model.flags.abortRequested;
+  if (ready && filterIndex >= 1 && filterIndex <= kExportFilterCount) {
+    const std::string path = ChangeExtension(chosenPath, kExportFilters[filterIndex].extension);
+    outcome = ExportToFile(context, path, filterIndex);
+  }
+  Run(context.hooks.takeFocus);
+  return outcome;
+}
+
+bool RetrieveStartupFile(CommandContext& context, std::string_view argument,
+                         int32_t& openFilterIndex) {
+  if (argument.empty()) return true;
+  context.model.constants.SettingsFileName = std::string(argument);
+  if (const int32_t filter = RetrieveFilterOfExtension(argument)) openFilterIndex = filter;
+  return ApplySettingsFile(context);
+}
+
+void EstimateFileSizes(CommandContext& context) {
+  ModelState& model = context.model;
+  Run(context.hooks.takeFocus);
+  if (!model.TableAvailable()) return;
+  if (!model.flags.abortRequested) {
+    context.status.Show(5, "Estimating file sizes ...");
+    context.status.Show(6, "");
+    model.PumpMessages();
+  }
+  CountPlain(model);
+  CountExtended(model);
+  CountReportFile(model, context.dictionary, ReportKind::VeskTXT);
+  CountReportFile(model, context.dictionary, ReportKind::MPPTXT);
+  CountReportFile(model, context.dictionary, ReportKind::MFW);
+  BuildSizeReport(model);
+  context.status.Show(5, model.report.lines[5]);
+  context.status.Show(6, model.report.lines[6]);
+}
+
+}  // namespace veskgen

@@ -1,0 +1,168 @@
+#include "app/RunDriver.h"
+
+#include "model/Clock.h"
+#include "model/Generator.h"
+#include "model/NetworkStatistics.h"
+#include "model/NodeNames.h"
+#include "model/Rounding.h"
+#include "model/RunReport.h"
+#include "model/TimePotentials.h"
+#include "model/WeightAssignment.h"
+
+namespace veskgen {
+
+namespace {
+
+template <typename Hook, typename... Args>
+void Call(const Hook& hook, Args... args) {
+  if (hook) hook(args...);
+}
+
+void AppendTwoDigits(std::string& text, int64_t value) {
+  if (value < 10) text += '0';
+  text += std::to_string(value);
+}
+
+// Tenths of a percent as "a.b". Outside the potential phase the generator's progress counts
+// against the nodes (spanning structure) or the relations asked for.
+std::string PercentText(const ModelState& s, bool potentialPhase) {
+  double done;
+  double whole;
+  if (potentialPhase) {
+    done = static_cast<double>(s.potentials.passCounter) + 1.0;
+    whole = static_cast<double>(s.result.BanditCount) + 1.0;
+  } else {
+    done = s.result.RelationCount;
+    whole = s.settings.ConnectedForSure ? s.settings.NumberOfNodes : s.settings.NumberOfEdges;
+  }
+  // The settings never allow a zero whole; a zero here would make the rounding undefined.
+  const int64_t a = whole == 0 ? 0 : RoundHalfEven(done / whole * 1000.0);
+  return std::to_string(a / 10) + "." + std::to_string(a % 10);
+}
+
+void ShowAbortMessage(RunContext& run) {
+  run.status.Show(1, "Task aborted at " + FormatClock(run.model) + ", at about " +
+                         PercentText(run.model, false) + " % of generating spanning tree");
+  for (int k = 2; k <= 4; ++k) run.status.Show(k, "");
+  run.model.PumpMessages();
+}
+
+// The opening of every run: focus and inputs off, report cleared, the first status line.
+void BeginRun(RunContext& run) {
+  ModelState& s = run.model;
+  Call(run.hooks.takeFocus);
+  Call(run.hooks.setInputsEnabled, false);
+  s.report.Clear();
+  run.status.Show(1,
+                  s.settings.ConnectedForSure ? "Generating spanning tree ..." : "Processing ... ");
+  for (int k = 2; k <= 6; ++k) run.status.Show(k, s.report.lines[k]);
+  s.PumpMessages();
+  Call(run.hooks.redrawTable, kFramePanels);
+}
+
+// Weights, potentials, report and statistics on the network on show, then every view.
+void ComputeAndShow(RunContext& run, bool reseed) {
+  ModelState& s = run.model;
+  run.status.Show(1, "Creating random graph finished at: " + FormatClock(s));
+  run.status.Show(2, "Calculating time potentials ... ( Press any key to abort )");
+  s.PumpMessages();
+  AssignWeights(s, reseed);
+  ComputeTimePotentials(s);
+  if (s.projectEnd() == 0) run.views.filtersOn = false;
+  BuildRunReport(s);
+  ComputeStatistics(s);
+  ComputeWeightHistogram(s);
+  Call(run.hooks.drawActualWeightsDiagram);
+  for (int k = 1; k <= 6; ++k) run.status.Show(k, s.report.lines[k]);
+  Call(run.hooks.showSettings);
+  Call(run.hooks.scrollTableHome);
+  Call(run.hooks.redrawTable, kRedrawAll);
+  Call(run.hooks.drawFrequencyDiagram);
+}
+
+// The close of every run: the export buttons show exactly when a network exists (which also
+// covers a finished computation), inputs back on, captions refreshed.
+void EndRun(RunContext& run) {
+  Call(run.hooks.setExportVisible, run.model.result.TrialCount > 0);
+  Call(run.hooks.setInputsEnabled, true);
+  Call(run.hooks.refreshCaptions);
+  Call(run.hooks.drawGraphIfVisible);
+}
+
+}  // namespace
+
+void GenerateRun(RunContext& run) {
+  ModelState& s = run.model;
+  BeginRun(run);
+  const int32_t relations = GenerateNetwork(s);
+  if (s.flags.abortRequested) {
+    ShowAbortMessage(run);
+  } else {
+    s.settings.NumberOfEdges = relations;
+    s.result.WeightSetNumber = 1;
+    ComputeAndShow(run, true);
+  }
+  EndRun(run);
+}
+
+void NewWeightSetRun(RunContext& run) {
+  ModelState& s = run.model;
+  if (s.settings.NumberOfEdges <= 1) return;
+  BeginRun(run);
+  // An aborted calculation leaves abortRequested set until the next Generate.
+  if (s.flags.abortRequested)
+    ShowAbortMessage(run);
+  else
+    ComputeAndShow(run, false);
+  EndRun(run);
+}
+
+void NewWeightSetByKey(RunContext& run) {
+  NewWeightSetRun(run);
+  run.model.result.WeightSetNumber += 1;
+}
+
+std::string FormatClockMs(int64_t elapsedMs) {
+  const int64_t e = elapsedMs < 0 ? -elapsedMs : elapsedMs;
+  const int64_t secondsTotal = e / 1000;
+  const int64_t minutesTotal = secondsTotal / 60;
+  std::string text;
+  AppendTwoDigits(text, minutesTotal / 60);
+  text += ':';
+  AppendTwoDigits(text, minutesTotal % 60);
+  text += ':';
+  AppendTwoDigits(text, secondsTotal % 60);
+  return text;
+}
+
+std::string FormatClock(const ModelState& model) {
+  return FormatClockMs(ElapsedMs(model.result.StartTime, NowDays()));
+}
+
+void ShowProgress(RunContext& run) {
+  ModelState& s = run.model;
+  const bool potentialPhase = s.flags.potentialsPhase;
+  const std::string percent = PercentText(s, potentialPhase);
+  run.status.Show(potentialPhase ? 3 : 2, "Elapsed time: " + FormatClock(s));
+  if (!potentialPhase) {
+    run.status.Show(3, "Progression:  " + percent + " %");
+  } else if (s.result.BanditCount > 0) {
+    run.status.Show(4, "Progression:   " + Grouped(s.potentials.passCounter) + " / " +
+                           Grouped(s.result.BanditCount) + "   " + percent + " %");
+  } else {
+    run.status.Show(4, "Progression:  " + percent + " %");
+  }
+  s.PumpMessages();
+}
+
+bool RequestAbortByKey(RunFlags& flags) {
+  if (!flags.running) return false;
+  flags.abortRequested = true;
+  if (flags.generationStarted && !flags.generationFinished && !flags.generationAborted)
+    flags.generationAborted = true;
+  if (flags.potentialsStarted && !flags.potentialsFinished && !flags.potentialsAborted)
+    flags.potentialsAborted = true;
+  return true;
+}
+
+}  // namespace veskgen

@@ -1,0 +1,107 @@
+#include "app/batch/BatchOptions.h"
+
+#include <charconv>
+
+#include "app/Commands.h"
+
+namespace veskgen::batch {
+
+const char* const kUsage =
+    "Usage: veskgen-batch [SETTINGS] [-o FILE]... [--seed N] [--count K] [--new-weights K]\n"
+    "                     [--estimate] [-q] [-h]\n"
+    "Generates random MPM networks from a settings file (.VeskS, or any report with a\n"
+    "settings block) and writes them out.\n"
+    "\n"
+    "  SETTINGS          settings to retrieve; without it the defaults are used\n"
+    "  -o FILE           write FILE by the writer of its extension: .Vesk, .VeskX,\n"
+    "                    .VeskTXT, .MPPTXT, .MFW (at most 2,000 nodes) or .VeskS\n"
+    "                    (any case); may be repeated\n"
+    "  --seed N          use random seed N and keep it (KeepRandomSeed on)\n"
+    "  --count K         make K networks with seeds N, N+1, ...; \"{seed}\" and \"{i}\" in\n"
+    "                    FILE are replaced, otherwise the seed goes before the extension\n"
+    "  --new-weights K   draw K new weight sets on each network after generating it\n"
+    "  --estimate        estimate the export file sizes (report lines 5 and 6)\n"
+    "  -q                no progress display\n"
+    "  -h, --help        this text\n"
+    "\n"
+    "The report lines go to standard output. Exit status: 0 done, 1 an export refused or\n"
+    "not written, 2 usage error or failed retrieval, 130 interrupted (Ctrl+C).\n";
+
+namespace {
+
+bool ParseInt(std::string_view text, int32_t& value) {
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data() + (text.starts_with('+') ? 1 : 0), end, value);
+  return ec == std::errc() && ptr == end && !text.empty();
+}
+
+}  // namespace
+
+std::string ParseBatchArguments(int argc, const char* const* argv, BatchOptions& options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    auto value = [&](std::string_view& out) {
+      if (i + 1 >= argc) return false;
+      out = argv[++i];
+      return true;
+    };
+    std::string_view text;
+    if (arg == "-h" || arg == "--help") {
+      options.help = true;
+    } else if (arg == "-q") {
+      options.quiet = true;
+    } else if (arg == "--estimate") {
+      options.estimate = true;
+    } else if (arg == "-o") {
+      if (!value(text)) return "-o needs a file name";
+      const int32_t filter = ExportFilterOfExtension(text);
+      if (filter == 0) return "unknown output file type: " + std::string(text);
+      options.outputs.push_back({std::string(text), filter});
+    } else if (arg == "--seed") {
+      int32_t seed = 0;
+      if (!value(text) || !ParseInt(text, seed)) return "--seed needs a 32-bit integer";
+      options.seed = seed;
+    } else if (arg == "--count") {
+      if (!value(text) || !ParseInt(text, options.count) || options.count < 1)
+        return "--count needs a positive integer";
+    } else if (arg == "--new-weights") {
+      if (!value(text) || !ParseInt(text, options.newWeights) || options.newWeights < 0)
+        return "--new-weights needs a non-negative integer";
+    } else if (arg.starts_with('-') && arg.size() > 1) {
+      return "unknown option: " + std::string(arg);
+    } else {
+      if (!options.settingsFile.empty()) return "more than one settings file given";
+      if (arg.empty()) return "empty settings file name";
+      options.settingsFile = arg;
+    }
+  }
+  return {};
+}
+
+std::string ExpandOutputName(std::string_view pattern, int32_t seed, int32_t index, int32_t count) {
+  const std::string seedText = std::to_string(seed);
+  const std::string indexText = std::to_string(index);
+  std::string name;
+  bool replaced = false;
+  for (size_t k = 0; k < pattern.size();) {
+    if (pattern.substr(k).starts_with("{seed}")) {
+      name += seedText;
+      k += 6;
+      replaced = true;
+    } else if (pattern.substr(k).starts_with("{i}")) {
+      name += indexText;
+      k += 3;
+      replaced = true;
+    } else {
+      name += pattern[k++];
+    }
+  }
+  if (replaced || count <= 1) return name;
+  const size_t nameStart = name.size() - FileNamePart(name).size();
+  const size_t dot = name.rfind('.');
+  const size_t at = dot != std::string::npos && dot >= nameStart ? dot : name.size();
+  name.insert(at, "-" + seedText);
+  return name;
+}
+
+}  // namespace veskgen::batch

@@ -1,0 +1,38 @@
+// The command line of veskgen-batch: what to retrieve, what to run, what to write where.
+// Parsing never exits; a usage error comes back as a message for main to print.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace veskgen::batch {
+
+struct Output {
+  std::string pattern;  // as given; "{seed}" and "{i}" are replaced per network
+  int32_t filter;       // the Export filter of its extension (1..6)
+};
+
+struct BatchOptions {
+  std::string settingsFile;  // empty: the defaults
+  std::vector<Output> outputs;
+  std::optional<int32_t> seed;
+  int32_t count = 1;
+  int32_t newWeights = 0;
+  bool estimate = false;
+  bool quiet = false;
+  bool help = false;
+};
+
+extern const char* const kUsage;
+
+// Fills options from argv[1..]; returns an empty text or the usage error.
+std::string ParseBatchArguments(int argc, const char* const* argv, BatchOptions& options);
+
+// The output name of network index (1-based) of count made with seed: "{seed}" and "{i}"
+// replaced; a name without either gets "-" and the seed before its extension when count > 1.
+std::string ExpandOutputName(std::string_view pattern, int32_t seed, int32_t index, int32_t count);
+
+}  // namespace veskgen::batch

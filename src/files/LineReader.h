@@ -1,0 +1,42 @@
+// Reads a text file line by line, whatever it holds: CR LF, LF and a lone CR end a line, a
+// last line without an end counts, and bytes are taken as they are. A line longer than the
+// limit is cut there and flagged, so a file of one endless line cannot exhaust memory.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace veskgen {
+
+class LineReader {
+ public:
+  static constexpr size_t kDefaultLineLimit = size_t{16} << 20;
+
+  // Opens fileName for reading; throws FileError when it cannot be opened.
+  explicit LineReader(const std::string& fileName, size_t lineLimit = kDefaultLineLimit);
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+  ~LineReader();
+
+  // The next line without its end; false at the end of the file. Throws FileError on a
+  // read error (a folder, a device that fails).
+  bool Next(std::string& line);
+  // The last line returned was longer than the limit and was cut.
+  bool cut() const { return cut_; }
+
+ private:
+  bool Fill();
+
+  std::string fileName_;
+  size_t lineLimit_;
+  int fd_ = -1;
+  std::unique_ptr<char[]> buffer_;
+  size_t begin_ = 0;
+  size_t end_ = 0;
+  bool atEnd_ = false;
+  bool skipLf_ = false;  // the previous line ended with CR; an LF right after it belongs to it
+  bool cut_ = false;
+};
+
+}  // namespace veskgen

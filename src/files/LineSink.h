@@ -1,0 +1,71 @@
+// The one line sink of every export writer. In Write mode each line goes to the output file
+// with CR LF through a large buffer; in Count mode nothing is written and CountedSize adds
+// up the bytes the file would hold (text is bytes, so the count is exact).
+// A failed write or close raises FileError; a sink destroyed before Close (an exception
+// unwound it) closes the file and, for the Remove policy, deletes what it had written.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace veskgen {
+
+enum class OutputMode { Write, Count };
+
+// What becomes of a file whose writer failed part way.
+enum class OnFailure { KeepWritten, Remove };
+
+class LineSink {
+ public:
+  // A Count sink.
+  LineSink();
+  // A Write sink on fileName, created or truncated. Throws FileError.
+  LineSink(const std::string& fileName, OnFailure onFailure);
+  LineSink(const LineSink&) = delete;
+  LineSink& operator=(const LineSink&) = delete;
+  ~LineSink();
+
+  OutputMode mode() const { return mode_; }
+  // Bytes emitted so far, line ends included, in either mode.
+  int64_t CountedSize() const { return countedSize_; }
+
+  void EmitLine(std::string_view text) {
+    countedSize_ += static_cast<int64_t>(text.size()) + 2;
+    if (mode_ == OutputMode::Count) return;
+    if (text.size() + 2 > kBufferSize - used_) {
+      Flush();
+      if (text.size() + 2 > kBufferSize) {
+        WriteAll(text.data(), text.size());
+        WriteAll("\r\n", 2);
+        return;
+      }
+    }
+    char* out = buffer_.get() + used_;
+    text.copy(out, text.size());
+    out[text.size()] = '\r';
+    out[text.size() + 1] = '\n';
+    used_ += text.size() + 2;
+  }
+
+  // Writes what is buffered and closes the file; throws FileError if either fails.
+  void Close();
+
+ private:
+  static constexpr size_t kBufferSize = size_t{1} << 20;
+
+  void Flush();
+  void WriteAll(const char* data, size_t size);
+  void Fail(int errorNumber);
+
+  OutputMode mode_;
+  int64_t countedSize_ = 0;
+  std::string fileName_;
+  OnFailure onFailure_ = OnFailure::KeepWritten;
+  int fd_ = -1;
+  std::unique_ptr<char[]> buffer_;
+  size_t used_ = 0;
+};
+
+}  // namespace veskgen

@@ -1,0 +1,71 @@
+#include "files/MfwExport.h"
+
+#include <cstdlib>
+
+#include "files/LineSink.h"
+#include "files/TextLine.h"
+#include "model/ModelState.h"
+
+namespace veskgen {
+
+void EmitMfwSettingsLines(LineSink& sink, const ModelState& state, LineBuilder& line) {
+  const GeneratorSettings& s = state.settings;
+  line = "UpperTriangleCoding=";
+  AppendBool(line, s.UpperTriangleCoding);
+  line += "; NoNegativeWeights=";
+  AppendBool(line, s.NoNegativeWeights);
+  line += "; ConnectedForSure=";
+  AppendBool(line, s.ConnectedForSure);
+  line += "; KeepRandomSeed=true";
+  sink.EmitLine(line);
+
+  line = "RandomSeed=";
+  AppendInt(line, s.RandomSeed);
+  line += "; ManualDataAccess=true";
+  sink.EmitLine(line);
+
+  sink.EmitLine("Scheme=DiGr; TestSizing=Custom; TestCycles=1");
+
+  line = "NumberOfNodes=";
+  AppendInt(line, s.NumberOfNodes);
+  line += "; NumberOfEdges=";
+  AppendInt(line, s.NumberOfEdges);
+  line += "; RateOfNegative=";
+  AppendInt(line, s.RateOfNegative);
+  line += "; RangeOfWeight=";
+  AppendInt(line, s.RangeOfWeight);
+  sink.EmitLine(line);
+
+  line = "SkipFW=true; SingleCP=";
+  AppendBool(line, s.SingleCriticalPath);
+  line += "; Show=GR";
+  sink.EmitLine(line);
+}
+
+void EmitA0Matrix(LineSink& sink, const ModelState& state, LineBuilder& line) {
+  const NetworkStore& store = state.store;
+  const int32_t n = NodesToWrite(state);
+  for (int32_t i = 1; i <= n; ++i) {
+    const SuccessorEntry& successors = store.Successors[i];
+    const WeightEntry& weights = store.Weights[i];
+    const int32_t count = successors.Count;
+    line.clear();
+    for (int32_t k = 1; k <= count; ++k) {
+      line += "A0[";
+      AppendInt(line, i);
+      line += ',';
+      AppendInt(line, std::abs(successors.Slot[k - 1]));
+      line += "]=";
+      AppendInt(line, weights.Weight[k - 1]);
+      if (k == 10) {
+        sink.EmitLine(line);
+        line.clear();
+      } else if (k < count) {
+        line += "; ";
+      }
+    }
+    if (count != 10) sink.EmitLine(line);
+  }
+}
+
+}  // namespace veskgen

@@ -1,0 +1,138 @@
+#include "files/TabSeparatedExport.h"
+
+#include <cstdlib>
+
+#include "files/LineSink.h"
+#include "files/ProjectDictionary.h"
+#include "files/TextLine.h"
+#include "model/ModelState.h"
+
+namespace veskgen {
+
+namespace {
+constexpr int32_t kPrefetchDistance = 16;
+}
+
+void PrefetchSuccessorDurations(const NetworkStore& store, int32_t i, int32_t n) {
+  if (i > n) return;
+  const SuccessorEntry& successors = store.Successors[i];
+  for (int32_t k = 0; k < successors.Count; ++k)
+    __builtin_prefetch(&store.Weights[std::abs(successors.Slot[k])].Duration);
+}
+
+ProjectLink ToProjectLink(const GeneratorSettings& settings, int32_t weight, int32_t dFrom,
+                          int32_t dTo) {
+  ProjectLink link{LinkType::SS, weight};
+  if (settings.GTMSchemeFeatures) return link;
+  if (weight < -settings.RangeOfWeight) {
+    link = {LinkType::SF, int64_t{weight} + dFrom};
+  } else if (weight >= 0) {
+    if (weight >= dFrom) {
+      link = {LinkType::FS, int64_t{weight} - dFrom};
+    } else if (int64_t{weight} + dTo >= dFrom && dTo < dFrom) {
+      link = {LinkType::FF, int64_t{weight} + dTo - dFrom};
+    }
+  }
+  return link;
+}
+
+void EmitVeskSection(LineSink& sink, const ModelState& state, LineBuilder& line) {
+  line = "Name\tDuration";
+  for (int32_t k = 1; k <= MaxSuccessors; ++k) {
+    line += "\tSucc";
+    AppendInt(line, k);
+  }
+  sink.EmitLine(line);
+
+  const NetworkStore& store = state.store;
+  const int32_t width = state.result.NameWidth;
+  const int32_t n = NodesToWrite(state);
+  for (int32_t i = 1; i <= n; ++i) {
+    const SuccessorEntry& successors = store.Successors[i];
+    const WeightEntry& weights = store.Weights[i];
+    line.clear();
+    AppendName(line, width, i);
+    line += '\t';
+    AppendInt(line, weights.Duration);
+    for (int32_t k = 0; k < successors.Count; ++k) {
+      line += '\t';
+      AppendName(line, width, std::abs(successors.Slot[k]));
+      const int32_t w = weights.Weight[k];
+      if (w > 0) line += '+';
+      if (w != 0) AppendInt(line, w);
+    }
+    sink.EmitLine(line);
+  }
+}
+
+void EmitMppSection(LineSink& sink, const ModelState& state, const ProjectDictionary& dictionary,
+                    LineBuilder& line) {
+  const bool potentials = state.maxEarly() > 0;
+  const std::string& day = dictionary[DictKey::day];
+  line.clear();
+  line += dictionary[DictKey::ID];
+  line += '\t';
+  line += dictionary[DictKey::Name];
+  line += '\t';
+  line += dictionary[DictKey::Duration];
+  line += '\t';
+  if (potentials) {
+    line += dictionary[DictKey::TPmin];
+    line += '\t';
+    line += dictionary[DictKey::TPmax];
+    line += '\t';
+    line += dictionary[DictKey::Slack];
+    line += '\t';
+  }
+  line += dictionary[DictKey::Successors];
+  sink.EmitLine(line);
+
+  const std::string* codes[] = {&dictionary[DictKey::FF], &dictionary[DictKey::FS],
+                                &dictionary[DictKey::SF], &dictionary[DictKey::SS]};
+  const NetworkStore& store = state.store;
+  const int32_t width = state.result.NameWidth;
+  const int32_t n = NodesToWrite(state);
+  for (int32_t i = 1; i <= n; ++i) {
+    const SuccessorEntry& successors = store.Successors[i];
+    const WeightEntry& weights = store.Weights[i];
+    const int32_t duration = weights.Duration;
+    PrefetchSuccessorDurations(store, i + kPrefetchDistance, n);
+    line.clear();
+    AppendInt(line, i);
+    line += '\t';
+    AppendName(line, width, i);
+    line += '\t';
+    AppendInt(line, duration);
+    line += ' ';
+    line += day;
+    if (potentials) {
+      const PotentialEntry& p = store.Potentials[i];
+      line += '\t';
+      AppendInt(line, p.Early);
+      line += '\t';
+      AppendInt(line, p.Late);
+      line += '\t';
+      AppendInt(line, p.Late - p.Early);
+      line += ' ';
+      line += day;
+    }
+    for (int32_t k = 0; k < successors.Count; ++k) {
+      line += k == 0 ? '\t' : ';';
+      const int32_t to = std::abs(successors.Slot[k]);
+      AppendInt(line, to);
+      const ProjectLink link =
+          ToProjectLink(state.settings, weights.Weight[k], duration, store.Weights[to].Duration);
+      if (!(link.type == LinkType::FS && link.lag == 0))
+        line += *codes[static_cast<int32_t>(link.type)];
+      if (link.lag != 0) {
+        if (link.lag > 0) line += '+';
+        AppendInt(line, link.lag);
+        line += ' ';
+        line += day;
+      }
+    }
+    sink.EmitLine(line);
+  }
+}
+
+}  // namespace veskgen

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "../files/FilesFixture.h"
+#include "app/Commands.h"
+#include "app/SettingsCascade.h"
+#include "files/FileError.h"
+#include "model/SizeEstimates.h"
+
+namespace veskgen {
+namespace {
+
+using testing::ReadBytes;
+using testing::WriteBytes;
+
+TEST(SettingsCascade, ShowSettingsLeavesWhatTheWindowWould) {
+  struct Case {
+    bool boxConnected, boxSingle;  // before
+    bool connected, single;        // settings shown
+    bool endConnected, endSingle;  // after
+  };
+  const Case cases[] = {
+      {true, true, false, true, false, false},  // from the defaults: both end off
+      {false, false, false, true, true, true},  // box was unchecked: both end on
+      {true, true, true, false, true, false},  {true, true, false, false, false, false},
+      {false, false, true, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SettingBoxes boxes;
+    boxes.checked[2] = c.boxConnected;
+    boxes.checked[3] = c.boxSingle;
+    GeneratorSettings settings;
+    settings.ConnectedForSure = c.connected;
+    settings.SingleCriticalPath = c.single;
+    ShowSettingsOnBoxes(boxes, settings);
+    EXPECT_EQ(settings.ConnectedForSure, c.endConnected) << c.connected << c.single;
+    EXPECT_EQ(settings.SingleCriticalPath, c.endSingle) << c.connected << c.single;
+    EXPECT_EQ(boxes[SettingBox::ConnectedForSure], c.endConnected);
+    EXPECT_EQ(boxes[SettingBox::SingleCriticalPath], c.endSingle);
+  }
+}
+
+TEST(FileNames, ExtensionsAndFilters) {
+  EXPECT_EQ(ChangeExtension("net.VeskTXT", ".MPPTXT"), "net.MPPTXT");
+  EXPECT_EQ(ChangeExtension("dir.v/net", ".Vesk"), "dir.v/net.Vesk");
+  EXPECT_EQ(ChangeExtension("a.b.c", ".MFW"), "a.b.MFW");
+  EXPECT_EQ(ChangeExtension("/x/y.", ".VeskS"), "/x/y.VeskS");
+  EXPECT_EQ(FileNamePart("/x/y/z.VeskS"), "z.VeskS");
+  EXPECT_EQ(ExportFilterOfExtension("a.vesk"), 1);
+  EXPECT_EQ(ExportFilterOfExtension("a.VESKX"), 2);
+  EXPECT_EQ(ExportFilterOfExtension("a.VeskTXT"), 3);
+  EXPECT_EQ(ExportFilterOfExtension("a.mpptxt"), 4);
+  EXPECT_EQ(ExportFilterOfExtension("a.mfw"), 5);
+  EXPECT_EQ(ExportFilterOfExtension("d.VeskS/a.veskS"), 6);
+  EXPECT_EQ(ExportFilterOfExtension("a.txt"), 0);
+  EXPECT_EQ(ExportFilterOfExtension("d.Vesk/a"), 0);
+  EXPECT_EQ(RetrieveFilterOfExtension("a.veskS"), 0);
+  EXPECT_EQ(RetrieveFilterOfExtension("a.MPPTXT"), 2);
+}
+
+class Commands : public testing::ScratchFolder {
+ protected:
+  CommandContext Context() { return {model, dictionary, views, status, boxes, {}}; }
+  ModelState model{3000};
+  ProjectDictionary dictionary;
+  ViewFlags views;
+  StatusLines status;
+  SettingBoxes boxes;
+};
+
+TEST_F(Commands, RetrieveTakesTheFilterExtensionAndCascades) {
+  WriteBytes("net.MPPTXT",
+             "{ Test Settings }\r\nConnectedForSure=false; SingleCriticalPath=true\r\n"
+             "CutUp=9\r\n{ Test Report }\r\n");
+  WriteBytes("net.VeskTXT", "not this one");
+  views.hintsOn = true;
+  model.settings.Trunk = 50;
+  CommandContext context = Context();
+  bool exportVisible = true;
+  context.hooks.setExportVisible = [&](bool visible) { exportVisible = visible; };
+  RetrieveCommand(context, Path("net.VeskTXT"), 2);
+  EXPECT_EQ(model.constants.SettingsFileName, Path("net.MPPTXT"));
+  EXPECT_EQ(status[1], "<---   Settings retrieved from file :  net.MPPTXT");
+  EXPECT_EQ(status[2], "         Use  [Generate]  to rebuild network");
+  EXPECT_EQ(model.settings.CutUp, 9);
+  EXPECT_EQ(model.settings.Trunk, 0);  // reset before the file was applied
+  EXPECT_FALSE(model.settings.ConnectedForSure);
+  EXPECT_FALSE(model.settings.SingleCriticalPath);
+  EXPECT_TRUE(views.hintsOn);
+  EXPECT_FALSE(exportVisible);
+  EXPECT_EQ(ExportCommand(context, Path("x"), 1), ExportOutcome::Unavailable);
+}
+
+TEST_F(Commands, FailedRetrievalShowsTheTwoLines) {
+  WriteBytes("bad.VeskS", "{ Test Settings }\r\nCutUp=500\r\n");
+  CommandContext context = Context();
+  RetrieveCommand(context, Path("bad.VeskS"), 3);
+  EXPECT_EQ(status[1], "         Incomplete or failed retrieval of settings");
+  EXPECT_EQ(status[2], "         Check settings data in the selected file!");
+  for (int k = 3; k <= 6; ++k) EXPECT_EQ(status[k], "");
+}
+
+TEST_F(Commands, ExportOfSettingsRetrievesToTheSameSettings) {
+  testing::MarkComplete(model, 2001, 3000);
+  model.summary.nodes = 2001;
+  model.settings.RandomSeed = 77;
+  model.settings.KeepRandomSeed = true;
+  model.settings.NoMix = 40;
+  CommandContext context = Context();
+  EXPECT_EQ(ExportCommand(context, Path("out.txt"), 6), ExportOutcome::Written);
+  EXPECT_EQ(model.constants.SettingsFileName, Path("out.VeskS"));
+  const GeneratorSettings exported = model.settings;
+
+  EXPECT_EQ(ExportCommand(context, Path("big"), kMfwFilter), ExportOutcome::RefusedMfw);
+  EXPECT_EQ(model.constants.SettingsFileName, Path("big.MFW"));
+  EXPECT_FALSE(std::filesystem::exists(Path("big.MFW")));
+
+  RetrieveCommand(context, Path("out.VeskS"), 3);
+  EXPECT_EQ(status[1], "<---   Settings retrieved from file :  out.VeskS");
+  EXPECT_EQ(model.settings.RandomSeed, 77);
+  EXPECT_EQ(model.settings.NoMix, 40);
+  EXPECT_EQ(model.settings.NumberOfNodes, exported.NumberOfNodes);
+  EXPECT_EQ(model.settings.NumberOfEdges, exported.NumberOfEdges);
+  EXPECT_TRUE(model.settings.KeepRandomSeed);
+}
+
+TEST_F(Commands, ExportIsRefusedAfterAnAbortOrDuringARun) {
+  testing::BuildThreeNodes(model);
+  CommandContext context = Context();
+  model.flags.abortRequested = true;
+  EXPECT_EQ(ExportCommand(context, Path("a"), 1), ExportOutcome::Unavailable);
+  model.flags.abortRequested = false;
+  model.flags.running = true;
+  EXPECT_EQ(ExportCommand(context, Path("a"), 1), ExportOutcome::Unavailable);
+  RetrieveCommand(context, Path("none"), 3);  // refused: no reset, no file read
+  EXPECT_EQ(model.result.TrialCount, 4);
+  model.flags.running = false;
+  EXPECT_FALSE(std::filesystem::exists(Path("a.Vesk")));
+  EXPECT_EQ(ExportCommand(context, Path("a"), 1), ExportOutcome::Written);
+  EXPECT_TRUE(std::filesystem::exists(Path("a.Vesk")));
+}
+
+TEST_F(Commands, StartupFileFollowsOnlyExactExtensions) {
+  WriteBytes("net.veskS", "{ Test Settings }\r\nCutUp=3\r\n");
+  CommandContext context = Context();
+  int32_t filter = 3;
+  ASSERT_TRUE(RetrieveStartupFile(context, "net.veskS", filter));
+  EXPECT_EQ(filter, 3);
+  EXPECT_EQ(model.settings.CutUp, 3);
+  WriteBytes("net.MPPTXT", "{ Test Settings }\r\nCutUp=4\r\n");
+  ASSERT_TRUE(RetrieveStartupFile(context, "net.MPPTXT", filter));
+  EXPECT_EQ(filter, 2);
+  EXPECT_THROW(RetrieveStartupFile(context, "missing.VeskS", filter), FileError);
+}
+
+TEST_F(Commands, EstimatesNeedANetworkOnShow) {
+  CommandContext context = Context();
+  model.report.lines[5] = "old";
+  EstimateFileSizes(context);
+  EXPECT_EQ(model.report.lines[5], "old");
+  EXPECT_EQ(status[5], "");
+}
+
+TEST_F(Commands, EstimatesAreTheWrittenSizes) {
+  testing::BuildThreeNodes(model);
+  for (int k = 1; k <= 4; ++k) model.report.lines[k] = std::string(k, 'r');
+  CommandContext context = Context();
+  EstimateFileSizes(context);
+  const auto& e = model.summary.SizeEstimates;
+  EXPECT_EQ(e[2], model.countTotals.VeskTXT + 1 + 2 + 3 + 4 + 8);
+  const char* names[] = {"a.Vesk", "a.VeskX", "a.VeskTXT", "a.MPPTXT", "a.MFW"};
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_EQ(ExportToFile(context, Path(names[i]), i + 1), ExportOutcome::Written);
+    EXPECT_EQ(e[i], static_cast<int64_t>(std::filesystem::file_size(Path(names[i])))) << names[i];
+  }
+  EXPECT_EQ(status[5], model.report.lines[5]);
+  EXPECT_EQ(status[5].rfind("Estimated Filesizes [bytes]: Vesk: ", 0), 0u);
+  EXPECT_EQ(status[6].rfind("( VeskX: ", 0), 0u);
+}
+
+TEST_F(Commands, LargeNetworksDenyMfwAndSizesAreGrouped) {
+  testing::MarkComplete(model, 2001, 100);
+  model.countTotals = {.Vesk = 12'345'678, .VeskX = 1000, .VeskTXT = 0, .MPPTXT = 5, .MFW = 0};
+  BuildSizeReport(model);
+  EXPECT_EQ(model.report.lines[5], "Estimated Filesizes [bytes]: Vesk: 12.345.678; MFW: denied");
+  EXPECT_EQ(model.report.lines[6], "( VeskX: 1.000; VeskTXT: 8; MPPTXT: 13 )");
+  model.countTotals.MFW = 1;
+  BuildSizeReport(model);
+  EXPECT_EQ(model.report.lines[5], "Estimated Filesizes [bytes]: Vesk: 12.345.678; MFW: 9");
+}
+
+}  // namespace
+}  // namespace veskgen

@@ -1,0 +1,90 @@
+// Small hand-built networks and a private scratch folder for the file tests.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "files/ProjectDictionary.h"
+#include "model/ModelState.h"
+#include "model/NodeNames.h"
+
+namespace veskgen::testing {
+
+inline std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+inline void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+inline std::string DataFile(const std::string& name) {
+  return std::string(VESKGEN_TEST_DATA) + "/files/" + name;
+}
+
+// Adds a relation from `from` to `to` (negative to: maximum-type) with its weight.
+inline void AddRelation(ModelState& s, int32_t from, int32_t to, int32_t weight) {
+  SuccessorEntry& e = s.store.Successors[from];
+  s.store.Weights[from].Weight[e.Count] = weight;
+  e.Slot[e.Count++] = to;
+}
+
+// Marks the network in the store as a finished, unaborted generation.
+inline void MarkComplete(ModelState& s, int32_t nodes, int32_t edges) {
+  s.settings.NumberOfNodes = nodes;
+  s.settings.NumberOfEdges = edges;
+  s.result.TrialCount = edges;
+  s.result.NameWidth = NameWidthFor(nodes);
+  s.flags.generationStarted = true;
+  s.flags.generationFinished = true;
+}
+
+// The three-node network of the worked examples: durations 5, 3, 4; 1->2 (7), 1->3 (2),
+// 2->3 (0), 3->1 (-12, maximum-type); RangeOfWeight 10; potentials 0, 7, 7 both ways.
+inline void BuildThreeNodes(ModelState& s) {
+  MarkComplete(s, 3, 4);
+  s.settings.RangeOfWeight = 10;
+  s.store.Weights[1].Duration = 5;
+  s.store.Weights[2].Duration = 3;
+  s.store.Weights[3].Duration = 4;
+  AddRelation(s, 1, 2, 7);
+  AddRelation(s, 1, 3, 2);
+  AddRelation(s, 2, 3, 0);
+  AddRelation(s, 3, -1, -12);
+  const int64_t early[] = {0, 0, 7, 7};
+  for (int i = 1; i <= 3; ++i) s.store.Potentials[i] = {early[i], early[i]};
+  s.SetMaxEarly(7);
+  s.SetProjectEnd(7);
+}
+
+// A scratch folder that is also the working directory while the test runs.
+class ScratchFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = std::filesystem::temp_directory_path() / "veskgen-files-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(folder_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(folder_);
+  }
+  std::string Path(const std::string& name) const { return folder_ + "/" + name; }
+
+  std::string folder_;
+  std::filesystem::path previous_;
+};
+
+}  // namespace veskgen::testing

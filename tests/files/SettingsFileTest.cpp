@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include "FilesFixture.h"
+#include "files/FileError.h"
+#include "files/LineSink.h"
+#include "files/ProjectDictionary.h"
+#include "files/SettingsFile.h"
+#include "files/TextLine.h"
+
+namespace veskgen {
+namespace {
+
+using testing::WriteBytes;
+
+TEST(SettingsInteger, AcceptsDecimalAndHexFormsOnly) {
+  struct Case {
+    const char* text;
+    bool ok;
+    int32_t value;
+  };
+  const Case cases[] = {
+      {"0", true, 0},
+      {"42", true, 42},
+      {"+42", true, 42},
+      {"-42", true, -42},
+      {"   7", true, 7},
+      {"007", true, 7},
+      {"2147483647", true, 2147483647},
+      {"-2147483648", true, INT32_MIN},
+      {"$FF", true, 255},
+      {"x1a", true, 26},
+      {"X1A", true, 26},
+      {"0x10", true, 16},
+      {"0X10", true, 16},
+      {"  $7FFFFFFF", true, INT32_MAX},
+      {"$FFFFFFFF", true, -1},
+      {"$80000000", true, INT32_MIN},
+      {"2147483648", false, 0},
+      {"-2147483649", false, 0},
+      {"99999999999999999999", false, 0},
+      {"$100000000", false, 0},
+      {"$", false, 0},
+      {"0x", false, 0},
+      {"$G1", false, 0},
+      {"-$1", false, 0},
+      {"", false, 0},
+      {" ", false, 0},
+      {"-", false, 0},
+      {"+", false, 0},
+      {"7 ", false, 0},
+      {"1.5", false, 0},
+      {"1e3", false, 0},
+      {"\t7", false, 0},
+  };
+  for (const Case& c : cases) {
+    int32_t value = 12345;
+    EXPECT_EQ(ParseSettingsInteger(c.text, value), c.ok) << '"' << c.text << '"';
+    if (c.ok) {
+      EXPECT_EQ(value, c.value) << c.text;
+    }
+  }
+}
+
+class SettingsLine : public ::testing::Test {
+ protected:
+  bool Apply(std::string_view line) { return ApplySettingsLine(s, dictionary, line); }
+  ModelState s{100};
+  ProjectDictionary dictionary;
+};
+
+TEST_F(SettingsLine, RangesAreCheckedItemByItem) {
+  EXPECT_FALSE(Apply("NumberOfNodes=99; CutUp=7"));
+  EXPECT_EQ(s.settings.NumberOfNodes, 100'000);
+  EXPECT_EQ(s.settings.CutUp, 7);
+  EXPECT_FALSE(Apply("NumberOfNodes=2000001"));
+  EXPECT_EQ(s.settings.NumberOfNodes, 100'000);
+  EXPECT_TRUE(
+      Apply("NumberOfNodes=2000000; NumberOfEdges=100; RateOfNegative=5; "
+            "RangeOfWeight=10000; Tightening..[%]=1000; Trunk[%]=100; NoMix[%]=0"));
+  EXPECT_EQ(s.settings.NumberOfNodes, 2'000'000);
+  EXPECT_EQ(s.settings.NumberOfEdges, 100);
+  EXPECT_EQ(s.settings.RateOfNegative, 5);
+  EXPECT_EQ(s.settings.RangeOfWeight, 10'000);
+  EXPECT_EQ(s.settings.Tightening, 1'000);
+  EXPECT_EQ(s.settings.Trunk, 100);
+  EXPECT_EQ(s.settings.NoMix, 0);
+  for (const char* refused : {"Tightening..[%]=0", "RangeOfWeight=10001", "RateOfNegative=4",
+                              "NumberOfEdges=10000001", "Trunk[%]=-1", "CutUp=101"})
+    EXPECT_FALSE(Apply(refused)) << refused;
+  EXPECT_EQ(s.settings.CutUp, 7);
+}
+
+TEST_F(SettingsLine, KeysAndBooleansAreExact) {
+  EXPECT_FALSE(Apply("KeepRandomSeed=TRUE"));
+  EXPECT_FALSE(s.settings.KeepRandomSeed);
+  EXPECT_TRUE(Apply("KeepRandomSeed=true; ConnectedForSure=false"));
+  EXPECT_TRUE(s.settings.KeepRandomSeed);
+  EXPECT_FALSE(s.settings.ConnectedForSure);
+  EXPECT_FALSE(Apply("CutUp = 5"));  // key "CutUp " is unknown
+  EXPECT_FALSE(Apply("cutup=5"));
+  EXPECT_FALSE(Apply("ManualDataAccess=true"));
+  EXPECT_EQ(s.settings.CutUp, 0);
+}
+
+TEST_F(SettingsLine, ItemSplitting) {
+  EXPECT_FALSE(Apply(""));
+  EXPECT_FALSE(Apply("CutUp="));
+  EXPECT_FALSE(Apply("=5"));
+  EXPECT_FALSE(Apply("CutUp 5"));
+  EXPECT_FALSE(Apply("a=1;b=2"));   // one item, key a
+  EXPECT_TRUE(Apply("CutUp=3; "));  // a trailing separator leaves no item
+  EXPECT_EQ(s.settings.CutUp, 3);
+  EXPECT_FALSE(Apply("; CutUp=4"));  // a separator at the start: the whole text is one item
+  EXPECT_EQ(s.settings.CutUp, 3);
+  EXPECT_FALSE(Apply("CutUp=5;  Trunk[%]=6"));  // second key " Trunk[%]"
+  EXPECT_EQ(s.settings.CutUp, 5);
+  EXPECT_EQ(s.settings.Trunk, 0);
+  EXPECT_TRUE(Apply("RandomSeed=-2147483648"));
+  EXPECT_EQ(s.settings.RandomSeed, INT32_MIN);
+  EXPECT_FALSE(Apply("RandomSeed=2147483648"));
+  EXPECT_EQ(s.settings.RandomSeed, INT32_MIN);
+}
+
+TEST_F(SettingsLine, DistributionAndDictionaryKeys) {
+  EXPECT_TRUE(Apply("DistributionType=Beta; DistributionP1=30"));
+  EXPECT_EQ(s.distribution.Kind, DistributionKind::Beta);
+  EXPECT_EQ(s.distribution.P1, 30);
+  EXPECT_EQ(s.distribution.P2, 50);
+  EXPECT_FALSE(Apply("DistributionType=Actual"));
+  EXPECT_FALSE(Apply("DistributionP2=101"));
+  EXPECT_EQ(s.distribution.P2, 50);
+  EXPECT_TRUE(Apply("Dict.SS=KK"));
+  EXPECT_EQ(dictionary[DictKey::SS], "KK");
+  EXPECT_FALSE(Apply("Dict.Unknown=x"));
+}
+
+class SettingsRetrieval : public testing::ScratchFolder {
+ protected:
+  bool Retrieve(const std::string& bytes) {
+    WriteBytes(Path("s.VeskS"), bytes);
+    s.constants.SettingsFileName = Path("s.VeskS");
+    return RetrieveSettings(s, dictionary);
+  }
+  ModelState s{100};
+  ProjectDictionary dictionary;
+};
+
+TEST_F(SettingsRetrieval, BlockRules) {
+  EXPECT_TRUE(Retrieve("junk before\r\n{ Test Settings }\r\nCutUp=4\r\n{ Test Report }\r\n"));
+  EXPECT_EQ(s.settings.CutUp, 4);
+  // Lines after the closing marker are never read.
+  EXPECT_TRUE(Retrieve("{ Test Settings }\nCutUp=5\n{ Test Report }\nCutUp=bad\nTrunk[%]=9\n"));
+  EXPECT_EQ(s.settings.Trunk, 0);
+  // No closing marker: read to the end, lone CR line ends included.
+  EXPECT_TRUE(Retrieve("{ Test Settings }\rCutUp=6\rTrunk[%]=8"));
+  EXPECT_EQ(s.settings.Trunk, 8);
+  // A blank line inside the block fails the retrieval.
+  EXPECT_FALSE(Retrieve("{ Test Settings }\r\nCutUp=1\r\n\r\n{ Test Report }\r\n"));
+  EXPECT_EQ(s.settings.CutUp, 1);
+  // A second opening marker starts the success over.
+  EXPECT_TRUE(Retrieve("{ Test Settings }\nCutUp=bad\n{ Test Settings }\nCutUp=2\n"));
+  EXPECT_FALSE(Retrieve("{ Test Settings }\nCutUp=3\n{ Test Settings }\nCutUp=bad\n"));
+  EXPECT_EQ(s.settings.CutUp, 3);
+  // Markers match whole lines only.
+  EXPECT_FALSE(Retrieve(" { Test Settings }\nCutUp=9\n"));
+  EXPECT_EQ(s.settings.CutUp, 3);
+  EXPECT_FALSE(Retrieve(""));
+  EXPECT_FALSE(Retrieve(std::string("\0\xff\x01{ Test Settings }", 20)));
+}
+
+TEST_F(SettingsRetrieval, MfwBlockFailsButAppliesItsKnownKeys) {
+  EXPECT_FALSE(
+      Retrieve("{ Test Settings }\r\n"
+               "UpperTriangleCoding=true; NoNegativeWeights=false; ConnectedForSure=true; "
+               "KeepRandomSeed=true\r\n"
+               "RandomSeed=-42; ManualDataAccess=true\r\n"
+               "Scheme=DiGr; TestSizing=Custom; TestCycles=1\r\n"
+               "NumberOfNodes=2000; NumberOfEdges=4000; RateOfNegative=100; RangeOfWeight=100\r\n"
+               "SkipFW=true; SingleCP=true; Show=GR\r\n"
+               "{ Test Report }\r\n"));
+  EXPECT_TRUE(s.settings.UpperTriangleCoding);
+  EXPECT_TRUE(s.settings.KeepRandomSeed);
+  EXPECT_EQ(s.settings.RandomSeed, -42);
+  EXPECT_EQ(s.settings.NumberOfNodes, 2000);
+  EXPECT_EQ(s.settings.NumberOfEdges, 4000);
+}
+
+TEST_F(SettingsRetrieval, RefusedWhileRunningAndFailsLoudlyOnUnreadableFiles) {
+  s.flags.running = true;
+  EXPECT_FALSE(Retrieve("{ Test Settings }\nCutUp=4\n"));
+  EXPECT_EQ(s.settings.CutUp, 0);
+  s.flags.running = false;
+  s.constants.SettingsFileName = Path("none.VeskS");
+  EXPECT_THROW(RetrieveSettings(s, dictionary), FileError);
+  s.constants.SettingsFileName = folder_;
+  EXPECT_THROW(RetrieveSettings(s, dictionary), FileError);
+}
+
+TEST_F(SettingsRetrieval, WrittenLinesReadBackToTheSameLines) {
+  s.settings.GTMSchemeFeatures = true;
+  s.settings.KeepRandomSeed = true;
+  s.settings.RandomSeed = -42;
+  s.settings.Trunk = 12;
+  s.settings.NumberOfNodes = 2000;
+  s.settings.Tightening = 7;
+  s.distribution.Kind = DistributionKind::Fuzzy;
+  s.distribution.P1 = 3;
+  s.distribution.P2 = 97;
+  {
+    LineSink sink(Path("w.VeskS"), OnFailure::KeepWritten);
+    LineBuilder line;
+    sink.EmitLine(kSettingsMarker);
+    EmitFullSettingsLines(sink, s, line);
+    sink.EmitLine(kReportMarker);
+    sink.Close();
+  }
+  const std::string written = testing::ReadBytes(Path("w.VeskS"));
+  EXPECT_EQ(written,
+            "{ Test Settings }\r\n"
+            "GTMSchemeFeatures=true; UpperTriangleCoding=false; NoNegativeWeights=false; "
+            "ConnectedForSure=true; SingleCriticalPath=true; KeepRandomSeed=true\r\n"
+            "RandomSeed=-42; Trunk[%]=12; CutUp=0; NoMix[%]=100; DistributionType=Fuzzy; "
+            "DistributionP1=3; DistributionP2=97\r\n"
+            "NumberOfNodes=2000; NumberOfEdges=200000; RateOfNegative=100; RangeOfWeight=100; "
+            "Tightening..[%]=7\r\n"
+            "{ Test Report }\r\n");
+
+  ModelState other(100);
+  other.constants.SettingsFileName = Path("w.VeskS");
+  ASSERT_TRUE(RetrieveSettings(other, dictionary));
+  {
+    LineSink sink(Path("again.VeskS"), OnFailure::KeepWritten);
+    LineBuilder line;
+    sink.EmitLine(kSettingsMarker);
+    EmitFullSettingsLines(sink, other, line);
+    sink.EmitLine(kReportMarker);
+    sink.Close();
+  }
+  EXPECT_EQ(testing::ReadBytes(Path("again.VeskS")), written);
+}
+
+}  // namespace
+}  // namespace veskgen
