@@ -1,7 +1,6 @@
-// Weight assignment and time potentials on a full-size random network, built the way the
-// generator builds one (random spanning tree, random relations, every RateOfNegative-th one
-// maximum-type, levels, optional renumbering). Prints one table row per run; with --check it
-// also runs the calculation with full sweeps and compares every value.
+// Weight assignment and time potentials on a generated network (kept seed, other settings at
+// their defaults). Prints one table row and the start of every sweep; with --check it also
+// runs the calculation with full sweeps and compares every value and count.
 //
 // --sweeps k aborts through the message pump after k sweeps (a positive loop runs
 // BanditCount + 2 sweeps, which at full size takes hours); --repeats r keeps the fastest of r.
@@ -15,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "model/Generator.h"
 #include "model/ModelState.h"
 #include "model/WeightAssignment.h"
 
@@ -24,125 +24,6 @@ namespace {
 
 double MsSince(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-
-bool Names(const SuccessorEntry& e, int32_t target) {
-  for (int32_t j = 0; j < e.Count; ++j) {
-    if (std::abs(e.Slot[j]) == target) return true;
-  }
-  return false;
-}
-
-void Tally(int32_t& tally, bool maximumType) {
-  if (!maximumType) {
-    tally = tally < 0 ? 1 - tally : tally + 1;
-  } else {
-    tally = tally <= 0 ? tally - 1 : tally + 1;
-  }
-}
-
-void BuildNetwork(ModelState& s, int32_t n, int32_t e, int32_t noMix) {
-  NetworkStore& st = s.store;
-  RandomSource& rng = s.random;
-  rng.Seed = static_cast<uint32_t>(s.settings.RandomSeed);
-  ClearSuccessors(st);
-  s.settings.NumberOfNodes = n;
-  int32_t relations = 0;
-  auto sign = [&] { return (relations + 1) % s.settings.RateOfNegative == 0 ? -1 : 1; };
-
-  std::vector<int32_t> order(n + 1), tree;
-  tree.reserve(n);
-  for (int32_t i = 1; i <= n; ++i) order[i] = i;
-  for (int32_t i = 0; i < n; ++i) std::swap(order[rng.NextInt(n) + 1], order[rng.NextInt(n) + 1]);
-  tree.push_back(order[1]);
-  tree.push_back(order[2]);
-  {
-    const int32_t a = std::min(order[1], order[2]), b = std::max(order[1], order[2]);
-    st.Successors[a].Slot[st.Successors[a].Count++] = b;
-    relations = 1;
-  }
-  for (int32_t k = 3; k <= n; ++k) {
-    const int32_t b = order[k];
-    const int32_t sg = sign();
-    for (;;) {
-      const int32_t a = tree[rng.NextInt(static_cast<int32_t>(tree.size()))];
-      const int32_t from = std::min(a, b), to = std::max(a, b);
-      SuccessorEntry& se = st.Successors[from];
-      if (se.Count >= MaxSuccessors - 1 || Names(se, to)) continue;
-      se.Slot[se.Count++] = sg * to;
-      ++relations;
-      tree.push_back(b);
-      break;
-    }
-  }
-  while (relations < e) {
-    const int32_t sg = sign();
-    for (;;) {
-      int32_t a = rng.NextInt(n) + 1, b = rng.NextInt(n) + 1;
-      if (a == b) continue;
-      if (sg > 0 && a > b) std::swap(a, b);
-      SuccessorEntry& se = st.Successors[a];
-      if (se.Count >= MaxSuccessors || Names(se, b)) continue;
-      se.Slot[se.Count++] = sg * b;
-      ++relations;
-      if (a > b) s.result.HasBackwardRelation = true;
-      break;
-    }
-  }
-
-  for (int32_t i = 0; i <= n; ++i) st.Potentials[i] = {0, 0};
-  int32_t top = 0;
-  for (int32_t id = 1; id <= n; ++id) {
-    const SuccessorEntry& se = st.Successors[id];
-    for (int32_t j = 0; j < se.Count; ++j) {
-      const int32_t t = std::abs(se.Slot[j]);
-      if (t > id && st.Potentials[t].Early < st.Potentials[id].Early + 1) {
-        st.Potentials[t].Early = st.Potentials[id].Early + 1;
-      }
-    }
-    st.Layout[id].Level = static_cast<int32_t>(st.Potentials[id].Early);
-    top = std::max(top, st.Layout[id].Level);
-  }
-  st.Layout[0].Level = top;
-
-  std::vector<int32_t> mix(n + 1);
-  for (int32_t i = 0; i <= n; ++i) mix[i] = i;
-  const int64_t swaps = static_cast<int64_t>((100 - noMix) * static_cast<int64_t>(n) / 100) / 2;
-  for (int64_t q = 0; q < swaps;) {
-    const int32_t a = rng.NextInt(n) + 1, b = rng.NextInt(n) + 1;
-    if (a == b) continue;
-    std::swap(mix[a], mix[b]);
-    std::swap(st.Layout[a], st.Layout[b]);
-    ++q;
-  }
-  std::vector<int32_t> newId(n + 1);
-  for (int32_t i = 1; i <= n; ++i) {
-    st.OriginalId[i] = mix[i];
-    newId[mix[i]] = i;
-  }
-  if (swaps > 0) {
-    CopySuccessorsToWeights(st);
-    ClearSuccessors(st);
-    for (int32_t p = 1; p <= n; ++p) {
-      const WeightEntry& old = st.Weights[p];
-      SuccessorEntry& se = st.Successors[newId[p]];
-      se.Count = old.Duration;
-      for (int32_t j = 0; j < old.Duration; ++j) {
-        se.Slot[j] = old.Weight[j] < 0 ? -newId[-old.Weight[j]] : newId[old.Weight[j]];
-      }
-    }
-  }
-  for (int32_t i = 0; i <= n; ++i) st.PredecessorCount[i] = st.SuccessorCount[i] = 0;
-  for (int32_t u = 1; u <= n; ++u) {
-    const SuccessorEntry& se = st.Successors[u];
-    for (int32_t j = 0; j < se.Count; ++j) {
-      Tally(st.PredecessorCount[std::abs(se.Slot[j])], se.Slot[j] < 0);
-      Tally(st.SuccessorCount[u], se.Slot[j] < 0);
-    }
-  }
-  s.settings.NumberOfEdges = relations;
-  s.result.RelationCount = relations;
-  s.result.TrialCount = relations;
 }
 
 // The calculation as written, every sweep over every node: for the comparison only.
@@ -259,15 +140,18 @@ int main(int argc, char** argv) {
     }
   }
 
-  auto s = std::make_unique<ModelState>(n);
-  s->settings.RandomSeed = 20'210'503;
-  s->settings.Tightening = tightening;
-  s->settings.RangeOfWeight = 100;
-  s->settings.RateOfNegative = 100;
+  auto s = std::make_unique<ModelState>(std::max(n, 100));
+  ResetToDefaults(*s);
   InitWeightDistribution(s->distribution);
+  s->settings.NumberOfNodes = n;
+  s->settings.NumberOfEdges = e;
+  s->settings.Tightening = tightening;
+  s->settings.NoMix = noMix;
+  s->settings.KeepRandomSeed = true;
+  s->settings.RandomSeed = 20'210'503;
 
   auto t0 = std::chrono::steady_clock::now();
-  BuildNetwork(*s, n, e, noMix);
+  s->settings.NumberOfEdges = GenerateNetwork(*s);
   const double buildMs = MsSince(t0);
 
   t0 = std::chrono::steady_clock::now();
@@ -301,7 +185,7 @@ int main(int argc, char** argv) {
   }
 
   std::printf("%9s %9s %6s %5s | %8s %10s %12s %8s %7s %6s %12s\n", "nodes", "relations", "tight",
-              "noMix", "build ms", "weights ms", "potentials ms", "bandits", "sweeps", "passes",
+              "noMix", "gen ms", "weights ms", "potentials ms", "bandits", "sweeps", "passes",
               "maxEarly");
   std::printf("%9d %9d %6d %5d | %8.0f %10.1f %12.1f %8d %7d %6d %12lld\n", n,
               s->settings.NumberOfEdges, tightening, noMix, buildMs, weightsMs, potentialsMs,
