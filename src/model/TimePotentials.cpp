@@ -58,7 +58,8 @@ void BuildArcs(const NetworkStore& store, int32_t n, SweepLayout& layout) {
 void BuildPredecessors(int32_t n, SweepLayout& layout) {
   layout.predFirst.assign(static_cast<size_t>(n) + 2, 0);
   for (const Arc& arc : layout.arcs) ++layout.predFirst[arc.head];
-  // Running ends; filling each list from its end leaves predFirst[p] at its start.
+  // Running ends; filling each list from its end, tails in ascending order, leaves
+  // predFirst[p] at its start and every list in descending order.
   int32_t end = 0;
   for (int32_t p = 1; p <= n + 1; ++p) {
     end += layout.predFirst[p];
@@ -119,7 +120,8 @@ void PrefetchHeads(const SweepLayout& layout, int32_t n, int32_t p) {
 }
 
 // One forward sweep over positions 1..n in order; relations push Early to their heads.
-bool ForwardSweep(PotentialSummary& summary, SweepLayout& layout, int32_t n, PositionSet& pending) {
+bool ForwardSweep(PotentialSummary& summary, SweepLayout& layout, int32_t n, PositionSet& pending,
+                  bool allPending) {
   int64_t* const value = layout.value.data();
   const Arc* const arcs = layout.arcs.data();
   const int32_t* const first = layout.first.data();
@@ -142,7 +144,8 @@ bool ForwardSweep(PotentialSummary& summary, SweepLayout& layout, int32_t n, Pos
             changed = true;
             ++summary.passCounter;
           }
-          pending.Add(v);
+          // Heads ahead of p are still pending in a sweep that started with all of them.
+          if (!allPending || v <= p) pending.Add(v);
         }
       }
       // Positions at or below b that were added meanwhile wait for the next sweep.
@@ -153,8 +156,8 @@ bool ForwardSweep(PotentialSummary& summary, SweepLayout& layout, int32_t n, Pos
 }
 
 // One backward sweep over positions n..1; every node pulls Late down from its heads.
-bool BackwardSweep(PotentialSummary& summary, SweepLayout& layout, int32_t n,
-                   PositionSet& pending) {
+bool BackwardSweep(PotentialSummary& summary, SweepLayout& layout, int32_t n, PositionSet& pending,
+                   bool allPending) {
   int64_t* const value = layout.value.data();
   const Arc* const arcs = layout.arcs.data();
   const int32_t* const first = layout.first.data();
@@ -181,8 +184,14 @@ bool BackwardSweep(PotentialSummary& summary, SweepLayout& layout, int32_t n,
         }
       }
       if (lowered) {
-        for (int32_t i = layout.predFirst[p]; i < layout.predFirst[p + 1]; ++i) {
-          pending.Add(layout.predecessors[i]);
+        // Lists run from the highest position down. Tails above p were visited in this
+        // sweep and wait for the next one; tails below p are still ahead, and in a sweep
+        // that started with every position pending they are pending already.
+        const int32_t end = layout.predFirst[p + 1];
+        int32_t i = layout.predFirst[p];
+        for (; i < end && layout.predecessors[i] > p; ++i) pending.Add(layout.predecessors[i]);
+        if (!allPending) {
+          for (; i < end; ++i) pending.Add(layout.predecessors[i]);
         }
       }
       // Positions at or above b that were added meanwhile wait for the next sweep.
@@ -202,9 +211,11 @@ void RunForwardPass(ModelState& s, SweepLayout& layout, PositionSet& pending) {
   s.potentials.passCounter = 0;
   pending.AddAll();
   bool changed = true;
+  int32_t sweep = 0;
   while (MaySweep(s, changed)) {
     s.PumpMessages();
-    changed = ForwardSweep(s.potentials, layout, n, pending);
+    changed = ForwardSweep(s.potentials, layout, n, pending, sweep == 0);
+    ++sweep;
   }
   StoreEarly(s.store, n, layout);
 }
@@ -215,9 +226,11 @@ void RunBackwardPass(ModelState& s, SweepLayout& layout, PositionSet& pending) {
   s.potentials.passCounter = 0;
   pending.AddAll();
   bool changed = true;
+  int32_t sweep = 0;
   while (MaySweep(s, changed)) {
     s.PumpMessages();
-    changed = BackwardSweep(s.potentials, layout, n, pending);
+    changed = BackwardSweep(s.potentials, layout, n, pending, sweep == 0);
+    ++sweep;
   }
   StoreLate(s.store, n, layout);
 }
