@@ -19,7 +19,9 @@ struct PotentialSummary {
 };
 
 // Pumps messages once before every sweep; an abort requested there ends the pass after
-// the sweep in progress. Allocates its working sets once per call, never inside a sweep.
+// the sweep in progress. Works on a compact copy of the network in sweep order, allocated
+// once per call (12 bytes per relation and 16 per node) and never inside a sweep;
+// Potentials receives each pass's values when the pass ends.
 void ComputeTimePotentials(ModelState& s);
 
 }  // namespace veskgen
