@@ -304,7 +304,10 @@ class TableAndGraphWindowTest : public QObject {
     QCOMPARE(app->pointer.x, rows->x());
     Wheel(window.get(), *rows, -120, Qt::ShiftModifier);
     QCOMPARE(app->table.firstRow, 10);
-    Wheel(window.get(), *rows, 120);
+    // A finer wheel steps once per whole notch.
+    Wheel(window.get(), *rows, 60);
+    QCOMPARE(app->table.firstRow, 10);
+    Wheel(window.get(), *rows, 60);
     QCOMPARE(app->table.firstRow, 9);
 
     // Zoom and spacing keep the node under the pointer where it was, to within rounding.

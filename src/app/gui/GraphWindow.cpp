@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QWheelEvent>
+#include <cstdlib>
 
 #include "views/GraphRendering.h"
 
@@ -240,13 +241,13 @@ void GraphWindow::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void GraphWindow::wheelEvent(QWheelEvent* event) {
-  const int32_t delta = event->angleDelta().y();
-  if (delta == 0) return;
+  const int32_t notches = wheel_.Take(event->angleDelta().y());
   GraphWindowContext g = Context();
   const QPoint p = event->position().toPoint();
   const Qt::KeyboardModifiers mods = event->modifiers();
-  Perform(
-      GraphWheel(g, delta > 0, mods & Qt::ShiftModifier, mods & Qt::ControlModifier, p.x(), p.y()));
+  for (int32_t k = 0; k < std::abs(notches); ++k)
+    Perform(GraphWheel(g, notches > 0, mods & Qt::ShiftModifier, mods & Qt::ControlModifier, p.x(),
+                       p.y()));
 }
 
 }  // namespace veskgen

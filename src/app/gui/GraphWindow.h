@@ -13,6 +13,7 @@
 #include "app/AppState.h"
 #include "app/GraphWindowLogic.h"
 #include "app/gui/QtCanvas.h"
+#include "app/gui/WheelNotches.h"
 
 class QFrame;
 
@@ -57,6 +58,7 @@ class GraphWindow : public QWidget {
   std::unique_ptr<QtCanvas> canvas_;
   std::array<QFrame*, 5> panel_{};  // Panel1..Panel4
   bool shownBefore_ = false;
+  WheelNotches wheel_;
 };
 
 }  // namespace veskgen

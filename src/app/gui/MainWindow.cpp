@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cstdlib>
 
 #include "files/FileError.h"
 #include "files/ProjectDictionary.h"
@@ -764,12 +765,12 @@ void MainWindow::mouseReleaseEvent(QMouseEvent*) {
 }
 
 void MainWindow::wheelEvent(QWheelEvent* event) {
-  const int32_t delta = event->angleDelta().y();
-  if (delta == 0) return;
+  const int32_t notches = wheel_.Take(event->angleDelta().y());
   const Qt::KeyboardModifiers mods = event->modifiers();
   TableCommandContext c{app_.model, app_.table, app_.views, app_.pointer};
-  PerformTableResult(TableWheel(
-      c, delta < 0, {(mods & Qt::ShiftModifier) != 0, (mods & Qt::ControlModifier) != 0}));
+  for (int32_t k = 0; k < std::abs(notches); ++k)
+    PerformTableResult(TableWheel(
+        c, notches < 0, {(mods & Qt::ShiftModifier) != 0, (mods & Qt::ControlModifier) != 0}));
 }
 
 // ---- File commands

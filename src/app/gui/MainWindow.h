@@ -21,6 +21,7 @@
 #include "app/gui/GraphWindow.h"
 #include "app/gui/QtCanvas.h"
 #include "app/gui/UpDown.h"
+#include "app/gui/WheelNotches.h"
 #include "distributions/FrequencyDiagram.h"
 
 class QCheckBox;
@@ -128,6 +129,7 @@ class MainWindow : public QWidget {
   std::unique_ptr<GraphWindow> graph_;
   ArrangementRegisters registers_;
   int32_t placementMode_ = 0;
+  WheelNotches wheel_;
 
   int32_t openFilterIndex_ = 3;
   int32_t saveFilterIndex_ = 1;
