@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 #include "model/Clock.h"
@@ -28,6 +29,54 @@ struct SweepLayout {
   std::vector<int32_t> predFirst;
   std::vector<int32_t> predecessors;
   std::vector<int64_t> value;  // Early or Late of the pass in progress, by position
+};
+
+// Proof of a positive loop during the first pass. Every rise of a node's Early records the
+// position it came from (its parent). A loop among parents is a positive loop: along it each
+// node's value is at most its parent's plus the weight, and strictly so at the node whose rise
+// closed it. A network with a positive loop rises without end, so its parents close one.
+// Only the parents set since the last check can close a new loop, so a check walks up from
+// the nodes risen since then and stops at what an earlier walk of the same check has seen.
+class LoopProof {
+ public:
+  explicit LoopProof(int32_t n)
+      : parent_(static_cast<size_t>(n) + 1, 0),
+        risen_(static_cast<size_t>(n >> 6) + 1, 0),
+        walkOf_(static_cast<size_t>(n) + 1, 0) {}
+
+  int32_t* Parents() { return parent_.data(); }
+  uint64_t* Risen() { return risen_.data(); }
+
+  // True when the parents hold a loop; forgets the risen nodes.
+  bool HasLoop() {
+    if (walk_ > std::numeric_limits<uint32_t>::max() - walkOf_.size()) {
+      std::fill(walkOf_.begin(), walkOf_.end(), 0);
+      walk_ = 0;
+    }
+    const uint32_t checkStart = walk_ + 1;
+    bool loop = false;
+    for (size_t wi = 0; wi < risen_.size(); ++wi) {
+      uint64_t bits = risen_[wi];
+      risen_[wi] = 0;
+      while (bits != 0 && !loop) {
+        int32_t p = (static_cast<int32_t>(wi) << 6) + std::countr_zero(bits);
+        bits &= bits - 1;
+        const uint32_t walk = ++walk_;
+        while (p != 0 && walkOf_[p] < checkStart) {
+          walkOf_[p] = walk;
+          p = parent_[p];
+        }
+        loop = p != 0 && walkOf_[p] == walk;
+      }
+    }
+    return loop;
+  }
+
+ private:
+  std::vector<int32_t> parent_;  // by position; 0: never risen
+  std::vector<uint64_t> risen_;
+  std::vector<uint32_t> walkOf_;  // the walk that last passed a position
+  uint32_t walk_ = 0;
 };
 
 void BuildArcs(const NetworkStore& store, int32_t n, SweepLayout& layout) {
@@ -120,8 +169,10 @@ void PrefetchHeads(const SweepLayout& layout, int32_t n, int32_t p) {
 }
 
 // One forward sweep over positions 1..n in order; relations push Early to their heads.
+// parents and risen are null outside the first pass.
+template <bool kTrackParents>
 bool ForwardSweep(PotentialSummary& summary, SweepLayout& layout, int32_t n, PositionSet& pending,
-                  bool allPending) {
+                  bool allPending, int32_t* parents, uint64_t* risen) {
   int64_t* const value = layout.value.data();
   const Arc* const arcs = layout.arcs.data();
   const int32_t* const first = layout.first.data();
@@ -140,6 +191,10 @@ bool ForwardSweep(PotentialSummary& summary, SweepLayout& layout, int32_t n, Pos
         const int64_t candidate = value[p] + arcs[i].weight;
         if (candidate > value[v]) {
           value[v] = candidate;
+          if constexpr (kTrackParents) {
+            parents[v] = p;
+            risen[v >> 6] |= uint64_t{1} << (v & 63);
+          }
           if (!changed) {
             changed = true;
             ++summary.passCounter;
@@ -205,16 +260,29 @@ bool MaySweep(const ModelState& s, bool changed) {
   return changed && s.potentials.passCounter <= s.potentials.trialBound && !s.flags.abortRequested;
 }
 
-void RunForwardPass(ModelState& s, SweepLayout& layout, PositionSet& pending) {
+// With a proof, a pass that finds a positive loop ends as the sweeps would have ended it:
+// with a positive loop every sweep changes something, so the count runs up to trialBound + 1.
+// An abort requested before the proof ends the pass as the sweeps would.
+void RunForwardPass(ModelState& s, SweepLayout& layout, PositionSet& pending, LoopProof* proof) {
   const int32_t n = s.settings.NumberOfNodes;
+  PotentialSummary& summary = s.potentials;
   LoadEarly(s.store, n, layout);
-  s.potentials.passCounter = 0;
+  summary.passCounter = 0;
   pending.AddAll();
   bool changed = true;
   int32_t sweep = 0;
   while (MaySweep(s, changed)) {
     s.PumpMessages();
-    changed = ForwardSweep(s.potentials, layout, n, pending, sweep == 0);
+    if (proof != nullptr) {
+      changed = ForwardSweep<true>(summary, layout, n, pending, sweep == 0, proof->Parents(),
+                                   proof->Risen());
+      if (changed && summary.passCounter <= summary.trialBound && !s.flags.abortRequested &&
+          proof->HasLoop()) {
+        summary.passCounter = summary.trialBound + 1;
+      }
+    } else {
+      changed = ForwardSweep<false>(summary, layout, n, pending, sweep == 0, nullptr, nullptr);
+    }
     ++sweep;
   }
   StoreEarly(s.store, n, layout);
@@ -279,7 +347,10 @@ void ComputeTimePotentials(ModelState& s) {
   SweepLayout layout;
   BuildArcs(store, n, layout);
   PositionSet pending(n);
-  RunForwardPass(s, layout, pending);
+  {
+    LoopProof proof(n);
+    RunForwardPass(s, layout, pending, &proof);
+  }
   summary.potentialPasses = summary.passCounter;
 
   if (summary.potentialPasses <= summary.trialBound && !s.flags.abortRequested) {
@@ -323,7 +394,7 @@ void ComputeTimePotentials(ModelState& s) {
       if (store.PredecessorCount[k] == 0) store.Potentials[k].Early = store.Potentials[k].Late;
     }
     // A fresh pass starts as the first one does, so that the sweeps actually run.
-    RunForwardPass(s, layout, pending);
+    RunForwardPass(s, layout, pending, nullptr);
     RaisePasses(summary);
   }
 

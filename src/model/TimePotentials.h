@@ -3,6 +3,8 @@
 // maxEarly and projectEnd live in entry 0 of Potentials (Late and Early); potentials are
 // present exactly when maxEarly > 0. Sweeps visit only nodes whose inputs changed since
 // their last visit, which gives the same values and sweep counts as visiting every node.
+// The first pass ends as soon as a positive loop is proven, with the outcome the sweeps would
+// reach (potentialPasses = trialBound + 1); Early then holds the sweeps actually made.
 #pragma once
 
 #include <cstdint>
