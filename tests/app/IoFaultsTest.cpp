@@ -1,10 +1,13 @@
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include "../files/FilesFixture.h"
@@ -27,6 +30,31 @@ std::string WithoutTimeLine(const std::string& bytes) {
     if (line.rfind("{ Output Complete: ", 0) != 0) kept += line + "\n";
   }
   return kept;
+}
+
+// Runs check as the unprivileged user "nobody" in a child process when the tests run as root,
+// who may read and write anything; else runs it here. check returns 0 when all went as
+// expected, and gtest expectations do not cross the fork, so the code carries the outcome.
+int AsUnprivileged(const std::function<int()>& check) {
+  if (::geteuid() != 0) return check();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(100);
+    ::_exit(check());
+  }
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child) return 101;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 102;
+}
+
+// 0 when call throws FileError on path for errorNumber.
+int RefusedWith(const std::function<void()>& call, const std::string& path, int errorNumber) {
+  try {
+    call();
+  } catch (const FileError& e) {
+    return e.fileName() == path && e.reason() == std::strerror(errorNumber) ? 0 : 2;
+  }
+  return 1;
 }
 
 // A generated network on show, exported through the commands as the desktop program does.
@@ -100,11 +128,19 @@ TEST_F(IoFaults, ExportsToPlacesThatCannotHoldAFile) {
 }
 
 TEST_F(IoFaults, ExportIntoAFolderWithoutWritePermission) {
-  if (::geteuid() == 0)
-    GTEST_SKIP() << "root writes into any folder; the ENOTDIR and /dev/full cases cover refusal";
   std::filesystem::create_directory(Path("locked"));
+  ::chmod(folder_.c_str(), 0755);
   ::chmod(Path("locked").c_str(), 0555);
-  ExpectEveryExportFails(Path("locked/out.Vesk"), EACCES);
+  const std::string path = Path("locked/out.Vesk");
+  const int outcome = AsUnprivileged([&] {
+    for (int32_t filter = 1; filter <= kExportFilterCount; ++filter) {
+      CommandContext context = Context();
+      if (RefusedWith([&] { ExportToFile(context, path, filter); }, path, EACCES) != 0)
+        return static_cast<int>(filter);
+    }
+    return 0;
+  });
+  EXPECT_EQ(outcome, 0) << "the export kind that went through, or the failure of the child";
   EXPECT_TRUE(std::filesystem::is_empty(Path("locked")));
 }
 
@@ -163,10 +199,16 @@ TEST_F(RetrievalFaults, MissingFilesAndFolders) {
 }
 
 TEST_F(RetrievalFaults, FileWithoutReadPermission) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads any file; the missing-file cases cover it";
   WriteBytes(Path("secret.VeskS"), "{ Test Settings }\r\nCutUp=5\r\n");
+  ::chmod(folder_.c_str(), 0755);
   ::chmod(Path("secret.VeskS").c_str(), 0);
-  ExpectUnreadable(Path("secret.VeskS"), EACCES);
+  const std::string path = Path("secret.VeskS");
+  const int outcome = AsUnprivileged([&] {
+    CommandContext context = Context();
+    const int refused = RefusedWith([&] { RetrieveCommand(context, path, 3); }, path, EACCES);
+    return refused != 0 ? refused : model.settings.CutUp == 0 ? 0 : 3;
+  });
+  EXPECT_EQ(outcome, 0) << "1: read, 2: another error, 3: settings not reset, 100+: child";
 }
 
 TEST_F(RetrievalFaults, EmptyAndBinaryFilesAreFailedRetrievals) {

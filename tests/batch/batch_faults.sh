@@ -41,18 +41,24 @@ done
 [ "$(cat plain)" = regular ] || fail "the regular file in the way was changed"
 [ -z "$(ls folder.Vesk)" ] || fail "a folder named as output got content"
 
-if [ "$(id -u)" != 0 ]; then
-  mkdir locked && chmod 555 locked
-  "$BATCH" net.VeskS -q -o locked/x.Vesk > /dev/null 2> err.txt
-  expect_code 1 $? "folder without write permission"
-  grep -qF '"locked/x.Vesk": Permission denied' err.txt || fail "no permission: $(cat err.txt)"
-  crlf "{ Test Settings }" > secret.VeskS && chmod 000 secret.VeskS
-  "$BATCH" secret.VeskS > /dev/null 2> err.txt
-  expect_code 2 $? "settings without read permission"
-  grep -qF '"secret.VeskS": Permission denied' err.txt || fail "no permission: $(cat err.txt)"
-else
-  echo "note: running as root, permission cases skipped (ENOTDIR and ENOSPC cover refusal)"
+# Permission refusals. Root may write and read anything, so as root the tool runs as the
+# unprivileged user "nobody" for these cases.
+as_user=()
+if [ "$(id -u)" = 0 ]; then
+  as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  chmod 755 "$WORK"
 fi
+mkdir locked && chmod 555 locked
+"${as_user[@]}" "$BATCH" net.VeskS -q -o locked/x.Vesk -o locked/x.VeskTXT > /dev/null 2> err.txt
+expect_code 1 $? "folder without write permission"
+grep -qF '"locked/x.Vesk": Permission denied' err.txt || fail "no permission: $(cat err.txt)"
+grep -qF '"locked/x.VeskTXT": Permission denied' err.txt || fail "no permission: $(cat err.txt)"
+[ -z "$(ls locked)" ] || fail "files appeared in the locked folder"
+crlf "{ Test Settings }" > secret.VeskS && chmod 000 secret.VeskS
+"${as_user[@]}" "$BATCH" secret.VeskS > /dev/null 2> err.txt
+expect_code 2 $? "settings without read permission"
+grep -qF '"secret.VeskS": Permission denied' err.txt || fail "no permission: $(cat err.txt)"
+chmod 700 "$WORK"
 
 # Report lines that cannot be written are a failure too, and so is the usage text.
 "$BATCH" net.VeskS -q -o ok.Vesk > /dev/full 2> err.txt
