@@ -144,6 +144,25 @@ TEST_F(IoFaults, ExportIntoAFolderWithoutWritePermission) {
   EXPECT_TRUE(std::filesystem::is_empty(Path("locked")));
 }
 
+TEST_F(IoFaults, DictionaryFilesThatCannotBeReadOrWritten) {
+  // An MPPTXT export reads the dictionary first: an unreadable one ends the export unwritten.
+  WriteBytes(kDictionaryFileName, "Dict.day=nap\r\n");
+  ::chmod(kDictionaryFileName, 0);
+  ::chmod(folder_.c_str(), 0777);
+  const std::string path = Path("net.MPPTXT");
+  const int outcome = AsUnprivileged([&] {
+    CommandContext context = Context();
+    const int refused =
+        RefusedWith([&] { ExportToFile(context, path, 4); }, kDictionaryFileName, EACCES);
+    return refused != 0 ? refused : std::filesystem::exists(path) ? 3 : 0;
+  });
+  EXPECT_EQ(outcome, 0) << "1: exported, 2: another error, 3: file written, 100+: child";
+  WriteBytes(Path("plain.txt"), "x");
+  const std::string hungarian = Path("plain.txt/MPP_Dictionary_HU.txt");
+  EXPECT_EQ(RefusedWith([&] { WriteHungarianDictionary(20210503, hungarian); }, hungarian, ENOTDIR),
+            0);
+}
+
 // Retrieve resets the settings first; a file it cannot read then ends the command with the
 // file and the reason, and no retrieval message.
 class RetrievalFaults : public testing::ScratchFolder {
