@@ -32,10 +32,16 @@ void SetBoxChecked(SettingBoxes& boxes, GeneratorSettings& settings, SettingBox 
   state = checked;
   SettingOf(settings, box) = checked;
   if (boxes.onChange) boxes.onChange(box);
-  if (box == SettingBox::ConnectedForSure && !checked)
+  // The rules set the other setting even when its box is already in the state asked for, so
+  // Single Critical Path without Connected For Sure cannot survive ShowSettingsOnBoxes.
+  if (box == SettingBox::ConnectedForSure && !checked) {
     SetBoxChecked(boxes, settings, SettingBox::SingleCriticalPath, false);
-  if (box == SettingBox::SingleCriticalPath && checked)
+    settings.SingleCriticalPath = false;
+  }
+  if (box == SettingBox::SingleCriticalPath && checked) {
     SetBoxChecked(boxes, settings, SettingBox::ConnectedForSure, true);
+    settings.ConnectedForSure = true;
+  }
 }
 
 void ShowSettingsOnBoxes(SettingBoxes& boxes, GeneratorSettings& settings) {

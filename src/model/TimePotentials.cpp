@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 #include "model/Clock.h"
@@ -12,10 +13,132 @@ namespace veskgen {
 
 namespace {
 
-// Sweep positions (generation-order ids) that still have to be visited. A forward pass
-// visits a node only when its Early rose since its last visit; a backward pass only when
-// the Late of a successor fell since then. Any other visit changes nothing, so skipping it
-// keeps every value and every sweep count of a full sweep.
+// A relation as the sweeps read it: its head as a sweep position, and its weight.
+struct Arc {
+  int32_t head;
+  int32_t weight;
+};
+
+// The network rewritten once per call in sweep order (positions = generation-order ids), so
+// that a sweep reads its relations front to back and one compact table of values. Relations
+// of the node at position p, in slot order: arcs[first[p] .. first[p + 1]); the positions of
+// the relations into it: predecessors[predFirst[p] .. predFirst[p + 1]).
+struct SweepLayout {
+  std::vector<int32_t> first;
+  std::vector<Arc> arcs;
+  std::vector<int32_t> predFirst;
+  std::vector<int32_t> predecessors;
+  std::vector<int64_t> value;  // Early or Late of the pass in progress, by position
+};
+
+// Proof of a positive loop during the first pass. Every rise of a node's Early records the
+// position it came from (its parent). A loop among parents is a positive loop: along it each
+// node's value is at most its parent's plus the weight, and strictly so at the node whose rise
+// closed it. A network with a positive loop rises without end, so its parents close one.
+// Only the parents set since the last check can close a new loop, so a check walks up from
+// the nodes risen since then and stops at what an earlier walk of the same check has seen.
+class LoopProof {
+ public:
+  explicit LoopProof(int32_t n)
+      : parent_(static_cast<size_t>(n) + 1, 0),
+        risen_(static_cast<size_t>(n >> 6) + 1, 0),
+        walkOf_(static_cast<size_t>(n) + 1, 0) {}
+
+  int32_t* Parents() { return parent_.data(); }
+  uint64_t* Risen() { return risen_.data(); }
+
+  // True when the parents hold a loop; forgets the risen nodes.
+  bool HasLoop() {
+    if (walk_ > std::numeric_limits<uint32_t>::max() - walkOf_.size()) {
+      std::fill(walkOf_.begin(), walkOf_.end(), 0);
+      walk_ = 0;
+    }
+    const uint32_t checkStart = walk_ + 1;
+    bool loop = false;
+    for (size_t wi = 0; wi < risen_.size(); ++wi) {
+      uint64_t bits = risen_[wi];
+      risen_[wi] = 0;
+      while (bits != 0 && !loop) {
+        int32_t p = (static_cast<int32_t>(wi) << 6) + std::countr_zero(bits);
+        bits &= bits - 1;
+        const uint32_t walk = ++walk_;
+        while (p != 0 && walkOf_[p] < checkStart) {
+          walkOf_[p] = walk;
+          p = parent_[p];
+        }
+        loop = p != 0 && walkOf_[p] == walk;
+      }
+    }
+    return loop;
+  }
+
+ private:
+  std::vector<int32_t> parent_;  // by position; 0: never risen
+  std::vector<uint64_t> risen_;
+  std::vector<uint32_t> walkOf_;  // the walk that last passed a position
+  uint32_t walk_ = 0;
+};
+
+void BuildArcs(const NetworkStore& store, int32_t n, SweepLayout& layout) {
+  layout.first.assign(static_cast<size_t>(n) + 2, 0);
+  for (int32_t p = 1; p <= n; ++p) {
+    layout.first[p + 1] = layout.first[p] + store.Successors[store.CurrentId[p]].Count;
+  }
+  layout.arcs.resize(static_cast<size_t>(layout.first[n + 1]));
+  // Without renumbering a head's position is its id, which spares a scattered look-up.
+  bool renumbered = false;
+  for (int32_t k = 1; k <= n && !renumbered; ++k) renumbered = store.OriginalId[k] != k;
+  Arc* arc = layout.arcs.data();
+  for (int32_t p = 1; p <= n; ++p) {
+    const int32_t u = store.CurrentId[p];
+    const SuccessorEntry& succ = store.Successors[u];
+    const WeightEntry& weights = store.Weights[u];
+    for (int32_t j = 0; j < succ.Count; ++j, ++arc) {
+      const int32_t v = std::abs(succ.Slot[j]);
+      arc->head = renumbered ? store.OriginalId[v] : v;
+      arc->weight = weights.Weight[j];
+    }
+  }
+  layout.value.assign(static_cast<size_t>(n) + 1, 0);
+}
+
+// Only the backward pass needs them: a pass that pulls at the tail must learn which tails a
+// lowered head affects.
+void BuildPredecessors(int32_t n, SweepLayout& layout) {
+  layout.predFirst.assign(static_cast<size_t>(n) + 2, 0);
+  for (const Arc& arc : layout.arcs) ++layout.predFirst[arc.head];
+  // Running ends; filling each list from its end, tails in ascending order, leaves
+  // predFirst[p] at its start and every list in descending order.
+  int32_t end = 0;
+  for (int32_t p = 1; p <= n + 1; ++p) {
+    end += layout.predFirst[p];
+    layout.predFirst[p] = end;
+  }
+  layout.predecessors.resize(layout.arcs.size());
+  for (int32_t p = 1; p <= n; ++p) {
+    for (int32_t i = layout.first[p]; i < layout.first[p + 1]; ++i) {
+      layout.predecessors[--layout.predFirst[layout.arcs[i].head]] = p;
+    }
+  }
+}
+
+void LoadEarly(const NetworkStore& store, int32_t n, SweepLayout& layout) {
+  for (int32_t p = 1; p <= n; ++p) layout.value[p] = store.Potentials[store.CurrentId[p]].Early;
+}
+void StoreEarly(NetworkStore& store, int32_t n, const SweepLayout& layout) {
+  for (int32_t p = 1; p <= n; ++p) store.Potentials[store.CurrentId[p]].Early = layout.value[p];
+}
+void LoadLate(const NetworkStore& store, int32_t n, SweepLayout& layout) {
+  for (int32_t p = 1; p <= n; ++p) layout.value[p] = store.Potentials[store.CurrentId[p]].Late;
+}
+void StoreLate(NetworkStore& store, int32_t n, const SweepLayout& layout) {
+  for (int32_t p = 1; p <= n; ++p) store.Potentials[store.CurrentId[p]].Late = layout.value[p];
+}
+
+// Sweep positions that still have to be visited. A forward pass visits a node only when its
+// Early rose since its last visit; a backward pass only when the Late of a successor fell
+// since then. Any other visit changes nothing, so skipping it keeps every value and every
+// sweep count of a full sweep.
 class PositionSet {
  public:
   explicit PositionSet(int32_t n) : n_(n), words_(static_cast<size_t>(n >> 6) + 1, 0) {}
@@ -34,43 +157,25 @@ class PositionSet {
   std::vector<uint64_t> words_;
 };
 
-// Predecessors of every node as sweep positions, grouped by the node's position:
-// positions[start[p] .. start[p + 1]) lead into the node at position p.
-struct PredecessorPositions {
-  std::vector<int32_t> start;
-  std::vector<int32_t> positions;
-};
+// How many positions ahead a sweep asks for the values its relations will read.
+constexpr int32_t kAhead = 8;
 
-void BuildPredecessors(const NetworkStore& store, int32_t n, PredecessorPositions& preds) {
-  int64_t relations = 0;
-  for (int32_t u = 1; u <= n; ++u) relations += store.Successors[u].Count;
-  preds.start.assign(static_cast<size_t>(n) + 2, 0);
-  preds.positions.resize(static_cast<size_t>(relations));
-  // Counts, then running ends; filling from each end backward leaves start[p] behind.
-  for (int32_t u = 1; u <= n; ++u) {
-    const SuccessorEntry& e = store.Successors[u];
-    for (int32_t j = 0; j < e.Count; ++j) ++preds.start[store.OriginalId[std::abs(e.Slot[j])]];
-  }
-  int32_t running = 0;
-  for (int32_t p = 1; p <= n + 1; ++p) {
-    running += preds.start[p];
-    preds.start[p] = running;
-  }
-  for (int32_t u = 1; u <= n; ++u) {
-    const SuccessorEntry& e = store.Successors[u];
-    const int32_t from = store.OriginalId[u];
-    for (int32_t j = 0; j < e.Count; ++j) {
-      preds.positions[--preds.start[store.OriginalId[std::abs(e.Slot[j])]]] = from;
-    }
+void PrefetchHeads(const SweepLayout& layout, int32_t n, int32_t p) {
+  if (p < 1 || p > n) return;
+  const Arc* const arcs = layout.arcs.data();
+  for (int32_t i = layout.first[p]; i < layout.first[p + 1]; ++i) {
+    __builtin_prefetch(&layout.value[arcs[i].head]);
   }
 }
 
 // One forward sweep over positions 1..n in order; relations push Early to their heads.
-bool ForwardSweep(ModelState& s, PositionSet& pending) {
-  NetworkStore& store = s.store;
-  PotentialEntry* const pot = store.Potentials.data();
-  const int32_t* const currentId = store.CurrentId.data();
-  const int32_t* const originalId = store.OriginalId.data();
+// parents and risen are null outside the first pass.
+template <bool kTrackParents>
+bool ForwardSweep(PotentialSummary& summary, SweepLayout& layout, int32_t n, PositionSet& pending,
+                  bool allPending, int32_t* parents, uint64_t* risen) {
+  int64_t* const value = layout.value.data();
+  const Arc* const arcs = layout.arcs.data();
+  const int32_t* const first = layout.first.data();
   std::vector<uint64_t>& words = pending.Words();
   bool changed = false;
   for (size_t wi = 0; wi < words.size(); ++wi) {
@@ -79,19 +184,23 @@ bool ForwardSweep(ModelState& s, PositionSet& pending) {
       const int b = std::countr_zero(bits);
       const uint64_t bit = uint64_t{1} << b;
       words[wi] &= ~bit;
-      const int32_t u = currentId[(static_cast<int32_t>(wi) << 6) + b];
-      const SuccessorEntry& succ = store.Successors[u];
-      const WeightEntry& wts = store.Weights[u];
-      for (int32_t j = 0; j < succ.Count; ++j) {
-        const int32_t v = std::abs(succ.Slot[j]);
-        const int64_t candidate = pot[u].Early + wts.Weight[j];
-        if (candidate > pot[v].Early) {
-          pot[v].Early = candidate;
+      const int32_t p = (static_cast<int32_t>(wi) << 6) + b;
+      PrefetchHeads(layout, n, p + kAhead);
+      for (int32_t i = first[p]; i < first[p + 1]; ++i) {
+        const int32_t v = arcs[i].head;
+        const int64_t candidate = value[p] + arcs[i].weight;
+        if (candidate > value[v]) {
+          value[v] = candidate;
+          if constexpr (kTrackParents) {
+            parents[v] = p;
+            risen[v >> 6] |= uint64_t{1} << (v & 63);
+          }
           if (!changed) {
             changed = true;
-            ++s.potentials.passCounter;
+            ++summary.passCounter;
           }
-          pending.Add(originalId[v]);
+          // Heads ahead of p are still pending in a sweep that started with all of them.
+          if (!allPending || v <= p) pending.Add(v);
         }
       }
       // Positions at or below b that were added meanwhile wait for the next sweep.
@@ -102,10 +211,11 @@ bool ForwardSweep(ModelState& s, PositionSet& pending) {
 }
 
 // One backward sweep over positions n..1; every node pulls Late down from its heads.
-bool BackwardSweep(ModelState& s, PositionSet& pending, const PredecessorPositions& preds) {
-  NetworkStore& store = s.store;
-  PotentialEntry* const pot = store.Potentials.data();
-  const int32_t* const currentId = store.CurrentId.data();
+bool BackwardSweep(PotentialSummary& summary, SweepLayout& layout, int32_t n, PositionSet& pending,
+                   bool allPending) {
+  int64_t* const value = layout.value.data();
+  const Arc* const arcs = layout.arcs.data();
+  const int32_t* const first = layout.first.data();
   std::vector<uint64_t>& words = pending.Words();
   bool changed = false;
   for (size_t wi = words.size(); wi-- > 0;) {
@@ -115,25 +225,29 @@ bool BackwardSweep(ModelState& s, PositionSet& pending, const PredecessorPositio
       const uint64_t bit = uint64_t{1} << b;
       words[wi] &= ~bit;
       const int32_t p = (static_cast<int32_t>(wi) << 6) + b;
-      const int32_t u = currentId[p];
-      const SuccessorEntry& succ = store.Successors[u];
-      const WeightEntry& wts = store.Weights[u];
+      PrefetchHeads(layout, n, p - kAhead);
       bool lowered = false;
-      for (int32_t j = 0; j < succ.Count; ++j) {
-        const int32_t v = std::abs(succ.Slot[j]);
-        const int64_t candidate = pot[v].Late - wts.Weight[j];
-        if (candidate < pot[u].Late) {
-          pot[u].Late = candidate;
+      for (int32_t i = first[p]; i < first[p + 1]; ++i) {
+        const int64_t candidate = value[arcs[i].head] - arcs[i].weight;
+        if (candidate < value[p]) {
+          value[p] = candidate;
           lowered = true;
           if (!changed) {
             changed = true;
-            ++s.potentials.passCounter;
+            ++summary.passCounter;
           }
         }
       }
       if (lowered) {
-        for (int32_t i = preds.start[p]; i < preds.start[p + 1]; ++i)
-          pending.Add(preds.positions[i]);
+        // Lists run from the highest position down. Tails above p were visited in this
+        // sweep and wait for the next one; tails below p are still ahead, and in a sweep
+        // that started with every position pending they are pending already.
+        const int32_t end = layout.predFirst[p + 1];
+        int32_t i = layout.predFirst[p];
+        for (; i < end && layout.predecessors[i] > p; ++i) pending.Add(layout.predecessors[i]);
+        if (!allPending) {
+          for (; i < end; ++i) pending.Add(layout.predecessors[i]);
+        }
       }
       // Positions at or above b that were added meanwhile wait for the next sweep.
       bits = words[wi] & (bit - 1);
@@ -146,24 +260,47 @@ bool MaySweep(const ModelState& s, bool changed) {
   return changed && s.potentials.passCounter <= s.potentials.trialBound && !s.flags.abortRequested;
 }
 
-void RunForwardPass(ModelState& s, PositionSet& pending) {
-  s.potentials.passCounter = 0;
+// With a proof, a pass that finds a positive loop ends as the sweeps would have ended it:
+// with a positive loop every sweep changes something, so the count runs up to trialBound + 1.
+// An abort requested before the proof ends the pass as the sweeps would.
+void RunForwardPass(ModelState& s, SweepLayout& layout, PositionSet& pending, LoopProof* proof) {
+  const int32_t n = s.settings.NumberOfNodes;
+  PotentialSummary& summary = s.potentials;
+  LoadEarly(s.store, n, layout);
+  summary.passCounter = 0;
   pending.AddAll();
   bool changed = true;
+  int32_t sweep = 0;
   while (MaySweep(s, changed)) {
     s.PumpMessages();
-    changed = ForwardSweep(s, pending);
+    if (proof != nullptr) {
+      changed = ForwardSweep<true>(summary, layout, n, pending, sweep == 0, proof->Parents(),
+                                   proof->Risen());
+      if (changed && summary.passCounter <= summary.trialBound && !s.flags.abortRequested &&
+          proof->HasLoop()) {
+        summary.passCounter = summary.trialBound + 1;
+      }
+    } else {
+      changed = ForwardSweep<false>(summary, layout, n, pending, sweep == 0, nullptr, nullptr);
+    }
+    ++sweep;
   }
+  StoreEarly(s.store, n, layout);
 }
 
-void RunBackwardPass(ModelState& s, PositionSet& pending, const PredecessorPositions& preds) {
+void RunBackwardPass(ModelState& s, SweepLayout& layout, PositionSet& pending) {
+  const int32_t n = s.settings.NumberOfNodes;
+  LoadLate(s.store, n, layout);
   s.potentials.passCounter = 0;
   pending.AddAll();
   bool changed = true;
+  int32_t sweep = 0;
   while (MaySweep(s, changed)) {
     s.PumpMessages();
-    changed = BackwardSweep(s, pending, preds);
+    changed = BackwardSweep(s.potentials, layout, n, pending, sweep == 0);
+    ++sweep;
   }
+  StoreLate(s.store, n, layout);
 }
 
 void RaisePasses(PotentialSummary& summary) {
@@ -207,8 +344,13 @@ void ComputeTimePotentials(ModelState& s) {
 
   for (int32_t k = 1; k <= n; ++k) store.CurrentId[store.OriginalId[k]] = k;
 
+  SweepLayout layout;
+  BuildArcs(store, n, layout);
   PositionSet pending(n);
-  RunForwardPass(s, pending);
+  {
+    LoopProof proof(n);
+    RunForwardPass(s, layout, pending, &proof);
+  }
   summary.potentialPasses = summary.passCounter;
 
   if (summary.potentialPasses <= summary.trialBound && !s.flags.abortRequested) {
@@ -243,9 +385,8 @@ void ComputeTimePotentials(ModelState& s) {
                                                          : projectEnd - store.Weights[k].Duration;
   }
 
-  PredecessorPositions preds;
-  BuildPredecessors(store, n, preds);
-  RunBackwardPass(s, pending, preds);
+  BuildPredecessors(n, layout);
+  RunBackwardPass(s, layout, pending);
   RaisePasses(summary);
 
   if (!single) {
@@ -253,7 +394,7 @@ void ComputeTimePotentials(ModelState& s) {
       if (store.PredecessorCount[k] == 0) store.Potentials[k].Early = store.Potentials[k].Late;
     }
     // A fresh pass starts as the first one does, so that the sweeps actually run.
-    RunForwardPass(s, pending);
+    RunForwardPass(s, layout, pending, nullptr);
     RaisePasses(summary);
   }
 

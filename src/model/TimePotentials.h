@@ -3,6 +3,8 @@
 // maxEarly and projectEnd live in entry 0 of Potentials (Late and Early); potentials are
 // present exactly when maxEarly > 0. Sweeps visit only nodes whose inputs changed since
 // their last visit, which gives the same values and sweep counts as visiting every node.
+// The first pass ends as soon as a positive loop is proven, with the outcome the sweeps would
+// reach (potentialPasses = trialBound + 1); Early then holds the sweeps actually made.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +21,9 @@ struct PotentialSummary {
 };
 
 // Pumps messages once before every sweep; an abort requested there ends the pass after
-// the sweep in progress. Allocates its working sets once per call, never inside a sweep.
+// the sweep in progress. Works on a compact copy of the network in sweep order, allocated
+// once per call (12 bytes per relation and 16 per node) and never inside a sweep;
+// Potentials receives each pass's values when the pass ends.
 void ComputeTimePotentials(ModelState& s);
 
 }  // namespace veskgen

@@ -118,36 +118,45 @@ void BuildLoop(ModelState& s) {
   AddRelation(s, 2, 3, 1);
 }
 
-TEST(TimePotentials, WithoutBanditsASecondChangingSweepMeansAPositiveLoop) {
-  ModelState s(8);
-  BuildLoop(s);
-  s.result.BanditCount = 0;
-  MarkLate(s);
-  ComputeTimePotentials(s);
-  EXPECT_EQ(s.potentials.trialBound, 1);
-  EXPECT_EQ(s.potentials.potentialPasses, 2);
-  EXPECT_EQ(s.maxEarly(), 0);
-  EXPECT_EQ(s.projectEnd(), 0);
-  EXPECT_EQ(s.potentials.projectEndNode, 0);
-  // Early keeps the state of the last sweep: 1 raised to 2, then 2 to 7 and 3 to 8.
-  EXPECT_EQ(s.store.Potentials[1].Early, 4);
-  EXPECT_EQ(s.store.Potentials[2].Early, 7);
-  EXPECT_EQ(s.store.Potentials[3].Early, 8);
-  for (int32_t k = 1; k <= 3; ++k) EXPECT_EQ(s.store.Potentials[k].Late, kUntouched);
-  EXPECT_FALSE(s.flags.potentialsAborted);
+TEST(TimePotentials, APositiveLoopEndsThePassAsTrialBoundPlusOneChangingSweepsWould) {
+  for (const int32_t bandits : {0, 3, 1'000}) {
+    SCOPED_TRACE(bandits);
+    ModelState s(8);
+    BuildLoop(s);
+    s.result.BanditCount = bandits;
+    MarkLate(s);
+    int32_t pumps = 0;
+    s.PumpMessages.Install([&] { ++pumps; });
+    ComputeTimePotentials(s);
+    EXPECT_EQ(s.potentials.trialBound, std::min(bandits + 1, 4));
+    EXPECT_EQ(s.potentials.potentialPasses, s.potentials.trialBound + 1);
+    EXPECT_EQ(s.potentials.passCounter, s.potentials.trialBound + 1);
+    EXPECT_EQ(s.maxEarly(), 0);
+    EXPECT_EQ(s.projectEnd(), 0);
+    EXPECT_EQ(s.potentials.projectEndNode, 0);
+    // The loop closes in the first sweep, and Early keeps that sweep's state.
+    EXPECT_EQ(pumps, 1);
+    EXPECT_EQ(s.store.Potentials[1].Early, 2);
+    EXPECT_EQ(s.store.Potentials[2].Early, 5);
+    EXPECT_EQ(s.store.Potentials[3].Early, 6);
+    for (int32_t k = 1; k <= 3; ++k) EXPECT_EQ(s.store.Potentials[k].Late, kUntouched);
+    EXPECT_FALSE(s.flags.potentialsAborted);
+    EXPECT_TRUE(s.flags.potentialsFinished);
+  }
 }
 
-TEST(TimePotentials, PositiveLoopEndsAfterTrialBoundPlusOneChangingSweeps) {
+// A loop of length 0 is no positive loop, however often its relations are relaxed.
+TEST(TimePotentials, ALoopOfLengthZeroSettles) {
   ModelState s(8);
-  BuildLoop(s);
-  s.result.BanditCount = 3;
-  int32_t pumps = 0;
-  s.PumpMessages.Install([&] { ++pumps; });
+  StartNetwork(s, 3);
+  AddRelation(s, 1, 2, 5);
+  AddRelation(s, 2, 1, -5, true);
+  AddRelation(s, 2, 3, 1);
+  s.result.BanditCount = 1;
   ComputeTimePotentials(s);
-  EXPECT_EQ(s.potentials.trialBound, 4);
-  EXPECT_EQ(s.potentials.potentialPasses, 5);
-  EXPECT_EQ(pumps, 5);
-  EXPECT_EQ(s.maxEarly(), 0);
+  EXPECT_EQ(s.potentials.potentialPasses, 1);
+  EXPECT_EQ(s.maxEarly(), 6);
+  EXPECT_EQ(s.store.Potentials[1].Late, 0);
 }
 
 TEST(TimePotentials, TrialBoundIsAtMostOneAboveTheNodeCount) {
@@ -313,13 +322,15 @@ struct Reference {
   bool aborted = false;
 };
 
-Reference Literal(const ModelState& s, int32_t abortAtPump) {
+// lateBefore: the Late values the calculation starts from.
+Reference Literal(const ModelState& s, const std::vector<int64_t>& lateBefore,
+                  int32_t abortAtPump) {
   const NetworkStore& st = s.store;
   const int32_t n = s.settings.NumberOfNodes;
   Reference r;
   r.early.assign(n + 1, 0);
   r.late.resize(n + 1);
-  for (int32_t k = 1; k <= n; ++k) r.late[k] = st.Potentials[k].Late;
+  for (int32_t k = 1; k <= n; ++k) r.late[k] = lateBefore[k];
   const int32_t bound = std::min(s.result.BanditCount + 1, n + 1);
   std::vector<int32_t> current(n + 1);
   for (int32_t k = 1; k <= n; ++k) current[st.OriginalId[k]] = k;
@@ -393,12 +404,13 @@ Reference Literal(const ModelState& s, int32_t abortAtPump) {
 
 // Random networks with relations both ways in generation order, renumbered, with and without
 // a single critical path, some aborted: the visiting of changed nodes only must give exactly
-// the values and sweep counts of full sweeps.
+// the values and sweep counts of full sweeps, and a proven positive loop the outcome that
+// full sweeps reach at trialBound + 1.
 TEST(TimePotentials, MatchesFullSweepsOnRandomNetworks) {
   RandomSource rng;
   rng.Seed = 2024;
-  int32_t loops = 0, settled = 0, manySweeps = 0, aborts = 0;
-  for (int32_t round = 0; round < 600; ++round) {
+  int32_t loops = 0, settled = 0, manySweeps = 0, aborts = 0, earlyProofs = 0, belowBackward = 0;
+  for (int32_t round = 0; round < 1000; ++round) {
     const int32_t n = 2 + rng.NextInt(150);
     ModelState s(160);
     StartNetwork(s, n);
@@ -432,18 +444,36 @@ TEST(TimePotentials, MatchesFullSweepsOnRandomNetworks) {
       }
     }
     if (s.settings.NumberOfEdges == 0) AddRelation(s, 1, 2, 1);
-    s.result.BanditCount = rng.NextInt(3) == 0 ? rng.NextInt(bandits + 1) : bandits;
+    // Fewer bandits than relations running backward leave the bound below what the sweeps
+    // may need; more than the nodes meet the cap of the bound.
+    const int32_t boundKind = rng.NextInt(4);
+    s.result.BanditCount = boundKind == 0   ? rng.NextInt(bandits + 1)
+                           : boundKind == 1 ? n + rng.NextInt(3)
+                                            : bandits;
     s.settings.SingleCriticalPath = rng.NextInt(2) == 0;
     const int32_t abortAt = rng.NextInt(4) == 0 ? 1 + rng.NextInt(8) : 0;
 
-    const Reference expected = Literal(s, abortAt);
     int32_t pumps = 0;
     s.PumpMessages.Install([&] {
       if (++pumps == abortAt) s.flags.abortRequested = true;
     });
+    std::vector<int64_t> lateBefore(n + 1);
+    for (int32_t k = 1; k <= n; ++k) lateBefore[k] = s.store.Potentials[k].Late;
     ComputeTimePotentials(s);
+    auto literal = [&](int32_t abortAtPump) { return Literal(s, lateBefore, abortAtPump); };
 
     SCOPED_TRACE(::testing::Message() << "round " << round << " n " << n);
+    // A proven positive loop ends the first pass before the pump that would have aborted it.
+    Reference expected = literal(abortAt);
+    if (expected.aborted && !s.flags.potentialsAborted) expected = literal(0);
+    const bool loop = expected.maxEarly == 0 && expected.passes > s.potentials.trialBound;
+    if (loop && !expected.aborted) {
+      // Early holds the sweeps actually made; Late is left alone.
+      ASSERT_LE(pumps, expected.pumps);
+      earlyProofs += pumps < expected.pumps;
+      expected.early = literal(pumps).early;
+      expected.pumps = pumps;
+    }
     ASSERT_EQ(pumps, expected.pumps);
     ASSERT_EQ(s.potentials.potentialPasses, expected.passes);
     ASSERT_EQ(s.maxEarly(), expected.maxEarly);
@@ -454,16 +484,19 @@ TEST(TimePotentials, MatchesFullSweepsOnRandomNetworks) {
       ASSERT_EQ(s.store.Potentials[k].Late, expected.late[k]) << "node " << k;
     }
     ASSERT_EQ(s.flags.potentialsAborted, expected.aborted);
-    loops += expected.maxEarly == 0 && expected.passes > s.potentials.trialBound;
+    loops += loop;
     settled += expected.maxEarly > 0;
     manySweeps += expected.pumps > 8;
     aborts += expected.aborted;
+    belowBackward += s.potentials.trialBound <= bandits;
   }
   // The rounds cover every outcome.
   EXPECT_GT(loops, 20);
   EXPECT_GT(settled, 100);
   EXPECT_GT(manySweeps, 20);
   EXPECT_GT(aborts, 20);
+  EXPECT_GT(earlyProofs, 20);
+  EXPECT_GT(belowBackward, 20);
 }
 
 }  // namespace

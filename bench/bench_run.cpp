@@ -1,0 +1,247 @@
+// A whole run per workload, stage by stage, each stage beside its floor measured in the same
+// run on the same data: the least work the stage's job could be done with on this machine.
+// Prints one table: workload, stage, time, floor, ratio; and the peak memory of the process
+// before the writer floors (whose buffers are as large as the files).
+//
+//   bench_run [--quick]     (--quick: the 100,000-node workload only)
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "distributions/WeightDistribution.h"
+#include "files/CommaSeparatedExport.h"
+#include "files/ProjectDictionary.h"
+#include "files/ReportFile.h"
+#include "model/Generator.h"
+#include "model/ModelState.h"
+#include "model/NetworkStatistics.h"
+#include "model/RunReport.h"
+#include "model/TimePotentials.h"
+#include "model/WeightAssignment.h"
+
+using namespace veskgen;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+double Ms(const std::function<void()>& work) {
+  const auto t0 = Clock::now();
+  work();
+  return MsSince(t0);
+}
+
+// Keeps the floors' reads from being optimised away.
+volatile int64_t sink = 0;
+
+struct Workload {
+  const char* name;
+  int32_t nodes, edges, noMix, rateOfNegative, tightening;
+  bool gtm;
+};
+
+int64_t PeakKb() {
+  std::FILE* f = std::fopen("/proc/self/status", "r");
+  if (f == nullptr) return 0;
+  char line[256];
+  int64_t kb = 0;
+  while (std::fgets(line, sizeof line, f) != nullptr) {
+    if (std::strncmp(line, "VmHWM:", 6) == 0) kb = std::atoll(line + 6);
+  }
+  std::fclose(f);
+  return kb;
+}
+
+void Row(const char* workload, const std::string& stage, double ms, double floorMs,
+         const std::string& note) {
+  char ratio[32] = "-";
+  if (floorMs > 0) std::snprintf(ratio, sizeof ratio, "%.2fx", ms / floorMs);
+  std::printf("| %-22s | %-26s | %10.1f | %10.1f | %7s | %s\n", workload, stage.c_str(), ms,
+              floorMs, ratio, note.c_str());
+  std::fflush(stdout);
+}
+
+// The attempts of the generator: two draws and one read of the start node's record each.
+double GenerationFloor(const ModelState& s) {
+  RandomSource random;
+  random.Seed = static_cast<uint32_t>(s.settings.RandomSeed);
+  const int32_t n = s.settings.NumberOfNodes;
+  int64_t sum = 0;
+  const auto t0 = Clock::now();
+  for (int32_t t = 0; t < s.result.TrialCount; ++t) {
+    const int32_t a = random.NextInt(n) + 1;
+    const int32_t b = random.NextInt(n) + 1;
+    sum += s.store.Successors[a].Count + b;
+  }
+  sink = sink + sum;
+  return MsSince(t0);
+}
+
+// The draws of the weight assignment written to the weight table in order. Run before the
+// assignment itself, which overwrites them.
+double WeightsFloor(ModelState& s) {
+  RandomSource random;
+  random.Seed = 7;
+  const int32_t n = s.settings.NumberOfNodes;
+  const int32_t range = s.settings.RangeOfWeight + 1;
+  const bool durations = !s.settings.GTMSchemeFeatures;
+  const auto t0 = Clock::now();
+  if (durations) {
+    for (int32_t p = 1; p <= n; ++p) s.store.Weights[p].Duration = random.NextInt(range);
+  }
+  for (int32_t p = 1; p <= n; ++p) {
+    WeightEntry& w = s.store.Weights[p];
+    for (int32_t k = 0; k < MaxSuccessors; ++k) w.Weight[k] = random.NextInt(range);
+  }
+  return MsSince(t0);
+}
+
+// One sequential pass over the used slots: target and weight.
+double SlotPassFloor(const ModelState& s) {
+  const int32_t n = s.settings.NumberOfNodes;
+  int64_t sum = 0;
+  const auto t0 = Clock::now();
+  for (int32_t u = 1; u <= n; ++u) {
+    const SuccessorEntry& e = s.store.Successors[u];
+    const WeightEntry& w = s.store.Weights[u];
+    for (int32_t j = 0; j < e.Count; ++j) sum += e.Slot[j] ^ w.Weight[j];
+  }
+  sink = sink + sum;
+  return MsSince(t0);
+}
+
+// One write of a prebuilt buffer of the file's size to the same path.
+double WriteFloor(const std::string& path, uintmax_t bytes) {
+  std::vector<char> buffer(bytes, 'x');
+  const auto t0 = Clock::now();
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return 0;
+  std::fwrite(buffer.data(), 1, buffer.size(), f);
+  std::fclose(f);
+  return MsSince(t0);
+}
+
+void RunWorkload(const Workload& w, ModelState& s, ProjectDictionary& dictionary) {
+  ResetToDefaults(s);
+  InitWeightDistribution(s.distribution);
+  s.settings.NumberOfNodes = w.nodes;
+  s.settings.NumberOfEdges = w.edges;
+  s.settings.NoMix = w.noMix;
+  s.settings.RateOfNegative = w.rateOfNegative;
+  s.settings.Tightening = w.tightening;
+  s.settings.GTMSchemeFeatures = w.gtm;
+  s.settings.KeepRandomSeed = true;
+  s.settings.RandomSeed = 1;
+
+  const double genMs = Ms([&] { s.settings.NumberOfEdges = GenerateNetwork(s); });
+  Row(w.name, "generation", genMs, GenerationFloor(s),
+      std::to_string(s.result.TrialCount) + " attempts");
+
+  const double weightsFloor = WeightsFloor(s);
+  const double weightsMs = Ms([&] { AssignWeights(s, true); });
+  Row(w.name, "weights", weightsMs, weightsFloor,
+      std::to_string(s.result.BanditCount) + " bandits");
+
+  const double slotFloor = SlotPassFloor(s);
+  std::vector<double> pumpAt;
+  pumpAt.reserve(1024);
+  auto start = Clock::now();
+  s.PumpMessages.Install([&] { pumpAt.push_back(MsSince(start)); });
+  start = Clock::now();
+  ComputeTimePotentials(s);
+  const double potMs = MsSince(start);
+  s.PumpMessages.Install({});
+  double slowest = 0;
+  for (size_t i = 0; i + 1 < pumpAt.size(); ++i) {
+    slowest = std::max(slowest, pumpAt[i + 1] - pumpAt[i]);
+  }
+  const double firstSweep =
+      pumpAt.empty() ? potMs : (pumpAt.size() > 1 ? pumpAt[1] : potMs) - pumpAt[0];
+  const bool loop = s.maxEarly() == 0 && s.potentials.potentialPasses > s.potentials.trialBound;
+  Row(w.name, "potentials (all)", potMs, slotFloor * static_cast<double>(pumpAt.size()),
+      std::to_string(pumpAt.size()) + " sweeps, passes " +
+          std::to_string(s.potentials.potentialPasses) +
+          (loop ? " = trialBound+1: positive loop" : ", TPMax " + std::to_string(s.maxEarly())));
+  Row(w.name, "potentials first sweep", firstSweep, slotFloor,
+      "copy in sweep order " + std::to_string(static_cast<int>(pumpAt.empty() ? 0 : pumpAt[0])) +
+          " ms before it");
+  if (pumpAt.size() > 2) Row(w.name, "potentials slowest sweep", slowest, slotFloor, "");
+
+  const double statsMs = Ms([&] {
+    BuildRunReport(s);
+    ComputeStatistics(s);
+    ComputeWeightHistogram(s);
+  });
+  Row(w.name, "statistics + report", statsMs, SlotPassFloor(s), "");
+  // Before the writer floors, whose buffers are as large as the files.
+  Row(w.name, "peak memory (VmHWM)", 0, 0, std::to_string(PeakKb() / 1024) + " MB so far");
+
+  struct Kind {
+    const char* name;
+    std::function<void()> write, count;
+  };
+  const Kind kinds[] = {
+      {"Vesk", [&] { ExportPlain(s); }, [&] { CountPlain(s); }},
+      {"VeskX", [&] { ExportExtended(s); }, [&] { CountExtended(s); }},
+      {"VeskTXT", [&] { WriteReportFile(s, dictionary, ReportKind::VeskTXT); },
+       [&] { CountReportFile(s, dictionary, ReportKind::VeskTXT); }},
+      {"MPPTXT", [&] { WriteReportFile(s, dictionary, ReportKind::MPPTXT); },
+       [&] { CountReportFile(s, dictionary, ReportKind::MPPTXT); }},
+  };
+  for (const Kind& kind : kinds) {
+    const std::string path = std::string("run.") + kind.name;
+    s.constants.SettingsFileName = path;
+    const double writeMs = Ms(kind.write);
+    const uintmax_t bytes = std::filesystem::file_size(path);
+    const double floorMs = WriteFloor(path, bytes);
+    std::filesystem::remove(path);
+    Row(w.name, std::string("write .") + kind.name, writeMs, floorMs,
+        std::to_string(bytes / 1'000'000) + " MB");
+    Row(w.name, std::string("count .") + kind.name, Ms(kind.count), floorMs, "vs the write floor");
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+  const Workload workloads[] = {
+      {"defaults 100k/200k", 100'000, 200'000, 100, 100, 50, false},
+      {"2M/10M", 2'000'000, 10'000'000, 100, 100, 50, false},
+      {"2M/10M NoMix 0", 2'000'000, 10'000'000, 0, 100, 50, false},
+      {"2M/10M GTM, RoN 5", 2'000'000, 10'000'000, 100, 5, 50, true},
+      {"2M/10M Tightening 1000", 2'000'000, 10'000'000, 100, 100, 1'000, false},
+  };
+  auto s = std::make_unique<ModelState>(quick ? 100'000 : MaxNodes);
+  ProjectDictionary dictionary;
+  ResetProjectDictionary(dictionary);
+  std::string folder = std::filesystem::temp_directory_path() / "veskgen-run-XXXXXX";
+  if (mkdtemp(folder.data()) == nullptr) return 1;
+  std::filesystem::current_path(folder);
+
+  std::printf("| %-22s | %-26s | %10s | %10s | %7s | %s\n", "workload", "stage", "ms", "floor ms",
+              "ratio", "note");
+  std::printf("|%s|%s|%s|%s|%s|---\n", std::string(24, '-').c_str(), std::string(28, '-').c_str(),
+              std::string(12, '-').c_str(), std::string(12, '-').c_str(),
+              std::string(9, '-').c_str());
+  for (const Workload& w : workloads) {
+    if (quick && w.nodes > 100'000) continue;
+    RunWorkload(w, *s, dictionary);
+  }
+  std::filesystem::current_path("/");
+  std::filesystem::remove_all(folder);
+  return 0;
+}

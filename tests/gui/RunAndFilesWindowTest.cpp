@@ -1,0 +1,259 @@
+// Generate runs, the abort key, closing during a run, and the Retrieve, Export and Est F.Size
+// commands through the dialog seam, on the offscreen platform with real widgets.
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+#include "FakeDialogs.h"
+#include "app/AppState.h"
+#include "app/Commands.h"
+#include "app/gui/MainWindow.h"
+#include "app/gui/UpDown.h"
+
+using namespace veskgen;
+
+class RunAndFilesWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<AppState> app;
+  testing::FakeDialogs dialogs;
+  std::unique_ptr<MainWindow> window;
+  QTemporaryDir folder;
+
+  template <typename T>
+  T* Find(const QString& name) {
+    T* child = window->findChild<T*>(name);
+    if (!child) qFatal("no child %s", qPrintable(name));
+    return child;
+  }
+  QLineEdit* Edit(int k) { return Find<QLineEdit>(QString("Edit%1").arg(k)); }
+  QPushButton* Button(int k) { return Find<QPushButton>(QString("Button%1").arg(k)); }
+  QString Label(int k) { return Find<QLabel>(QString("Label%1").arg(k))->text(); }
+  std::string Path(const char* name) { return (folder.path() + "/" + name).toStdString(); }
+
+  void Open(const std::string& commandLineFile = "") {
+    window = std::make_unique<MainWindow>(*app, &dialogs);
+    window->StartUp(commandLineFile);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+  }
+
+  void Type(int k, const QString& text) {
+    QLineEdit* edit = Edit(k);
+    edit->setFocus(Qt::MouseFocusReason);
+    edit->setText(text);
+    window->setFocus(Qt::MouseFocusReason);
+  }
+
+  // A small network: 1,000 nodes, 3,000 relations.
+  void Generate(const QString& nodes = "1000") {
+    Type(2, nodes);
+    Type(3, "3000");
+    QTest::mouseClick(Button(1), Qt::LeftButton);
+  }
+
+  // Runs body inside the run's message pump (once, at the first pump that finds the run in
+  // its potential phase), as a key press or a close request would arrive.
+  void DuringPotentials(std::function<void()> body) {
+    app->model.PumpMessages.Install([this, body, done = false]() mutable {
+      if (!done && app->model.flags.potentialsPhase) {
+        done = true;
+        body();
+      }
+      QCoreApplication::processEvents();
+    });
+  }
+
+  void WriteFile(const std::string& path, const char* bytes) {
+    QFile file(QString::fromStdString(path));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+
+  bool AllInputsEnabled() {
+    for (int k = 1; k <= 9; ++k)
+      if (!Edit(k)->isEnabled()) return false;
+    for (int k = 1; k <= 8; ++k)
+      if (!Button(k)->isEnabled() || !Find<UpDown>(QString("UpDown%1").arg(k))->isEnabled())
+        return false;
+    for (int k = 1; k <= 6; ++k)
+      if (!Find<QCheckBox>(QString("CheckBox%1").arg(k))->isEnabled()) return false;
+    return true;
+  }
+
+ private slots:
+  void init() {
+    QVERIFY(folder.isValid());
+    app = std::make_unique<AppState>(5'000);
+    InitWeightDistribution(app->model.distribution);
+    dialogs = testing::FakeDialogs();
+    dialogs.confirmAnswer = true;
+    Open();
+  }
+
+  void cleanup() {
+    dialogs.confirmAnswer = true;
+    window.reset();
+    app.reset();
+  }
+
+  void generateRunEndToEnd() {
+    bool disabledDuringRun = false;
+    QString firstLine;
+    app->model.PumpMessages.Install([&] {
+      if (firstLine.isEmpty()) firstLine = Label(6);
+      disabledDuringRun = !Button(1)->isEnabled() && !Edit(2)->isEnabled();
+      QCoreApplication::processEvents();
+    });
+    Generate();
+    QCOMPARE(firstLine, QString("Generating spanning tree ..."));
+    QVERIFY(disabledDuringRun);
+    QVERIFY(app->model.TableAvailable());
+    for (int k = 1; k <= 4; ++k)
+      QCOMPARE(Label(k + 5), QString::fromLatin1(app->model.report.lines[k].c_str()));
+    QVERIFY(Label(6).startsWith("1.000 nodes"));
+    QCOMPARE(Edit(3)->text(), QString::number(app->model.result.RelationCount));
+    QVERIFY(Button(3)->isVisible() && Button(4)->isVisible());
+    QVERIFY(AllInputsEnabled());
+    QVERIFY(window->hasFocus());
+
+    // The actual-weights diagram now stands beside the statistics panel, in white.
+    const QImage& image = window->BackingImage();
+    bool white = false;
+    for (int x = 0; x < image.width() && !white; ++x) white = image.pixelColor(x, 250) == Qt::white;
+    QVERIFY(white);
+
+    // Est F.Size fills report lines 5 and 6.
+    QTest::mouseClick(Button(3), Qt::LeftButton);
+    QVERIFY(!Label(10).isEmpty());
+    QCOMPARE(Label(10), QString::fromLatin1(app->model.report.lines[5].c_str()));
+  }
+
+  void keyAbortsThePotentialCalculation() {
+    DuringPotentials([this] { QTest::keyClick(window.get(), Qt::Key_A); });
+    Generate();
+    QVERIFY(app->model.flags.potentialsAborted);
+    QVERIFY(Label(9).contains("; Calc.aborted at "));
+    QVERIFY(Button(3)->isVisible() && Button(4)->isVisible());
+    QVERIFY(AllInputsEnabled());
+    // Export is refused after an aborted run: no dialog even opens.
+    QTest::mouseClick(Button(4), Qt::LeftButton);
+    QVERIFY(dialogs.requests.empty());
+  }
+
+  void closingDuringARunWaitsForTheRun() {
+    DuringPotentials([this] {
+      QVERIFY(!window->close());
+      QVERIFY(window->isVisible());
+    });
+    Generate();
+    QCOMPARE(dialogs.confirmations.size(), size_t{1});
+    QVERIFY(app->model.flags.abortRequested);
+    QVERIFY(!window->isVisible());
+  }
+
+  void exportThenRetrieveTheSameSettings() {
+    Generate();
+    const int32_t relations = app->model.settings.NumberOfEdges;
+    // The chosen name takes the extension of the filter selected in the dialog.
+    dialogs.fileAnswers.push_back({true, Path("net.txt"), 6});
+    QTest::mouseClick(Button(4), Qt::LeftButton);
+    QCOMPARE(dialogs.requests.back().title, QString("Export data to file"));
+    QCOMPARE(dialogs.requests.back().filterIndex, 1);
+    QCOMPARE(dialogs.requests.back().proposedName, QString("Actual.Vesk"));
+    QCOMPARE(dialogs.requests.back().filters.size(), 6);
+    QCOMPARE(dialogs.requests.back().filters[4], QString("MFW ( plain text file ) (*.MFW)"));
+    QVERIFY(QFile::exists(QString::fromStdString(Path("net.VeskS"))));
+    QCOMPARE(window->SaveFilterIndex(), 6);
+
+    dialogs.fileAnswers.push_back({true, Path("net.VeskS"), 3});
+    QTest::mouseClick(Button(2), Qt::LeftButton);
+    const FileRequest& open = dialogs.requests.back();
+    QCOMPARE(open.title, QString("Retrieve settings from file"));
+    QCOMPARE(open.filterIndex, 3);
+    QCOMPARE(open.proposedName, QString("net.VeskS"));
+    QVERIFY(dialogs.errors.empty());
+    QCOMPARE(Label(6), QString("<---   Settings retrieved from file :  net.VeskS"));
+    QCOMPARE(Label(7), QString("         Use  [Generate]  to rebuild network"));
+    QCOMPARE(app->model.settings.NumberOfNodes, 1'000);
+    QCOMPARE(app->model.settings.NumberOfEdges, relations);
+    QCOMPARE(Edit(2)->text(), QString("1000"));
+    QVERIFY(!Button(3)->isVisible() && !Button(4)->isVisible());
+
+    // No network after a retrieval: Export does nothing.
+    const size_t asked = dialogs.requests.size();
+    QTest::mouseClick(Button(4), Qt::LeftButton);
+    QCOMPARE(dialogs.requests.size(), asked);
+  }
+
+  void retrieveTakesTheSelectedFiltersExtension() {
+    WriteFile(Path("net.MPPTXT"),
+              "{ Test Settings }\r\nCutUp=4; DistributionType=Normal; DistributionP1=30\r\n"
+              "{ Test Report }\r\n");
+    dialogs.fileAnswers.push_back({true, Path("net.VeskTXT"), 2});
+    QTest::mouseClick(Button(2), Qt::LeftButton);
+    QVERIFY(dialogs.errors.empty());
+    QCOMPARE(QString::fromStdString(app->model.constants.SettingsFileName),
+             QString::fromStdString(Path("net.MPPTXT")));
+    QCOMPARE(Label(6), QString("<---   Settings retrieved from file :  net.MPPTXT"));
+    QCOMPARE(Edit(8)->text(), QString("4"));
+    QCOMPARE(app->model.distribution.Kind, DistributionKind::Normal);
+    QCOMPARE(app->model.distribution.P1, 30);
+    // The filter index is kept for the next use, and so is the name.
+    QTest::mouseClick(Button(2), Qt::LeftButton);
+    QCOMPARE(dialogs.requests.back().filterIndex, 2);
+    QCOMPARE(dialogs.requests.back().proposedName, QString("net.MPPTXT"));
+  }
+
+  void unreadableFileGoesToTheErrorHandler() {
+    Type(8, "7");
+    dialogs.fileAnswers.push_back({true, Path("missing.VeskS"), 3});
+    QTest::mouseClick(Button(2), Qt::LeftButton);
+    QCOMPARE(dialogs.errors.size(), size_t{1});
+    QVERIFY(dialogs.errors[0].contains("missing.VeskS"));
+    QCOMPARE(app->model.settings.CutUp, 0);  // the reset came first
+    QVERIFY(window->isVisible());
+  }
+
+  void mfwIsRefusedAboveTwoThousandNodes() {
+    Generate("2001");
+    dialogs.fileAnswers.push_back({true, Path("big.txt"), 5});
+    QTest::mouseClick(Button(4), Qt::LeftButton);
+    QCOMPARE(dialogs.informations.size(), size_t{1});
+    QCOMPARE(dialogs.informations[0], QString("Not executed! - Data size incompatible with MFW."));
+    QCOMPARE(QString::fromStdString(app->model.constants.SettingsFileName),
+             QString::fromStdString(Path("big.MFW")));
+    QVERIFY(!QFile::exists(QString::fromStdString(Path("big.MFW"))));
+  }
+
+  void commandLineFileAtStartUp() {
+    WriteFile(Path("start.veskS"), "{ Test Settings }\r\nCutUp=9\r\n{ Test Report }\r\n");
+    window.reset();
+    Open(Path("start.veskS"));
+    QCOMPARE(Edit(8)->text(), QString("9"));
+    QCOMPARE(Label(6), QString("<---   Settings retrieved from file :  start.veskS"));
+    QCOMPARE(window->OpenFilterIndex(), 3);  // not an exact ".VeskS"
+    QCOMPARE(window->windowTitle(), QString("VeskGen - V. 3.2"));
+
+    WriteFile(Path("start.MPPTXT"), "{ Test Settings }\r\nCutUp=bad\r\n{ Test Report }\r\n");
+    window.reset();
+    Open(Path("start.MPPTXT"));
+    QCOMPARE(window->OpenFilterIndex(), 2);
+    QCOMPARE(Label(6), QString("         Incomplete or failed retrieval of settings"));
+
+    window.reset();
+    Open(Path("absent.VeskS"));
+    QCOMPARE(dialogs.errors.size(), size_t{1});
+    QCOMPARE(window->windowTitle(), QString("VeskGen - V. 3.2"));
+  }
+};
+
+QTEST_MAIN(RunAndFilesWindowTest)
+#include "RunAndFilesWindowTest.moc"
