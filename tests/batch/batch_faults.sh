@@ -82,6 +82,9 @@ interrupt() {  # stage, then arguments
   VESKGEN_BATCH_TEST_INTERRUPT=$stage "$BATCH" net.VeskS -q "$@" > out.txt 2> err.txt
 }
 outputs=(-o a.Vesk -o a.VeskX -o a.VeskTXT -o a.MPPTXT -o a.MFW -o a.VeskS)
+interrupt startup "${outputs[@]}"; expect_code 130 $? "interrupt during start-up"
+grep -q "^Task aborted at " out.txt || fail "start-up interrupt lost: $(cat out.txt)"
+ls a.* > /dev/null 2>&1 && fail "a run interrupted at start-up wrote $(ls a.*)"
 interrupt generation "${outputs[@]}"; expect_code 130 $? "interrupt while generating"
 grep -q "^Task aborted at [0-9:]*, at about [0-9.]* % of generating spanning tree$" out.txt ||
   fail "generation abort text: $(head -1 out.txt)"

@@ -48,11 +48,12 @@ constexpr int kAborted = 130;
 
 // A test hook that is no part of the command line: VESKGEN_BATCH_TEST_INTERRUPT names the stage
 // at which the tool sends itself SIGINT, so that tests can interrupt each stage exactly.
-enum class Stage { None, Generation, Potentials, NewWeights, Writing };
+enum class Stage { None, Startup, Generation, Potentials, NewWeights, Writing };
 
 Stage InterruptStageFromEnvironment() {
   const char* value = std::getenv("VESKGEN_BATCH_TEST_INTERRUPT");
   const std::string_view name = value != nullptr ? value : "";
+  if (name == "startup") return Stage::Startup;
   if (name == "generation") return Stage::Generation;
   if (name == "potentials") return Stage::Potentials;
   if (name == "new-weights") return Stage::NewWeights;
@@ -79,6 +80,10 @@ class Batch {
         commands_{*model_, dictionary_, views_, status_, boxes_, {}} {}
 
   int Main() {
+    if (interruptAt_ == Stage::Startup) {
+      interruptAt_ = Stage::None;
+      ::raise(SIGINT);
+    }
     StartUp();
     if (!options_.settingsFile.empty()) {
       if (const int failed = RetrieveSettingsFile()) return failed;
@@ -87,7 +92,6 @@ class Batch {
       model_->settings.RandomSeed = *options_.seed;
       model_->settings.KeepRandomSeed = true;
     }
-    InstallInterruptHandler();
     InstallPump();
 
     const GeneratorSettings base = model_->settings;
@@ -258,6 +262,9 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
+  // Before the full-size tables are made (seconds in a Debug build): a Ctrl+C during start-up
+  // is then kept and aborts the first stage, instead of being lost or ending without a report.
+  InstallInterruptHandler();
   try {
     Batch batch(options);
     return batch.Main();
