@@ -49,6 +49,9 @@ class LineSink {
     used_ += text.size() + 2;
   }
 
+  // Count mode: adds bytes of lines measured without being emitted.
+  void AddCounted(int64_t bytes) { countedSize_ += bytes; }
+
   // Writes what is buffered and closes the file; throws FileError if either fails.
   void Close();
 

@@ -1,0 +1,119 @@
+// One description of a line layout serves both modes of a writer: a layout is written once as
+// a template over its output, and runs either with LineText (the bytes of the lines, to the
+// sink) or with LineLength (only their sizes, added up from digit counts and name widths
+// without building any text). Count and Write therefore cannot disagree on a byte.
+#pragma once
+
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "files/LineSink.h"
+#include "files/TextLine.h"
+#include "model/NodeNames.h"
+
+namespace veskgen {
+
+// Characters of the decimal text of value, "-" included.
+inline int32_t DecimalLength(int64_t value) {
+  static constexpr uint64_t kPowers[] = {1ull,
+                                         10ull,
+                                         100ull,
+                                         1000ull,
+                                         10000ull,
+                                         100000ull,
+                                         1000000ull,
+                                         10000000ull,
+                                         100000000ull,
+                                         1000000000ull,
+                                         10000000000ull,
+                                         100000000000ull,
+                                         1000000000000ull,
+                                         10000000000000ull,
+                                         100000000000000ull,
+                                         1000000000000000ull,
+                                         10000000000000000ull,
+                                         100000000000000000ull,
+                                         1000000000000000000ull,
+                                         10000000000000000000ull};
+  const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : value;
+  const uint64_t u = magnitude | 1;
+  const int32_t t = (static_cast<int32_t>(std::bit_width(u)) * 1233) >> 12;
+  return t + (u >= kPowers[t] ? 1 : 0) + (value < 0 ? 1 : 0);
+}
+
+// Letters of the name of node id at width: the width, or more for an id beyond it.
+inline int32_t NameLength(int32_t width, int32_t id) {
+  if (width > 5) width = 5;
+  const uint32_t m = id < 1 ? 0u : static_cast<uint32_t>(id) - 1u;
+  const int32_t letters = 1 + (m >= 26u) + (m >= 676u) + (m >= 17'576u) + (m >= 456'976u) +
+                          (m >= 11'881'376u) + (m >= 308'915'776u);
+  return letters > width ? letters : width;
+}
+
+// The lines as text: pieces are copied into the scratch line without bounds checks, so the
+// layout reserves, through Room, the most one of its lines can take.
+class LineText {
+ public:
+  LineText(LineSink& sink, LineBuilder& line) : sink_(sink), line_(line) {}
+
+  void Room(size_t bytes) { begin_ = out_ = line_.Reserve(bytes); }
+  void Text(std::string_view text) {
+    std::memcpy(out_, text.data(), text.size());
+    out_ += text.size();
+  }
+  void Char(char c) { *out_++ = c; }
+  void Int(int64_t value) { out_ = std::to_chars(out_, out_ + 20, value).ptr; }
+  // Name letters are base-26 digits with "A" as zero, so padding is leading zeros.
+  void Name(int32_t width, int32_t id) {
+    const int32_t length = NameLength(width, id);
+    uint32_t m = id < 1 ? 0u : static_cast<uint32_t>(id) - 1u;
+    for (int32_t k = length - 1; k >= 0; --k) {
+      out_[k] = NameLetters[m % 26];
+      m /= 26;
+    }
+    out_ += length;
+  }
+  void EndLine() {
+    sink_.EmitLine(std::string_view(begin_, static_cast<size_t>(out_ - begin_)));
+    out_ = begin_;
+  }
+
+ private:
+  LineSink& sink_;
+  LineBuilder& line_;
+  char* begin_ = nullptr;
+  char* out_ = nullptr;
+};
+
+// The sizes of the lines, line ends included.
+class LineLength {
+ public:
+  void Room(size_t) {}
+  void Text(std::string_view text) { bytes_ += static_cast<int64_t>(text.size()); }
+  void Char(char) { ++bytes_; }
+  void Int(int64_t value) { bytes_ += DecimalLength(value); }
+  void Name(int32_t width, int32_t id) { bytes_ += NameLength(width, id); }
+  void EndLine() { bytes_ += 2; }
+  int64_t bytes() const { return bytes_; }
+
+ private:
+  int64_t bytes_ = 0;
+};
+
+// Runs layout(out) with the output of the sink's mode.
+template <typename Layout>
+void EmitLayout(LineSink& sink, LineBuilder& line, Layout&& layout) {
+  if (sink.mode() == OutputMode::Count) {
+    LineLength length;
+    layout(length);
+    sink.AddCounted(length.bytes());
+  } else {
+    LineText text(sink, line);
+    layout(text);
+  }
+}
+
+}  // namespace veskgen
