@@ -98,16 +98,17 @@ void EmitExtended(LineSink& sink, ModelState& state) {
   sink.EmitLine(
       "From,FromPoint,ToNode,ToPoint,Min_Max,And_Or,PTP_Cont,Single_BI,Lagtype,Lagsize,"
       "Distr_Type,Opt,Expected,Pess");
+  const SuccessorDurations durations(store, n);
   EmitLayout(sink, line, [&](auto& out) {
     out.Room(192);
     for (int32_t i = 1; i <= n; ++i) {
       const SuccessorEntry& successors = store.Successors[i];
       const WeightEntry& weights = store.Weights[i];
-      PrefetchSuccessorDurations(store, i + 16, n);
+      durations.Prefetch(i + 16);
       for (int32_t k = 0; k < successors.Count; ++k) {
         const int32_t to = std::abs(successors.Slot[k]);
-        const ProjectLink link = ToProjectLink(state.settings, weights.Weight[k], weights.Duration,
-                                               store.Weights[to].Duration);
+        const ProjectLink link =
+            ToProjectLink(state.settings, weights.Weight[k], weights.Duration, durations[to]);
         const bool fromFinish = link.type == LinkType::FS || link.type == LinkType::FF;
         const bool toFinish = link.type == LinkType::SF || link.type == LinkType::FF;
         out.Name(width, i);

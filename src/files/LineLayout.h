@@ -53,18 +53,24 @@ inline int32_t NameLength(int32_t width, int32_t id) {
   return letters > width ? letters : width;
 }
 
-// The lines as text: pieces are copied into the scratch line without bounds checks, so the
-// layout reserves, through Room, the most one of its lines can take.
+// The lines as text, built in place in the sink's buffer (or, for a line too long for it, in
+// the scratch line): pieces are copied without bounds checks, so the layout first declares,
+// through Room, the most one of its lines can take.
 class LineText {
  public:
   LineText(LineSink& sink, LineBuilder& line) : sink_(sink), line_(line) {}
 
-  void Room(size_t bytes) { begin_ = out_ = line_.Reserve(bytes); }
+  void Room(size_t bytes) {
+    room_ = bytes;
+    inPlace_ = LineSink::FitsBuffer(bytes);
+    Start();
+  }
   void Text(std::string_view text) {
     std::memcpy(out_, text.data(), text.size());
     out_ += text.size();
   }
   void Char(char c) { *out_++ = c; }
+  void Int(int32_t value) { out_ = std::to_chars(out_, out_ + 11, value).ptr; }
   void Int(int64_t value) { out_ = std::to_chars(out_, out_ + 20, value).ptr; }
   // Name letters are base-26 digits with "A" as zero, so padding is leading zeros.
   void Name(int32_t width, int32_t id) {
@@ -77,13 +83,21 @@ class LineText {
     out_ += length;
   }
   void EndLine() {
-    sink_.EmitLine(std::string_view(begin_, static_cast<size_t>(out_ - begin_)));
-    out_ = begin_;
+    if (inPlace_) {
+      sink_.EndLineAt(out_);
+    } else {
+      sink_.EmitLine(std::string_view(begin_, static_cast<size_t>(out_ - begin_)));
+    }
+    Start();
   }
 
  private:
+  void Start() { begin_ = out_ = inPlace_ ? sink_.LineRoom(room_) : line_.Reserve(room_); }
+
   LineSink& sink_;
   LineBuilder& line_;
+  size_t room_ = 0;
+  bool inPlace_ = false;
   char* begin_ = nullptr;
   char* out_ = nullptr;
 };

@@ -16,27 +16,18 @@ namespace {
 constexpr int32_t kPrefetchDistance = 16;
 }
 
-void PrefetchSuccessorDurations(const NetworkStore& store, int32_t i, int32_t n) {
-  if (i > n) return;
-  const SuccessorEntry& successors = store.Successors[i];
-  for (int32_t k = 0; k < successors.Count; ++k)
-    __builtin_prefetch(&store.Weights[std::abs(successors.Slot[k])].Duration);
+SuccessorDurations::SuccessorDurations(const NetworkStore& store, int32_t n)
+    : store_(store), n_(n), durations_(static_cast<size_t>(n) + 1) {
+  for (int32_t i = 1; i <= n; ++i) durations_[static_cast<size_t>(i)] = store.Weights[i].Duration;
 }
 
-ProjectLink ToProjectLink(const GeneratorSettings& settings, int32_t weight, int32_t dFrom,
-                          int32_t dTo) {
-  ProjectLink link{LinkType::SS, weight};
-  if (settings.GTMSchemeFeatures) return link;
-  if (weight < -settings.RangeOfWeight) {
-    link = {LinkType::SF, int64_t{weight} + dFrom};
-  } else if (weight >= 0) {
-    if (weight >= dFrom) {
-      link = {LinkType::FS, int64_t{weight} - dFrom};
-    } else if (int64_t{weight} + dTo >= dFrom && dTo < dFrom) {
-      link = {LinkType::FF, int64_t{weight} + dTo - dFrom};
-    }
+void SuccessorDurations::Prefetch(int32_t i) const {
+  if (i > n_) return;
+  const SuccessorEntry& successors = store_.Successors[i];
+  for (int32_t k = 0; k < successors.Count; ++k) {
+    const int32_t to = std::abs(successors.Slot[k]);
+    if (to <= n_) __builtin_prefetch(&durations_[static_cast<size_t>(to)]);
   }
-  return link;
 }
 
 void EmitVeskSection(LineSink& sink, const ModelState& state, LineBuilder& line) {
@@ -100,13 +91,14 @@ void EmitMppSection(LineSink& sink, const ModelState& state, const ProjectDictio
   const int32_t width = state.result.NameWidth;
   const int32_t n = NodesToWrite(state);
   const std::string_view dayText = day;
+  const SuccessorDurations durations(store, n);
   EmitLayout(sink, line, [&](auto& out) {
     out.Room(128 + 2 * day.size() + MaxSuccessors * (48 + longestCode + day.size()));
     for (int32_t i = 1; i <= n; ++i) {
       const SuccessorEntry& successors = store.Successors[i];
       const WeightEntry& weights = store.Weights[i];
       const int32_t duration = weights.Duration;
-      PrefetchSuccessorDurations(store, i + kPrefetchDistance, n);
+      durations.Prefetch(i + kPrefetchDistance);
       out.Int(i);
       out.Char('\t');
       out.Name(width, i);
@@ -130,7 +122,7 @@ void EmitMppSection(LineSink& sink, const ModelState& state, const ProjectDictio
         const int32_t to = std::abs(successors.Slot[k]);
         out.Int(to);
         const ProjectLink link =
-            ToProjectLink(state.settings, weights.Weight[k], duration, store.Weights[to].Duration);
+            ToProjectLink(state.settings, weights.Weight[k], duration, durations[to]);
         if (!(link.type == LinkType::FS && link.lag == 0))
           out.Text(codes[static_cast<int32_t>(link.type)]);
         if (link.lag != 0) {
