@@ -107,8 +107,8 @@ void EmitExtended(LineSink& sink, ModelState& state) {
       durations.Prefetch(i + 16);
       for (int32_t k = 0; k < successors.Count; ++k) {
         const int32_t to = std::abs(successors.Slot[k]);
-        const ProjectLink link =
-            ToProjectLink(state.settings, weights.Weight[k], weights.Duration, durations[to]);
+        const ProjectLink link = ToProjectLinkWith(state.settings, weights.Weight[k],
+                                                   weights.Duration, [&] { return durations[to]; });
         const bool fromFinish = link.type == LinkType::FS || link.type == LinkType::FF;
         const bool toFinish = link.type == LinkType::SF || link.type == LinkType::FF;
         out.Name(width, i);

@@ -42,8 +42,11 @@ class SuccessorDurations {
   std::vector<int32_t> durations_;
 };
 
-inline ProjectLink ToProjectLink(const GeneratorSettings& settings, int32_t weight, int32_t dFrom,
-                                 int32_t dTo) {
+// targetDuration() gives dTo; it is called only for the links that depend on it, so a writer
+// reads the target's duration, a read at random, only then.
+template <typename TargetDuration>
+ProjectLink ToProjectLinkWith(const GeneratorSettings& settings, int32_t weight, int32_t dFrom,
+                              TargetDuration&& targetDuration) {
   ProjectLink link{LinkType::SS, weight};
   if (settings.GTMSchemeFeatures) return link;
   if (weight < -settings.RangeOfWeight) {
@@ -51,11 +54,17 @@ inline ProjectLink ToProjectLink(const GeneratorSettings& settings, int32_t weig
   } else if (weight >= 0) {
     if (weight >= dFrom) {
       link = {LinkType::FS, int64_t{weight} - dFrom};
-    } else if (int64_t{weight} + dTo >= dFrom && dTo < dFrom) {
+    } else if (const int32_t dTo = targetDuration();
+               int64_t{weight} + dTo >= dFrom && dTo < dFrom) {
       link = {LinkType::FF, int64_t{weight} + dTo - dFrom};
     }
   }
   return link;
+}
+
+inline ProjectLink ToProjectLink(const GeneratorSettings& settings, int32_t weight, int32_t dFrom,
+                                 int32_t dTo) {
+  return ToProjectLinkWith(settings, weight, dFrom, [dTo] { return dTo; });
 }
 
 // Each emits its heading line and one line per node; line is scratch.
