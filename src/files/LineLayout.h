@@ -4,6 +4,7 @@
 // without building any text). Count and Write therefore cannot disagree on a byte.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cstdint>
@@ -53,6 +54,16 @@ inline int32_t NameLength(int32_t width, int32_t id) {
   return letters > width ? letters : width;
 }
 
+// "AA", "AB", ... "ZZ": the names' letters two at a time.
+inline constexpr std::array<char, 2 * 26 * 26> kLetterPairs = [] {
+  std::array<char, 2 * 26 * 26> pairs{};
+  for (int32_t i = 0; i < 26 * 26; ++i) {
+    pairs[static_cast<size_t>(2 * i)] = NameLetters[i / 26];
+    pairs[static_cast<size_t>(2 * i + 1)] = NameLetters[i % 26];
+  }
+  return pairs;
+}();
+
 // The lines as text, built in place in the sink's buffer (or, for a line too long for it, in
 // the scratch line): pieces are copied without bounds checks, so the layout first declares,
 // through Room, the most one of its lines can take.
@@ -72,15 +83,19 @@ class LineText {
   void Char(char c) { *out_++ = c; }
   void Int(int32_t value) { out_ = std::to_chars(out_, out_ + 11, value).ptr; }
   void Int(int64_t value) { out_ = std::to_chars(out_, out_ + 20, value).ptr; }
-  // Name letters are base-26 digits with "A" as zero, so padding is leading zeros.
+  // Name letters are base-26 digits with "A" as zero, so padding is leading zeros; they are
+  // written two at a time from the right.
   void Name(int32_t width, int32_t id) {
-    const int32_t length = NameLength(width, id);
+    int32_t left = NameLength(width, id);
     uint32_t m = id < 1 ? 0u : static_cast<uint32_t>(id) - 1u;
-    for (int32_t k = length - 1; k >= 0; --k) {
-      out_[k] = NameLetters[m % 26];
-      m /= 26;
+    out_ += left;
+    char* p = out_;
+    for (; left >= 2; left -= 2) {
+      p -= 2;
+      std::memcpy(p, &kLetterPairs[2 * (m % 676)], 2);
+      m /= 676;
     }
-    out_ += length;
+    if (left == 1) p[-1] = NameLetters[m % 26];
   }
   void EndLine() {
     if (inPlace_) {
