@@ -83,6 +83,11 @@ class LineText {
   void Char(char c) { *out_++ = c; }
   void Int(int32_t value) { out_ = std::to_chars(out_, out_ + 11, value).ptr; }
   void Int(int64_t value) { out_ = std::to_chars(out_, out_ + 20, value).ptr; }
+  // A weight as the Vesk data show it: "+7", "-3", nothing for 0.
+  void SignedWeight(int32_t value) {
+    if (value > 0) *out_++ = '+';
+    if (value != 0) Int(value);
+  }
   // Name letters are base-26 digits with "A" as zero, so padding is leading zeros; they are
   // written two at a time from the right.
   void Name(int32_t width, int32_t id) {
@@ -124,6 +129,10 @@ class LineLength {
   void Text(std::string_view text) { bytes_ += static_cast<int64_t>(text.size()); }
   void Char(char) { ++bytes_; }
   void Int(int64_t value) { bytes_ += DecimalLength(value); }
+  // Without branches: weight signs are random, so branches would mispredict.
+  void SignedWeight(int32_t value) {
+    bytes_ += (value > 0 ? 1 : 0) + (value != 0 ? DecimalLength(value) : 0);
+  }
   void Name(int32_t width, int32_t id) { bytes_ += NameLength(width, id); }
   void EndLine() { bytes_ += 2; }
   int64_t bytes() const { return bytes_; }

@@ -52,9 +52,7 @@ void EmitVeskSection(LineSink& sink, const ModelState& state, LineBuilder& line)
       for (int32_t k = 0; k < successors.Count; ++k) {
         out.Char('\t');
         out.Name(width, std::abs(successors.Slot[k]));
-        const int32_t w = weights.Weight[k];
-        if (w > 0) out.Char('+');
-        if (w != 0) out.Int(w);
+        out.SignedWeight(weights.Weight[k]);
       }
       out.EndLine();
     }
