@@ -1,7 +1,8 @@
 // The one object that holds the program's state for its whole life: the model records, the view
 // switches, the six report lines, the settings inputs and check boxes, the MS Project dictionary,
-// the relation table's state and the main window's pointer state. The desktop program creates it
-// once with the full store capacity and passes it by reference; tests build their own, small.
+// the relation table's state, the main window's pointer state and the graph view's state. The
+// desktop program creates it once with the full store capacity and passes it by reference; tests
+// build their own, small.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "app/TableCommands.h"
 #include "files/ProjectDictionary.h"
 #include "model/ModelState.h"
+#include "views/GraphView.h"
 #include "views/TableView.h"
 #include "views/ViewFlags.h"
 
@@ -30,6 +32,7 @@ struct AppState {
   ProjectDictionary dictionary;
   TableView table;
   MainPointer pointer;
+  GraphView graphView;
 };
 
 }  // namespace veskgen

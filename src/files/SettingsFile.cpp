@@ -28,7 +28,12 @@ int32_t HexDigit(char c) {
 }
 
 bool ParseHex(std::string_view digits, int32_t& value) {
-  if (digits.empty() || digits.size() > 8) return false;
+  if (digits.empty()) return false;
+  // Leading zeros add nothing: only the significant digits must fit 32 bits.
+  const size_t firstSignificant = digits.find_first_not_of('0');
+  digits.remove_prefix(firstSignificant == std::string_view::npos ? digits.size() - 1
+                                                                  : firstSignificant);
+  if (digits.size() > 8) return false;
   uint32_t pattern = 0;
   for (char c : digits) {
     const int32_t d = HexDigit(c);

@@ -19,8 +19,9 @@ inline constexpr std::string_view kSettingsMarker = "{ Test Settings }";
 inline constexpr std::string_view kReportMarker = "{ Test Report }";
 
 // An integer as settings values hold it: leading blanks, an optional sign and decimal digits
-// within 32 bits; or, after leading blanks, "$", "x" or "0x" (either case) and 1 to 8 hex
-// digits read as a 32-bit pattern. Anything else (a trailing blank too) is refused.
+// within 32 bits; or, after leading blanks, "$", "x" or "0x" (either case) and hex digits
+// whose value fits 32 bits, read as a bit pattern. Anything else (a trailing blank too) is
+// refused.
 bool ParseSettingsInteger(std::string_view text, int32_t& value);
 
 // Applies one item; false for an unknown key or a refused value (the field keeps its value).

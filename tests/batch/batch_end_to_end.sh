@@ -28,6 +28,8 @@ grep -q "Usage: veskgen-batch" help.txt || fail "-h prints no usage"
 grep -q "out.txt" err.txt || fail "unknown extension not named"
 "$BATCH" small.VeskS --seed 12x 2> /dev/null; expect_code 2 $? "bad seed"
 "$BATCH" small.VeskS --count 0 2> /dev/null; expect_code 2 $? "zero count"
+"$BATCH" small.VeskS --seed +-5 2> /dev/null; expect_code 2 $? "seed with two signs"
+"$BATCH" small.VeskS --new-weights +-0 2> /dev/null; expect_code 2 $? "new weights with two signs"
 [ -z "$(ls | grep -v -e small.VeskS -e help.txt -e err.txt)" ] || fail "a usage error wrote files"
 
 # A run: four report lines, files named as given whatever the case of their extension.

@@ -35,6 +35,10 @@ TEST(SettingsInteger, AcceptsDecimalAndHexFormsOnly) {
       {"  $7FFFFFFF", true, INT32_MAX},
       {"$FFFFFFFF", true, -1},
       {"$80000000", true, INT32_MIN},
+      {"$000000001", true, 1},  // leading zeros do not overflow
+      {"0x0000000000FFFFFFFF", true, -1},
+      {"$100000000", false, 0},
+      {"x000000000", true, 0},
       {"2147483648", false, 0},
       {"-2147483649", false, 0},
       {"99999999999999999999", false, 0},

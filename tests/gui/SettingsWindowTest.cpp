@@ -200,7 +200,9 @@ class SettingsWindowTest : public QObject {
 
   void keyHookActsOncePerPressWhileRunning() {
     RunFlags& flags = app->model.flags;
-    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a", true);
+    // A repeated character would abort through the character handler; the hook alone is
+    // tested with a key that types nothing.
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, QString(), true);
     QKeyEvent withAlt(QEvent::KeyPress, Qt::Key_A, Qt::AltModifier, "a");
     QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
     QApplication::sendEvent(window.get(), &press);

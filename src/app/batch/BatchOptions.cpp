@@ -25,13 +25,20 @@ const char* const kUsage =
     "  -h, --help        this text\n"
     "\n"
     "The report lines go to standard output. Exit status: 0 done, 1 an export refused or\n"
-    "not written, 2 usage error or failed retrieval, 130 interrupted (Ctrl+C).\n";
+    "a file (or standard output) not written, 2 usage error or failed retrieval,\n"
+    "130 interrupted (Ctrl+C).\n";
 
 namespace {
 
+// An optional sign and decimal digits; from_chars alone takes no "+", and after a skipped
+// "+" it would take a "-" as well.
 bool ParseInt(std::string_view text, int32_t& value) {
+  if (text.starts_with('+')) {
+    text.remove_prefix(1);
+    if (text.starts_with('-')) return false;
+  }
   const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data() + (text.starts_with('+') ? 1 : 0), end, value);
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
   return ec == std::errc() && ptr == end && !text.empty();
 }
 

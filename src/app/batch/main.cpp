@@ -3,12 +3,16 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/Commands.h"
 #include "app/RunDriver.h"
@@ -42,6 +46,21 @@ constexpr int kExportFailed = 1;
 constexpr int kUsageError = 2;
 constexpr int kAborted = 130;
 
+// A test hook that is no part of the command line: VESKGEN_BATCH_TEST_INTERRUPT names the stage
+// at which the tool sends itself SIGINT, so that tests can interrupt each stage exactly.
+enum class Stage { None, Startup, Generation, Potentials, NewWeights, Writing };
+
+Stage InterruptStageFromEnvironment() {
+  const char* value = std::getenv("VESKGEN_BATCH_TEST_INTERRUPT");
+  const std::string_view name = value != nullptr ? value : "";
+  if (name == "startup") return Stage::Startup;
+  if (name == "generation") return Stage::Generation;
+  if (name == "potentials") return Stage::Potentials;
+  if (name == "new-weights") return Stage::NewWeights;
+  if (name == "writing") return Stage::Writing;
+  return Stage::None;
+}
+
 void PrintLine(std::FILE* stream, const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stream);
   std::fputc('\n', stream);
@@ -61,6 +80,10 @@ class Batch {
         commands_{*model_, dictionary_, views_, status_, boxes_, {}} {}
 
   int Main() {
+    if (interruptAt_ == Stage::Startup) {
+      interruptAt_ = Stage::None;
+      ::raise(SIGINT);
+    }
     StartUp();
     if (!options_.settingsFile.empty()) {
       if (const int failed = RetrieveSettingsFile()) return failed;
@@ -69,7 +92,6 @@ class Batch {
       model_->settings.RandomSeed = *options_.seed;
       model_->settings.KeepRandomSeed = true;
     }
-    InstallInterruptHandler();
     InstallPump();
 
     const GeneratorSettings base = model_->settings;
@@ -84,7 +106,11 @@ class Batch {
       progress_.Clear();
       const int lastLine = options_.estimate ? 6 : 4;
       for (int k = 1; k <= lastLine; ++k) PrintLine(stdout, status_[k]);
-      std::fflush(stdout);
+      // Report lines lost on a full disk or a closed pipe are a failure, not a run done.
+      if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        Error(std::string("cannot write the report lines: ") + std::strerror(errno));
+        return kExportFailed;
+      }
       if (interrupted) return kAborted;
       if (!WriteOutputs(i + 1)) exitCode = kExportFailed;
       if (interrupted) return kAborted;
@@ -132,6 +158,7 @@ class Batch {
 
   // Ctrl+C acts as the key press of the desktop program; once a second the progress shows.
   void Pump() {
+    InterruptAtTestStage();
     if (interrupted) RequestAbortByKey(model_->flags);
     if (!progress_.enabled() || inTick_) return;
     const auto now = std::chrono::steady_clock::now();
@@ -143,11 +170,26 @@ class Batch {
     inTick_ = false;
   }
 
+  void InterruptAtTestStage() {
+    const RunFlags& flags = model_->flags;
+    const bool generating = flags.running && !flags.potentialsPhase;
+    const bool calculating = flags.running && flags.potentialsPhase;
+    if ((interruptAt_ == Stage::Generation && stage_ == Stage::Generation && generating) ||
+        (interruptAt_ == Stage::Potentials && stage_ == Stage::Generation && calculating) ||
+        (interruptAt_ == Stage::NewWeights && stage_ == Stage::NewWeights && calculating)) {
+      interruptAt_ = Stage::None;
+      ::raise(SIGINT);
+    }
+  }
+
   void MakeNetwork() {
+    stage_ = Stage::Generation;
     GenerateRun(run_);
+    stage_ = Stage::NewWeights;
     for (int32_t w = 0; w < options_.newWeights && !interrupted; ++w) {
       NewWeightSetByKey(run_);
     }
+    stage_ = Stage::None;
     if (options_.estimate && !interrupted) EstimateFileSizes(commands_);
   }
 
@@ -175,6 +217,10 @@ class Batch {
         Error(std::string("cannot write ") + e.what());
         allWritten = false;
       }
+      if (interruptAt_ == Stage::Writing) {
+        interruptAt_ = Stage::None;
+        ::raise(SIGINT);
+      }
     }
     return allWritten;
   }
@@ -190,6 +236,8 @@ class Batch {
   CommandContext commands_;
   std::chrono::steady_clock::time_point lastTick_;
   bool inTick_ = false;
+  Stage stage_ = Stage::None;
+  Stage interruptAt_ = InterruptStageFromEnvironment();
 };
 
 }  // namespace
@@ -207,8 +255,16 @@ int main(int argc, char** argv) {
   }
   if (options.help) {
     std::fputs(kUsage, stdout);
+    if (std::fflush(stdout) != 0) {
+      std::fprintf(stderr, "veskgen-batch: cannot write the usage text: %s\n",
+                   std::strerror(errno));
+      return 1;
+    }
     return 0;
   }
+  // Before the full-size tables are made (seconds in a Debug build): a Ctrl+C during start-up
+  // is then kept and aborts the first stage, instead of being lost or ending without a report.
+  InstallInterruptHandler();
   try {
     Batch batch(options);
     return batch.Main();

@@ -13,9 +13,13 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QWheelEvent>
 #include <algorithm>
+#include <cstdlib>
 
 #include "files/FileError.h"
+#include "files/ProjectDictionary.h"
 #include "model/NetworkStore.h"
 
 namespace veskgen {
@@ -149,7 +153,13 @@ MainWindow::MainWindow(AppState& app, Dialogs* dialogs, QWidget* parent)
     button_[3]->setVisible(visible);
     button_[4]->setVisible(visible);
   };
-  hooks.refreshCaptions = [this] { RefreshCaption(); };
+  hooks.refreshCaptions = [this] {
+    RefreshCaption();
+    graph_->UpdateCaption();
+  };
+  hooks.drawGraphIfVisible = [this] {
+    if (graph_->isVisible()) graph_->DrawPicture(GraphPicture::Normal);
+  };
 
   CommandHooks& commandHooks = commands_.hooks;
   commandHooks.takeFocus = hooks.takeFocus;
@@ -160,6 +170,8 @@ MainWindow::MainWindow(AppState& app, Dialogs* dialogs, QWidget* parent)
     RedrawTableView(kFramePanels);
     DrawSettingsDiagram();
     DrawActualWeights();
+    graph_->UpdateCaption();
+    if (graph_->isVisible()) graph_->DrawPicture(GraphPicture::Normal);
   };
 
   app_.status.onChange = [this](int k) {
@@ -168,9 +180,13 @@ MainWindow::MainWindow(AppState& app, Dialogs* dialogs, QWidget* parent)
   app_.boxes.onChange = [this](SettingBox box) { ShowBox(box); };
   app_.model.PumpMessages.Install([] { QCoreApplication::processEvents(); });
   app_.model.resetViewState = [this] {
-    app_.views = ViewFlags{};
+    ResetGraphViewState(app_.graphView, app_.views);
     ResetTableState(app_.table, app_.pointer);
   };
+
+  graph_ = std::make_unique<GraphWindow>(
+      app_, [this](const TableCommandResult& result) { PerformTableResult(result); });
+  setMouseTracking(true);
 
   // Window creation, in order: the key-down hook, the reset, the settings on show, the table
   // scrolled home, the settings diagram placed, the histogram cleared.
@@ -184,6 +200,12 @@ MainWindow::MainWindow(AppState& app, Dialogs* dialogs, QWidget* parent)
   app_.model.histogram.bins.fill(0);
   app_.model.histogram.scale = 100;
 
+  // The registers take the screen and the main window's width as the window is created.
+  const QRect screen =
+      QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect();
+  registers_ =
+      InitialArrangementRegisters(screen.width(), screen.height(), frameGeometry().width());
+
   timer_.setInterval(1000);
   connect(&timer_, &QTimer::timeout, this, &MainWindow::TimerTick);
   timer_.start();
@@ -195,6 +217,7 @@ MainWindow::~MainWindow() {
   app_.boxes.onChange = nullptr;
   app_.model.PumpMessages.Install(nullptr);
   app_.model.resetViewState = nullptr;
+  graph_.reset();
 }
 
 void MainWindow::CreateControls() {
@@ -444,38 +467,230 @@ void MainWindow::resizeEvent(QResizeEvent*) {
 
 // ---- Runs
 
-void MainWindow::GenerateRunSlot() {
+void MainWindow::RunAndCloseIfAsked(const std::function<void()>& run) {
   if (app_.model.flags.running) return;
   ++runDepth_;
-  GenerateRun(run_);
+  run();
   --runDepth_;
   if (closeAfterRun_ && runDepth_ == 0) {
     closeConfirmed_ = true;
     close();
   }
+}
+
+void MainWindow::GenerateRunSlot() {
+  RunAndCloseIfAsked([this] { GenerateRun(run_); });
 }
 
 void MainWindow::NewWeightSetRunSlot() {
-  if (app_.model.flags.running) return;
-  ++runDepth_;
-  NewWeightSetRun(run_);
-  --runDepth_;
-  if (closeAfterRun_ && runDepth_ == 0) {
-    closeConfirmed_ = true;
-    close();
+  RunAndCloseIfAsked([this] { NewWeightSetRun(run_); });
+}
+
+// ---- Keys
+
+MainFocus MainWindow::Focus() const {
+  const QWidget* focus = focusWidget();
+  if (!focus || focus == this) return MainFocus::None;
+  if (focus == button_[1]) return MainFocus::GenerateButton;
+  for (int32_t k = 1; k <= 9; ++k)
+    if (focus == edit_[k]) return MainFocus::SettingsEdit;
+  return MainFocus::OtherControl;
+}
+
+namespace {
+
+MainKey MainKeyOf(int key) {
+  switch (key) {
+    case Qt::Key_Left:
+      return MainKey::Left;
+    case Qt::Key_Right:
+      return MainKey::Right;
+    case Qt::Key_Up:
+      return MainKey::Up;
+    case Qt::Key_Down:
+      return MainKey::Down;
+    case Qt::Key_PageUp:
+      return MainKey::PageUp;
+    case Qt::Key_PageDown:
+      return MainKey::PageDown;
+    case Qt::Key_Home:
+      return MainKey::Home;
+    case Qt::Key_End:
+      return MainKey::End;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return MainKey::Enter;
+    case Qt::Key_F1:
+      return MainKey::F1;
+    default:
+      return MainKey::Other;
   }
 }
 
+GraphKey MainGraphKeyOf(int key) {
+  switch (key) {
+    case Qt::Key_F2:
+      return GraphKey::F2;
+    case Qt::Key_F3:
+      return GraphKey::F3;
+    case Qt::Key_F4:
+      return GraphKey::F4;
+    case Qt::Key_F5:
+      return GraphKey::F5;
+    default:
+      return GraphKey::Other;
+  }
+}
+
+}  // namespace
+
+// FormKeyDown: the table keys, Enter in an edit, F1, then the graph view's keys.
+void MainWindow::OnKeyDown(const QKeyEvent& event) {
+  const Qt::KeyboardModifiers mods = event.modifiers();
+  const KeyModifiers modifiers{(mods & Qt::ShiftModifier) != 0, (mods & Qt::ControlModifier) != 0};
+  TableCommandContext c{app_.model, app_.table, app_.views, app_.pointer};
+  const MainKey key = MainKeyOf(event.key());
+  if (key != MainKey::Other) {
+    PerformTableResult(TableKeyDown(c, key, modifiers, Focus()));
+    return;
+  }
+  const GraphKey graphKey = MainGraphKeyOf(event.key());
+  if (graphKey != GraphKey::Other) {
+    GraphWindowContext g = graph_->Context();
+    graph_->Perform(MainGraphKey(g, graphKey, graph_->isVisible()));
+    return;
+  }
+  if (event.key() == Qt::Key_F11) PerformArrangementKey(11, mods);
+  if (event.key() == Qt::Key_F12) PerformArrangementKey(12, mods);
+}
+
+// FormKeyPress.
+void MainWindow::OnKeyPress(const QKeyEvent& event) {
+  // A character typed with Alt is a system character, not a character key.
+  const QString text = event.text();
+  if (text.size() != 1 || text[0].unicode() < 32 || text[0].unicode() >= 127 ||
+      (event.modifiers() & Qt::AltModifier))
+    return;
+  TableCommandContext c{app_.model, app_.table, app_.views, app_.pointer};
+  PerformTableResult(TableKeyPress(c, static_cast<char>(text[0].unicode()), Focus()));
+}
+
+void MainWindow::PerformTableResult(const TableCommandResult& result) {
+  app_.table.canvas = canvas_.get();
+  if (result.redraw != 0 || result.nameCellNode > 0) {
+    DrawTableResult(app_.model, app_.table, Anchors(), result);
+    update();
+  }
+  GraphWindowContext g = graph_->Context();
+  switch (result.action) {
+    case WindowAction::None:
+      break;
+    case WindowAction::ConfirmNewWeightSet:
+      if (dialogs_.Confirm(this, QString::fromLatin1(result.text.c_str())))
+        RunAndCloseIfAsked([this] { NewWeightSetByKey(run_); });
+      break;
+    case WindowAction::ShowInformation:
+      dialogs_.Inform(this, QString::fromLatin1(result.text.c_str()));
+      break;
+    case WindowAction::WriteHungarianDictionary:
+      RunCommand([this] { WriteHungarianDictionary(app_.model.constants.VersionId); });
+      break;
+    case WindowAction::ApplyHints:
+      ApplyHints(app_.views.hintsOn);
+      graph_->ApplyHints();
+      RefreshCaption();
+      graph_->UpdateCaption();
+      break;
+    case WindowAction::FocusGenerateButton:
+      button_[1]->setFocus(Qt::OtherFocusReason);
+      break;
+    case WindowAction::ShowNodeInGraph:
+      graph_->Perform(ShowTableNodeInGraph(g, result.node));
+      break;
+    case WindowAction::RefreshGraph:
+      graph_->update();
+      graph_->DrawPicture(GraphPicture::Normal);
+      break;
+  }
+  if (result.clearFocus) TakeFocus();
+}
+
+// ---- Desktop arrangements
+
+WindowPlacement MainWindow::PlacementOf(const QWidget& window, int32_t placementMode) const {
+  WindowPlacement p;
+  const QRect frame = window.frameGeometry();
+  p.left = frame.x();
+  p.top = frame.y();
+  p.width = frame.width();
+  p.height = frame.height();
+  const Qt::WindowStates state = window.windowState();
+  p.state = state & Qt::WindowMaximized   ? WindowState::Maximised
+            : state & Qt::WindowMinimized ? WindowState::Minimised
+                                          : WindowState::Normal;
+  p.placementMode = placementMode;
+  return p;
+}
+
+void MainWindow::PerformPlacementStep(const PlacementStep& step) {
+  QWidget& window = step.window == ArrangedWindow::Main ? static_cast<QWidget&>(*this) : *graph_;
+  const WindowPlacement& p = step.placement;
+  switch (step.kind) {
+    case PlacementStep::SetState:
+      window.setWindowState(p.state == WindowState::Maximised   ? Qt::WindowMaximized
+                            : p.state == WindowState::Minimised ? Qt::WindowMinimized
+                                                                : Qt::WindowNoState);
+      break;
+    case PlacementStep::SetBounds: {
+      // The stored bounds are the outer frame's; Qt sizes the client area.
+      const QRect frame = window.frameGeometry();
+      const int32_t extraWidth = frame.width() - window.width();
+      const int32_t extraHeight = frame.height() - window.height();
+      window.move(p.left, p.top);
+      window.resize(std::max(1, p.width - extraWidth), std::max(1, p.height - extraHeight));
+      break;
+    }
+    case PlacementStep::SetPlacementMode:
+      (step.window == ArrangedWindow::Main ? placementMode_ : graph_->placementMode) =
+          p.placementMode;
+      break;
+  }
+}
+
+void MainWindow::PerformArrangementKey(int32_t functionKey, Qt::KeyboardModifiers mods) {
+  const std::optional<ArrangementCommand> command = ArrangementCommandFor(
+      functionKey, mods & Qt::ShiftModifier, mods & Qt::ControlModifier, graph_->isVisible());
+  if (!command || !dialogs_.Confirm(this, QString::fromLatin1(command->question.c_str()))) return;
+  const std::optional<PlacementSteps> steps =
+      PerformArrangementCommand(registers_, *command, PlacementOf(*this, placementMode_),
+                                PlacementOf(*graph_, graph_->placementMode));
+  if (steps)
+    for (const PlacementStep& step : *steps) PerformPlacementStep(step);
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    // A key press reaches this filter once for every widget it propagates through; the
-    // hook acts once per physical press and never on auto-repeat.
+  if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+    // A key event reaches this filter once for every object it passes through (the platform
+    // window, the focused control, its parents). Marks tell a new press from one passing on;
+    // the release in between keeps two presses of one key apart even when they share an
+    // address and a time stamp.
     auto* key = static_cast<QKeyEvent*>(event);
-    const bool seen = event == lastKeyEvent_ && key->timestamp() == lastKeyTime_;
-    lastKeyEvent_ = event;
-    lastKeyTime_ = key->timestamp();
-    if (!seen && !key->isAutoRepeat() && !(key->modifiers() & Qt::AltModifier))
+    const KeyMark mark{event, key->timestamp(), event->type(), key->key(),
+                       key->modifiers().toInt()};
+    const bool press = event->type() == QEvent::KeyPress;
+    if (press && !(mark == lastKey_) && !key->isAutoRepeat() &&
+        !(key->modifiers() & Qt::AltModifier))
       RequestAbortByKey(app_.model.flags);
+    lastKey_ = mark;
+    // The window sees its keys before the focused control does.
+    if (watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) {
+      const bool seen = mark == lastMainKey_;
+      lastMainKey_ = mark;
+      if (press && !seen) {
+        OnKeyDown(*key);
+        OnKeyPress(*key);
+      }
+    }
   } else if (event->type() == QEvent::FocusOut) {
     const auto reason = static_cast<QFocusEvent*>(event)->reason();
     for (int32_t k = 1; k <= 9; ++k) {
@@ -503,6 +718,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  graph_->hide();
   if (app_.model.flags.running || runDepth_ > 0) {
     // Closing in the middle of a run would pull the window from under it: ask the run to
     // stop and close once it has returned.
@@ -518,14 +734,15 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 // ---- Pointer
 
 void MainWindow::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::RightButton) {
-    dialogs_.Inform(this, kHelpMessage);
-    TakeFocus();
-    return;
-  }
-  app_.pointer.mouseDownOnMain = true;
   const QPoint p = event->position().toPoint();
-  if (HitTest(app_.model.distribution, p.x(), p.y())) {
+  const MouseButton button = event->button() == Qt::RightButton  ? MouseButton::Right
+                             : event->button() == Qt::LeftButton ? MouseButton::Left
+                                                                 : MouseButton::Middle;
+  TableCommandContext c{app_.model, app_.table, app_.views, app_.pointer};
+  TableCommandResult result = TableMouseDown(c, button, p.x(), p.y(), graph_->isVisible());
+  result.clearFocus = false;
+  PerformTableResult(result);
+  if (button != MouseButton::Right && HitTest(app_.model.distribution, p.x(), p.y())) {
     SetParametersFromPointer(app_.model.distribution, *canvas_, p.x(), p.y());
     update();
   }
@@ -538,10 +755,22 @@ void MainWindow::mouseMoveEvent(QMouseEvent* event) {
     SetParametersFromPointer(app_.model.distribution, *canvas_, p.x(), p.y());
     update();
   }
+  TableCommandContext c{app_.model, app_.table, app_.views, app_.pointer};
+  TableMouseMove(c, p.x(), p.y());
 }
 
 void MainWindow::mouseReleaseEvent(QMouseEvent*) {
-  app_.pointer.mouseDownOnMain = false;
+  TableCommandContext c{app_.model, app_.table, app_.views, app_.pointer};
+  PerformTableResult(TableMouseUp(c));
+}
+
+void MainWindow::wheelEvent(QWheelEvent* event) {
+  const int32_t notches = wheel_.Take(event->angleDelta().y());
+  const Qt::KeyboardModifiers mods = event->modifiers();
+  TableCommandContext c{app_.model, app_.table, app_.views, app_.pointer};
+  for (int32_t k = 0; k < std::abs(notches); ++k)
+    PerformTableResult(TableWheel(
+        c, notches < 0, {(mods & Qt::ShiftModifier) != 0, (mods & Qt::ControlModifier) != 0}));
 }
 
 // ---- File commands

@@ -15,10 +15,13 @@
 
 #include "app/AppState.h"
 #include "app/Commands.h"
+#include "app/DesktopArrangement.h"
 #include "app/RunDriver.h"
 #include "app/gui/Dialogs.h"
+#include "app/gui/GraphWindow.h"
 #include "app/gui/QtCanvas.h"
 #include "app/gui/UpDown.h"
+#include "app/gui/WheelNotches.h"
 #include "distributions/FrequencyDiagram.h"
 
 class QCheckBox;
@@ -46,6 +49,8 @@ class MainWindow : public QWidget {
   TableAnchors Anchors() const;
   Canvas& DrawingCanvas() { return *canvas_; }
   const QImage& BackingImage() const { return image_; }
+  GraphWindow& Graph() { return *graph_; }
+  const ArrangementRegisters& Arrangements() const { return registers_; }
   int32_t OpenFilterIndex() const { return openFilterIndex_; }
   int32_t SaveFilterIndex() const { return saveFilterIndex_; }
   // What the one-second timer does; public so tests need not wait for it.
@@ -67,6 +72,7 @@ class MainWindow : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   void CreateControls();
@@ -90,6 +96,15 @@ class MainWindow : public QWidget {
   void PlaceSettingsDiagram();
   void RecreateImage();
   void RunCommand(const std::function<void()>& command);
+  void RunAndCloseIfAsked(const std::function<void()>& run);
+
+  MainFocus Focus() const;
+  void OnKeyDown(const QKeyEvent& event);
+  void OnKeyPress(const QKeyEvent& event);
+  void PerformTableResult(const TableCommandResult& result);
+  void PerformArrangementKey(int32_t functionKey, Qt::KeyboardModifiers mods);
+  WindowPlacement PlacementOf(const QWidget& window, int32_t placementMode) const;
+  void PerformPlacementStep(const PlacementStep& step);
   void ShowFileError(const std::exception& error);
 
   AppState& app_;
@@ -111,13 +126,26 @@ class MainWindow : public QWidget {
   std::vector<std::pair<QWidget*, QString>> hints_;
   bool hintsShown_ = false;
 
+  std::unique_ptr<GraphWindow> graph_;
+  ArrangementRegisters registers_;
+  int32_t placementMode_ = 0;
+  WheelNotches wheel_;
+
   int32_t openFilterIndex_ = 3;
   int32_t saveFilterIndex_ = 1;
   bool closeAfterRun_ = false;
   bool closeConfirmed_ = false;
   int32_t runDepth_ = 0;
-  const QEvent* lastKeyEvent_ = nullptr;
-  ulong lastKeyTime_ = 0;
+  struct KeyMark {
+    const QEvent* event = nullptr;
+    quint64 time = 0;
+    int type = 0;
+    int key = 0;
+    int modifiers = 0;
+    bool operator==(const KeyMark&) const = default;
+  };
+  KeyMark lastKey_;      // any window: the abort hook
+  KeyMark lastMainKey_;  // this window's controls: the key handlers
 };
 
 }  // namespace veskgen

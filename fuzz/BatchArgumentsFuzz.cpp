@@ -1,0 +1,68 @@
+// The batch tool's command line, split at NUL bytes into arguments: what it accepts holds
+// plain decimal numbers only, and every accepted output name expands for any seed and count.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "FuzzChecks.h"
+#include "app/Commands.h"
+#include "app/batch/BatchOptions.h"
+
+using namespace veskgen;
+
+namespace {
+
+bool PlainDecimal(std::string_view text) {
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::vector<std::string> words{"veskgen-batch"};
+  std::string word;
+  for (size_t i = 0; i < size; ++i) {
+    if (data[i] == 0) {
+      words.push_back(word);
+      word.clear();
+    } else {
+      word += static_cast<char>(data[i]);
+    }
+  }
+  if (size > 0) words.push_back(word);
+  std::vector<const char*> argv;
+  for (const std::string& w : words) argv.push_back(w.c_str());
+  argv.push_back(nullptr);
+
+  batch::BatchOptions options;
+  const std::string error =
+      batch::ParseBatchArguments(static_cast<int>(words.size()), argv.data(), options);
+  if (!error.empty()) return 0;
+  for (size_t i = 1; i + 1 < words.size(); ++i) {
+    if (words[i] == "-o") {
+      ++i;
+    } else if (words[i] == "--seed" || words[i] == "--count" || words[i] == "--new-weights") {
+      fuzz::Require(PlainDecimal(words[++i]), "a number option took a value that is no number");
+    }
+  }
+  fuzz::Require(options.count >= 1, "count");
+  fuzz::Require(options.newWeights >= 0, "new weights");
+  for (const batch::Output& output : options.outputs) {
+    fuzz::Require(output.filter >= 1 && output.filter <= kExportFilterCount, "filter");
+    for (int32_t seed : {INT32_MIN, -1, 0, INT32_MAX}) {
+      const std::string one = batch::ExpandOutputName(output.pattern, seed, 1, 1);
+      const std::string many = batch::ExpandOutputName(output.pattern, seed, options.count,
+                                                       options.count > 1 ? options.count : 2);
+      fuzz::Require(one != many || output.pattern.find("{") != std::string::npos,
+                    "a count above one names every network alike");
+      fuzz::Require(ExportFilterOfExtension(many) == output.filter,
+                    "the expanded name lost its writer");
+    }
+  }
+  return 0;
+}

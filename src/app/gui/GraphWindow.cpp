@@ -1,0 +1,253 @@
+#include "app/gui/GraphWindow.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QWheelEvent>
+#include <cstdlib>
+
+#include "views/GraphRendering.h"
+
+namespace veskgen {
+
+namespace {
+
+constexpr int32_t kDesignWidth = 874;
+constexpr int32_t kDesignHeight = 457;
+
+struct FilterPanel {
+  int32_t top, height;
+  QColor colour;
+};
+
+// Panel1..Panel4.
+const std::array<FilterPanel, 5> kPanels = {{{0, 0, {}},
+                                             {16, 17, QColor(255, 0, 0)},
+                                             {39, 18, QColor(0, 128, 128)},
+                                             {63, 18, QColor(0, 255, 255)},
+                                             {87, 18, QColor(192, 192, 192)}}};
+
+GraphKey KeyOf(int key) {
+  switch (key) {
+    case Qt::Key_Home:
+      return GraphKey::Home;
+    case Qt::Key_End:
+      return GraphKey::End;
+    case Qt::Key_Up:
+      return GraphKey::Up;
+    case Qt::Key_Down:
+      return GraphKey::Down;
+    case Qt::Key_PageUp:
+      return GraphKey::PageUp;
+    case Qt::Key_PageDown:
+      return GraphKey::PageDown;
+    case Qt::Key_Left:
+      return GraphKey::Left;
+    case Qt::Key_Right:
+      return GraphKey::Right;
+    case Qt::Key_F1:
+      return GraphKey::F1;
+    case Qt::Key_F2:
+      return GraphKey::F2;
+    case Qt::Key_F3:
+      return GraphKey::F3;
+    case Qt::Key_F4:
+      return GraphKey::F4;
+    case Qt::Key_F5:
+      return GraphKey::F5;
+    default:
+      return GraphKey::Other;
+  }
+}
+
+MouseButton ButtonOf(Qt::MouseButton button) {
+  if (button == Qt::RightButton) return MouseButton::Right;
+  return button == Qt::LeftButton ? MouseButton::Left : MouseButton::Middle;
+}
+
+}  // namespace
+
+GraphWindow::GraphWindow(AppState& app, std::function<void(const TableCommandResult&)> tableResult)
+    : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint),
+      app_(app),
+      tableResult_(std::move(tableResult)) {
+  setObjectName("TForm2");
+  setWindowTitle(kGraphCaption);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_QuitOnClose, false);
+  setFocusPolicy(Qt::StrongFocus);
+  // Moves reach the window without a button too; they act only while dragging.
+  setMouseTracking(true);
+  setFont(QFont("Arial", 8));
+  resize(kDesignWidth, kDesignHeight);
+
+  // The bitmap covers the screen (and at least the designed client area), so that no resize
+  // ever needs a new one.
+  QSize size(kDesignWidth, kDesignHeight);
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    size = size.expandedTo(screen->size());
+  bitmap_ = QImage(size, QImage::Format_RGB32);
+  bitmap_.fill(Qt::white);
+  canvas_ = std::make_unique<QtCanvas>(bitmap_, font());
+
+  for (int32_t k = 1; k <= 4; ++k) {
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QString("Panel%1").arg(k));
+    panel->setGeometry(16, kPanels[k].top, 17, kPanels[k].height);
+    panel->setFrameShape(QFrame::Panel);
+    panel->setLineWidth(2);  // inner and outer bevel
+    panel->setAutoFillBackground(true);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, kPanels[k].colour);
+    panel->setPalette(palette);
+    panel->installEventFilter(this);
+    panel->setVisible(false);
+    panel_[k] = panel;
+  }
+  app_.graphView.clientWidth = width();
+  app_.graphView.clientHeight = height();
+  UpdateButtons();
+}
+
+GraphWindow::~GraphWindow() = default;
+
+void GraphWindow::ShowWindow() {
+  if (!shownBefore_) {
+    shownBefore_ = true;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+      QRect frame = frameGeometry();
+      frame.moveCenter(screen->availableGeometry().center());
+      move(frame.topLeft());
+    }
+  }
+  show();
+  raise();
+  activateWindow();
+}
+
+void GraphWindow::DrawPicture(GraphPicture picture, int32_t selectedNode) {
+  const ModelState& s = app_.model;
+  switch (picture) {
+    case GraphPicture::Unchanged:
+      return;
+    case GraphPicture::Normal:
+      DrawGraph(*canvas_, s, app_.graphView, app_.views, 0);
+      break;
+    case GraphPicture::Selection:
+      DrawGraph(*canvas_, s, app_.graphView, app_.views, -1);
+      DrawGraph(*canvas_, s, app_.graphView, app_.views, selectedNode);
+      break;
+  }
+  update();
+}
+
+void GraphWindow::Perform(const GraphResponse& response) {
+  if (response.hideWindow) hide();
+  if (response.showWindow) ShowWindow();
+  if (response.repaintWindow) update();
+  DrawPicture(response.picture, response.selectedNode);
+  if (response.updateCaption)
+    UpdateCaption();
+  else if (response.updateButtons)
+    UpdateButtons();
+  if (response.hintsChanged) ApplyHints();
+  if (tableResult_ && (response.table.redraw != 0 || response.table.nameCellNode > 0))
+    tableResult_(response.table);
+}
+
+void GraphWindow::UpdateButtons() {
+  const FilterButtons buttons = FilterButtonsFor(app_.model, app_.graphView, app_.views);
+  for (int32_t k = 1; k <= 4; ++k) {
+    panel_[k]->setFrameShadow(buttons.pressed == k ? QFrame::Sunken : QFrame::Raised);
+    panel_[k]->setVisible(buttons.visible);
+  }
+}
+
+void GraphWindow::UpdateCaption() {
+  UpdateButtons();
+  const GraphCaptionState state = GraphCaption(app_.model, app_.graphView, app_.views);
+  const QString caption = QString::fromLatin1(state.caption.c_str());
+  if (windowTitle() != caption) setWindowTitle(caption);
+}
+
+void GraphWindow::ApplyHints() {
+  for (int32_t k = 1; k <= 4; ++k)
+    panel_[k]->setToolTip(app_.views.hintsOn ? QString::fromLatin1(kFilterHints[k]) : QString());
+}
+
+bool GraphWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    for (int32_t k = 1; k <= 4; ++k) {
+      if (watched == panel_[k]) {
+        GraphWindowContext g = Context();
+        Perform(GraphFilterButtonClick(g, k));
+        return true;
+      }
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void GraphWindow::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.drawImage(QPoint(0, 0), bitmap_, QRect(0, 0, width(), height()));
+  if (width() > bitmap_.width()) painter.fillRect(bitmap_.width(), 0, width(), height(), Qt::white);
+  if (height() > bitmap_.height())
+    painter.fillRect(0, bitmap_.height(), width(), height(), Qt::white);
+}
+
+// A new size needs a new picture; a mere exposure copies the bitmap as it stands, which
+// always holds the last picture drawn.
+void GraphWindow::resizeEvent(QResizeEvent*) {
+  GraphView& view = app_.graphView;
+  if (view.clientWidth == width() && view.clientHeight == height()) return;
+  view.clientWidth = width();
+  view.clientHeight = height();
+  Perform(GraphPaint());
+}
+
+void GraphWindow::keyPressEvent(QKeyEvent* event) {
+  GraphWindowContext g = Context();
+  const GraphKey key = KeyOf(event->key());
+  if (key != GraphKey::Other) {
+    Perform(GraphKeyDown(g, key, event->modifiers() & Qt::ControlModifier));
+    return;
+  }
+  const QString text = event->text();
+  if (text.size() == 1 && text[0].unicode() < 128)
+    Perform(GraphKeyPress(g, static_cast<char>(text[0].unicode())));
+}
+
+void GraphWindow::mousePressEvent(QMouseEvent* event) {
+  GraphWindowContext g = Context();
+  const QPoint p = event->position().toPoint();
+  Perform(GraphMouseDown(g, ButtonOf(event->button()), p.x(), p.y()));
+}
+
+void GraphWindow::mouseMoveEvent(QMouseEvent* event) {
+  GraphWindowContext g = Context();
+  const QPoint p = event->position().toPoint();
+  Perform(GraphMouseMove(g, p.x(), p.y()));
+}
+
+void GraphWindow::mouseReleaseEvent(QMouseEvent* event) {
+  GraphWindowContext g = Context();
+  const QPoint p = event->position().toPoint();
+  Perform(GraphMouseUp(g, ButtonOf(event->button()), p.x(), p.y()));
+}
+
+void GraphWindow::wheelEvent(QWheelEvent* event) {
+  const int32_t notches = wheel_.Take(event->angleDelta().y());
+  GraphWindowContext g = Context();
+  const QPoint p = event->position().toPoint();
+  const Qt::KeyboardModifiers mods = event->modifiers();
+  for (int32_t k = 0; k < std::abs(notches); ++k)
+    Perform(GraphWheel(g, notches > 0, mods & Qt::ShiftModifier, mods & Qt::ControlModifier, p.x(),
+                       p.y()));
+}
+
+}  // namespace veskgen

@@ -1,0 +1,64 @@
+// The graph view window (TForm2): stays on top, hidden until F2, centred on the desktop when
+// first shown. Every picture is drawn into one screen-sized bitmap made at start-up and copied
+// to the window in one step; the window turns its events into the graph window logic's calls
+// and hands the table's part of each response back to the main window.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "app/AppState.h"
+#include "app/GraphWindowLogic.h"
+#include "app/gui/QtCanvas.h"
+#include "app/gui/WheelNotches.h"
+
+class QFrame;
+
+namespace veskgen {
+
+class GraphWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  // tableResult redraws the main window's table as a response asks; app must outlive the window.
+  GraphWindow(AppState& app, std::function<void(const TableCommandResult&)> tableResult);
+  ~GraphWindow() override;
+
+  GraphWindowContext Context() { return {app_.model, app_.graphView, app_.views, app_.table}; }
+  // The picture first, then the window and the table.
+  void Perform(const GraphResponse& response);
+  void DrawPicture(GraphPicture picture, int32_t selectedNode = 0);
+  // GraphCaption: the filter buttons, then the caption when it differs.
+  void UpdateCaption();
+  void UpdateButtons();
+  void ApplyHints();
+  void ShowWindow();
+
+  const QImage& Bitmap() const { return bitmap_; }
+  QFrame* FilterButton(int32_t k) const { return panel_[k]; }
+  int32_t placementMode = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+
+ private:
+  AppState& app_;
+  std::function<void(const TableCommandResult&)> tableResult_;
+  QImage bitmap_;
+  std::unique_ptr<QtCanvas> canvas_;
+  std::array<QFrame*, 5> panel_{};  // Panel1..Panel4
+  bool shownBefore_ = false;
+  WheelNotches wheel_;
+};
+
+}  // namespace veskgen
