@@ -54,6 +54,22 @@ inline int32_t NameLength(int32_t width, int32_t id) {
   return letters > width ? letters : width;
 }
 
+// A piece of text repeated on many lines (a dictionary word): one of up to 16 bytes is copied
+// as one fixed 16-byte move, which the layouts' Room leaves space for.
+class TextPiece {
+ public:
+  explicit TextPiece(std::string_view text) : text_(text) {
+    if (text.size() <= bytes_.size()) text.copy(bytes_.data(), text.size());
+  }
+  std::string_view text() const { return text_; }
+  bool IsShort() const { return text_.size() <= bytes_.size(); }
+  const char* bytes() const { return bytes_.data(); }
+
+ private:
+  std::string_view text_;
+  std::array<char, 16> bytes_{};
+};
+
 // "AA", "AB", ... "ZZ": the names' letters two at a time.
 inline constexpr std::array<char, 2 * 26 * 26> kLetterPairs = [] {
   std::array<char, 2 * 26 * 26> pairs{};
@@ -79,6 +95,14 @@ class LineText {
   void Text(std::string_view text) {
     std::memcpy(out_, text.data(), text.size());
     out_ += text.size();
+  }
+  void Text(const TextPiece& piece) {
+    if (piece.IsShort()) {
+      std::memcpy(out_, piece.bytes(), 16);
+      out_ += piece.text().size();
+    } else {
+      Text(piece.text());
+    }
   }
   void Char(char c) { *out_++ = c; }
   void Int(int32_t value) { out_ = std::to_chars(out_, out_ + 11, value).ptr; }
@@ -127,6 +151,7 @@ class LineLength {
  public:
   void Room(size_t) {}
   void Text(std::string_view text) { bytes_ += static_cast<int64_t>(text.size()); }
+  void Text(const TextPiece& piece) { Text(piece.text()); }
   void Char(char) { ++bytes_; }
   void Int(int64_t value) { bytes_ += DecimalLength(value); }
   // Without branches: weight signs are random, so branches would mispredict.

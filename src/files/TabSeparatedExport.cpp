@@ -81,14 +81,15 @@ void EmitMppSection(LineSink& sink, const ModelState& state, const ProjectDictio
   line += dictionary[DictKey::Successors];
   sink.EmitLine(line);
 
-  const std::string_view codes[] = {dictionary[DictKey::FF], dictionary[DictKey::FS],
-                                    dictionary[DictKey::SF], dictionary[DictKey::SS]};
+  const TextPiece codes[] = {TextPiece(dictionary[DictKey::FF]), TextPiece(dictionary[DictKey::FS]),
+                             TextPiece(dictionary[DictKey::SF]),
+                             TextPiece(dictionary[DictKey::SS])};
   size_t longestCode = 0;
-  for (const std::string_view code : codes) longestCode = std::max(longestCode, code.size());
+  for (const TextPiece& code : codes) longestCode = std::max(longestCode, code.text().size());
   const NetworkStore& store = state.store;
   const int32_t width = state.result.NameWidth;
   const int32_t n = NodesToWrite(state);
-  const std::string_view dayText = day;
+  const TextPiece dayText(day);
   const SuccessorDurations durations(store, n);
   EmitLayout(sink, line, [&](auto& out) {
     out.Room(128 + 2 * day.size() + MaxSuccessors * (48 + longestCode + day.size()));
