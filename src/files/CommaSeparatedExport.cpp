@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "files/LineLayout.h"
 #include "files/LineSink.h"
 #include "files/ReportFile.h"
 #include "files/TabSeparatedExport.h"
@@ -35,28 +36,31 @@ void EmitPlain(LineSink& sink, ModelState& state) {
   const int32_t width = state.result.NameWidth;
   const int32_t n = NodesToWrite(state);
   sink.EmitLine("Name, Duration");
-  for (int32_t i = 1; i <= n; ++i) {
-    line.clear();
-    AppendName(line, width, i);
-    line += ',';
-    AppendInt(line, store.Weights[i].Duration);
-    sink.EmitLine(line);
-  }
-  sink.EmitLine("From, To, SSEquivalent");
-  for (int32_t i = 1; i <= n; ++i) {
-    const SuccessorEntry& successors = store.Successors[i];
-    const WeightEntry& weights = store.Weights[i];
-    char from[16];
-    const int fromLength = NodeNameTo(from, width, i);
-    for (int32_t k = 0; k < successors.Count; ++k) {
-      line.assign(from, fromLength);
-      line += ',';
-      AppendName(line, width, std::abs(successors.Slot[k]));
-      line += ',';
-      AppendInt(line, weights.Weight[k]);
-      sink.EmitLine(line);
+  EmitLayout(sink, line, [&](auto& out) {
+    out.Room(64);
+    for (int32_t i = 1; i <= n; ++i) {
+      out.Name(width, i);
+      out.Char(',');
+      out.Int(store.Weights[i].Duration);
+      out.EndLine();
     }
-  }
+  });
+  sink.EmitLine("From, To, SSEquivalent");
+  EmitLayout(sink, line, [&](auto& out) {
+    out.Room(64);
+    for (int32_t i = 1; i <= n; ++i) {
+      const SuccessorEntry& successors = store.Successors[i];
+      const WeightEntry& weights = store.Weights[i];
+      for (int32_t k = 0; k < successors.Count; ++k) {
+        out.Name(width, i);
+        out.Char(',');
+        out.Name(width, std::abs(successors.Slot[k]));
+        out.Char(',');
+        out.Int(weights.Weight[k]);
+        out.EndLine();
+      }
+    }
+  });
 }
 
 void EmitExtended(LineSink& sink, ModelState& state) {
@@ -70,57 +74,58 @@ void EmitExtended(LineSink& sink, ModelState& state) {
   sink.EmitLine(
       "ID,Name,Duration,Stretched_Dur,Str_Allowed?,Distr_Type,Opt,Expected,Pess,Norm_Dur,"
       "Crash_Dur,NCost,Cost_Slope");
-  for (int32_t i = 1; i <= n; ++i) {
-    const int32_t d = store.Weights[i].Duration;
-    line.clear();
-    AppendInt(line, i);
-    line += ',';
-    AppendName(line, width, i);
-    line += ',';
-    AppendInt(line, d);
-    line += ',';
-    AppendInt(line, d);
-    line += ",0,4,";
-    AppendInt(line, d);
-    line += ',';
-    AppendInt(line, d);
-    line += ',';
-    AppendInt(line, d);
-    line += ",-1,-1,-1,-1";
-    sink.EmitLine(line);
-  }
+  EmitLayout(sink, line, [&](auto& out) {
+    out.Room(160);
+    for (int32_t i = 1; i <= n; ++i) {
+      const int32_t d = store.Weights[i].Duration;
+      out.Int(i);
+      out.Char(',');
+      out.Name(width, i);
+      for (int32_t copy = 0; copy < 2; ++copy) {
+        out.Char(',');
+        out.Int(d);
+      }
+      out.Text(",0,4,");
+      out.Int(d);
+      for (int32_t copy = 0; copy < 2; ++copy) {
+        out.Char(',');
+        out.Int(d);
+      }
+      out.Text(",-1,-1,-1,-1");
+      out.EndLine();
+    }
+  });
   sink.EmitLine(
       "From,FromPoint,ToNode,ToPoint,Min_Max,And_Or,PTP_Cont,Single_BI,Lagtype,Lagsize,"
       "Distr_Type,Opt,Expected,Pess");
-  for (int32_t i = 1; i <= n; ++i) {
-    const SuccessorEntry& successors = store.Successors[i];
-    const WeightEntry& weights = store.Weights[i];
-    char from[16];
-    const int fromLength = NodeNameTo(from, width, i);
-    PrefetchSuccessorDurations(store, i + 16, n);
-    for (int32_t k = 0; k < successors.Count; ++k) {
-      const int32_t to = std::abs(successors.Slot[k]);
-      const ProjectLink link = ToProjectLink(state.settings, weights.Weight[k], weights.Duration,
-                                             store.Weights[to].Duration);
-      const bool fromFinish = link.type == LinkType::FS || link.type == LinkType::FF;
-      const bool toFinish = link.type == LinkType::SF || link.type == LinkType::FF;
-      char lag[24];
-      const auto lagEnd = std::to_chars(lag, lag + sizeof lag, link.lag).ptr;
-      const std::string_view lagText(lag, lagEnd - lag);
-      line.assign(from, fromLength);
-      line += fromFinish ? ",100," : ",0,";
-      AppendName(line, width, to);
-      line += toFinish ? ",100,1,1,1,1,1," : ",0,1,1,1,1,1,";
-      line += lagText;
-      line += ",4,";
-      line += lagText;
-      line += ',';
-      line += lagText;
-      line += ',';
-      line += lagText;
-      sink.EmitLine(line);
+  const SuccessorDurations durations(store, n);
+  EmitLayout(sink, line, [&](auto& out) {
+    out.Room(192);
+    for (int32_t i = 1; i <= n; ++i) {
+      const SuccessorEntry& successors = store.Successors[i];
+      const WeightEntry& weights = store.Weights[i];
+      durations.Prefetch(i + 16);
+      for (int32_t k = 0; k < successors.Count; ++k) {
+        const int32_t to = std::abs(successors.Slot[k]);
+        const ProjectLink link = ToProjectLinkWith(state.settings, weights.Weight[k],
+                                                   weights.Duration, [&] { return durations[to]; });
+        const bool fromFinish = link.type == LinkType::FS || link.type == LinkType::FF;
+        const bool toFinish = link.type == LinkType::SF || link.type == LinkType::FF;
+        out.Name(width, i);
+        out.Text(fromFinish ? ",100," : ",0,");
+        out.Name(width, to);
+        out.Text(toFinish ? ",100,1,1,1,1,1," : ",0,1,1,1,1,1,");
+        out.Int(link.lag);
+        out.Text(",4,");
+        out.Int(link.lag);
+        for (int32_t copy = 0; copy < 2; ++copy) {
+          out.Char(',');
+          out.Int(link.lag);
+        }
+        out.EndLine();
+      }
     }
-  }
+  });
 }
 
 bool ExportPlain(ModelState& state) {

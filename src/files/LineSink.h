@@ -49,6 +49,24 @@ class LineSink {
     used_ += text.size() + 2;
   }
 
+  // Write mode, for a line built in place: whether a line of maxLength bytes fits the buffer,
+  // where to build it (room for maxLength bytes), and its end once built.
+  static bool FitsBuffer(size_t maxLength) { return maxLength + 2 <= kBufferSize; }
+  char* LineRoom(size_t maxLength) {
+    if (maxLength + 2 > kBufferSize - used_) Flush();
+    return buffer_.get() + used_;
+  }
+  void EndLineAt(char* end) {
+    const size_t size = static_cast<size_t>(end - (buffer_.get() + used_));
+    end[0] = '\r';
+    end[1] = '\n';
+    used_ += size + 2;
+    countedSize_ += static_cast<int64_t>(size) + 2;
+  }
+
+  // Count mode: adds bytes of lines measured without being emitted.
+  void AddCounted(int64_t bytes) { countedSize_ += bytes; }
+
   // Writes what is buffered and closes the file; throws FileError if either fails.
   void Close();
 

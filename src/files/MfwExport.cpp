@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "files/LineLayout.h"
 #include "files/LineSink.h"
 #include "files/TextLine.h"
 #include "model/ModelState.h"
@@ -45,27 +46,28 @@ void EmitMfwSettingsLines(LineSink& sink, const ModelState& state, LineBuilder& 
 void EmitA0Matrix(LineSink& sink, const ModelState& state, LineBuilder& line) {
   const NetworkStore& store = state.store;
   const int32_t n = NodesToWrite(state);
-  for (int32_t i = 1; i <= n; ++i) {
-    const SuccessorEntry& successors = store.Successors[i];
-    const WeightEntry& weights = store.Weights[i];
-    const int32_t count = successors.Count;
-    line.clear();
-    for (int32_t k = 1; k <= count; ++k) {
-      line += "A0[";
-      AppendInt(line, i);
-      line += ',';
-      AppendInt(line, std::abs(successors.Slot[k - 1]));
-      line += "]=";
-      AppendInt(line, weights.Weight[k - 1]);
-      if (k == 10) {
-        sink.EmitLine(line);
-        line.clear();
-      } else if (k < count) {
-        line += "; ";
+  EmitLayout(sink, line, [&](auto& out) {
+    out.Room(MaxSuccessors * 64);
+    for (int32_t i = 1; i <= n; ++i) {
+      const SuccessorEntry& successors = store.Successors[i];
+      const WeightEntry& weights = store.Weights[i];
+      const int32_t count = successors.Count;
+      for (int32_t k = 1; k <= count; ++k) {
+        out.Text("A0[");
+        out.Int(i);
+        out.Char(',');
+        out.Int(std::abs(successors.Slot[k - 1]));
+        out.Text("]=");
+        out.Int(weights.Weight[k - 1]);
+        if (k == 10) {
+          out.EndLine();
+        } else if (k < count) {
+          out.Text("; ");
+        }
       }
+      if (count != 10) out.EndLine();
     }
-    if (count != 10) sink.EmitLine(line);
-  }
+  });
 }
 
 }  // namespace veskgen

@@ -1,7 +1,10 @@
 #include "files/TabSeparatedExport.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
+#include "files/LineLayout.h"
 #include "files/LineSink.h"
 #include "files/ProjectDictionary.h"
 #include "files/TextLine.h"
@@ -13,27 +16,18 @@ namespace {
 constexpr int32_t kPrefetchDistance = 16;
 }
 
-void PrefetchSuccessorDurations(const NetworkStore& store, int32_t i, int32_t n) {
-  if (i > n) return;
-  const SuccessorEntry& successors = store.Successors[i];
-  for (int32_t k = 0; k < successors.Count; ++k)
-    __builtin_prefetch(&store.Weights[std::abs(successors.Slot[k])].Duration);
+SuccessorDurations::SuccessorDurations(const NetworkStore& store, int32_t n)
+    : store_(store), n_(n), durations_(static_cast<size_t>(n) + 1) {
+  for (int32_t i = 1; i <= n; ++i) durations_[static_cast<size_t>(i)] = store.Weights[i].Duration;
 }
 
-ProjectLink ToProjectLink(const GeneratorSettings& settings, int32_t weight, int32_t dFrom,
-                          int32_t dTo) {
-  ProjectLink link{LinkType::SS, weight};
-  if (settings.GTMSchemeFeatures) return link;
-  if (weight < -settings.RangeOfWeight) {
-    link = {LinkType::SF, int64_t{weight} + dFrom};
-  } else if (weight >= 0) {
-    if (weight >= dFrom) {
-      link = {LinkType::FS, int64_t{weight} - dFrom};
-    } else if (int64_t{weight} + dTo >= dFrom && dTo < dFrom) {
-      link = {LinkType::FF, int64_t{weight} + dTo - dFrom};
-    }
+void SuccessorDurations::Prefetch(int32_t i) const {
+  if (i > n_) return;
+  const SuccessorEntry& successors = store_.Successors[i];
+  for (int32_t k = 0; k < successors.Count; ++k) {
+    const int32_t to = std::abs(successors.Slot[k]);
+    if (to <= n_) __builtin_prefetch(&durations_[static_cast<size_t>(to)]);
   }
-  return link;
 }
 
 void EmitVeskSection(LineSink& sink, const ModelState& state, LineBuilder& line) {
@@ -47,22 +41,22 @@ void EmitVeskSection(LineSink& sink, const ModelState& state, LineBuilder& line)
   const NetworkStore& store = state.store;
   const int32_t width = state.result.NameWidth;
   const int32_t n = NodesToWrite(state);
-  for (int32_t i = 1; i <= n; ++i) {
-    const SuccessorEntry& successors = store.Successors[i];
-    const WeightEntry& weights = store.Weights[i];
-    line.clear();
-    AppendName(line, width, i);
-    line += '\t';
-    AppendInt(line, weights.Duration);
-    for (int32_t k = 0; k < successors.Count; ++k) {
-      line += '\t';
-      AppendName(line, width, std::abs(successors.Slot[k]));
-      const int32_t w = weights.Weight[k];
-      if (w > 0) line += '+';
-      if (w != 0) AppendInt(line, w);
+  EmitLayout(sink, line, [&](auto& out) {
+    out.Room(32 + MaxSuccessors * 32);
+    for (int32_t i = 1; i <= n; ++i) {
+      const SuccessorEntry& successors = store.Successors[i];
+      const WeightEntry& weights = store.Weights[i];
+      out.Name(width, i);
+      out.Char('\t');
+      out.Int(weights.Duration);
+      for (int32_t k = 0; k < successors.Count; ++k) {
+        out.Char('\t');
+        out.Name(width, std::abs(successors.Slot[k]));
+        out.SignedWeight(weights.Weight[k]);
+      }
+      out.EndLine();
     }
-    sink.EmitLine(line);
-  }
+  });
 }
 
 void EmitMppSection(LineSink& sink, const ModelState& state, const ProjectDictionary& dictionary,
@@ -87,52 +81,59 @@ void EmitMppSection(LineSink& sink, const ModelState& state, const ProjectDictio
   line += dictionary[DictKey::Successors];
   sink.EmitLine(line);
 
-  const std::string* codes[] = {&dictionary[DictKey::FF], &dictionary[DictKey::FS],
-                                &dictionary[DictKey::SF], &dictionary[DictKey::SS]};
+  const TextPiece codes[] = {TextPiece(dictionary[DictKey::FF]), TextPiece(dictionary[DictKey::FS]),
+                             TextPiece(dictionary[DictKey::SF]),
+                             TextPiece(dictionary[DictKey::SS])};
+  size_t longestCode = 0;
+  for (const TextPiece& code : codes) longestCode = std::max(longestCode, code.text().size());
   const NetworkStore& store = state.store;
   const int32_t width = state.result.NameWidth;
   const int32_t n = NodesToWrite(state);
-  for (int32_t i = 1; i <= n; ++i) {
-    const SuccessorEntry& successors = store.Successors[i];
-    const WeightEntry& weights = store.Weights[i];
-    const int32_t duration = weights.Duration;
-    PrefetchSuccessorDurations(store, i + kPrefetchDistance, n);
-    line.clear();
-    AppendInt(line, i);
-    line += '\t';
-    AppendName(line, width, i);
-    line += '\t';
-    AppendInt(line, duration);
-    line += ' ';
-    line += day;
-    if (potentials) {
-      const PotentialEntry& p = store.Potentials[i];
-      line += '\t';
-      AppendInt(line, p.Early);
-      line += '\t';
-      AppendInt(line, p.Late);
-      line += '\t';
-      AppendInt(line, p.Late - p.Early);
-      line += ' ';
-      line += day;
-    }
-    for (int32_t k = 0; k < successors.Count; ++k) {
-      line += k == 0 ? '\t' : ';';
-      const int32_t to = std::abs(successors.Slot[k]);
-      AppendInt(line, to);
-      const ProjectLink link =
-          ToProjectLink(state.settings, weights.Weight[k], duration, store.Weights[to].Duration);
-      if (!(link.type == LinkType::FS && link.lag == 0))
-        line += *codes[static_cast<int32_t>(link.type)];
-      if (link.lag != 0) {
-        if (link.lag > 0) line += '+';
-        AppendInt(line, link.lag);
-        line += ' ';
-        line += day;
+  const TextPiece dayText(day);
+  const SuccessorDurations durations(store, n);
+  EmitLayout(sink, line, [&](auto& out) {
+    out.Room(128 + 2 * day.size() + MaxSuccessors * (48 + longestCode + day.size()));
+    for (int32_t i = 1; i <= n; ++i) {
+      const SuccessorEntry& successors = store.Successors[i];
+      const WeightEntry& weights = store.Weights[i];
+      const int32_t duration = weights.Duration;
+      durations.Prefetch(i + kPrefetchDistance);
+      out.Int(i);
+      out.Char('\t');
+      out.Name(width, i);
+      out.Char('\t');
+      out.Int(duration);
+      out.Char(' ');
+      out.Text(dayText);
+      if (potentials) {
+        const PotentialEntry& p = store.Potentials[i];
+        out.Char('\t');
+        out.Int(p.Early);
+        out.Char('\t');
+        out.Int(p.Late);
+        out.Char('\t');
+        out.Int(p.Late - p.Early);
+        out.Char(' ');
+        out.Text(dayText);
       }
+      for (int32_t k = 0; k < successors.Count; ++k) {
+        out.Char(k == 0 ? '\t' : ';');
+        const int32_t to = std::abs(successors.Slot[k]);
+        out.Int(to);
+        const ProjectLink link = ToProjectLinkWith(state.settings, weights.Weight[k], duration,
+                                                   [&] { return durations[to]; });
+        if (!(link.type == LinkType::FS && link.lag == 0))
+          out.Text(codes[static_cast<int32_t>(link.type)]);
+        if (link.lag != 0) {
+          if (link.lag > 0) out.Char('+');
+          out.Int(link.lag);
+          out.Char(' ');
+          out.Text(dayText);
+        }
+      }
+      out.EndLine();
     }
-    sink.EmitLine(line);
-  }
+  });
 }
 
 }  // namespace veskgen

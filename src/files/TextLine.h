@@ -42,6 +42,11 @@ class LineBuilder {
     return *this;
   }
   void assign(const char* text, size_t length) { *this = std::string_view(text, length); }
+  // Empties the line and returns its start, with room for bytes behind it.
+  char* Reserve(size_t bytes) {
+    size_ = 0;
+    return Room(bytes);
+  }
 
   void AppendInt(int64_t value) {
     char* out = Room(20);

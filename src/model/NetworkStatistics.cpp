@@ -33,6 +33,7 @@ namespace {
 // Each scratch entry holds a mark for "some relation of weight >= 0" above the count of
 // critical relations; a node has at most 16 x 2,000,000 relations, far below the mark.
 constexpr int32_t kPositiveMark = 1 << 30;
+constexpr int32_t kPrefetchDistance = 8;
 
 struct PotentialFigures {
   int32_t criticalNodes = 0;
@@ -56,6 +57,15 @@ int32_t RelationPass(const ModelState& s, int32_t* in, int32_t* out, PotentialFi
   int32_t criticalStarts = 0;
   int32_t criticalEnds = 0;
   for (int32_t u = 1; u <= n; ++u) {
+    // The heads' marks and potentials are read at random; ask for them a few nodes ahead.
+    if (u + kPrefetchDistance <= n) {
+      const SuccessorEntry& ahead = store.Successors[u + kPrefetchDistance];
+      for (int32_t k = 0; k < ahead.Count; ++k) {
+        const int32_t v = std::abs(ahead.Slot[k]);
+        __builtin_prefetch(&in[v], 1);
+        if constexpr (withPotentials) __builtin_prefetch(&pot[v]);
+      }
+    }
     const SuccessorEntry& succ = store.Successors[u];
     const WeightEntry& wt = store.Weights[u];
     int64_t earlyU = 0;

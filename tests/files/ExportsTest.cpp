@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <tuple>
 
 #include "FilesFixture.h"
 #include "files/CommaSeparatedExport.h"
@@ -259,6 +260,68 @@ TEST_F(Exports, CountsEqualWrittenSizesLessTheReportLines) {
   s.settings.NumberOfNodes = 2001;
   CountReportFile(s, dictionary, ReportKind::MFW);
   EXPECT_EQ(s.countTotals.MFW, 0);
+}
+
+// Counts against written sizes on the awkward cases of the layouts: names wider than the
+// network's width, negative and zero weights, a node without successors, potentials beyond
+// 32 bits, a full successor row and links of every type with lags of either sign.
+TEST_F(Exports, CountsEqualWrittenSizesOnAwkwardNetworks) {
+  for (const int32_t width : {3, 4, 5}) {
+    SCOPED_TRACE(width);
+    ModelState net(17'600);
+    testing::MarkComplete(net, 6, 16 + 5);
+    net.result.NameWidth = width;
+    net.settings.RangeOfWeight = 10;
+    const int32_t durations[] = {0, 0, 1, 20, 7, 123456, 3};
+    for (int32_t i = 1; i <= 6; ++i) net.store.Weights[i].Duration = durations[i];
+    net.store.Weights[17'577].Duration = 2;
+    // Node 1: a full row, weights of every sign; targets with 3-, 4- and 5-letter names.
+    for (int32_t k = 0; k < MaxSuccessors; ++k) {
+      const int32_t to = k == 0 ? 17'577 : 2 + k % 5;
+      testing::AddRelation(net, 1, k % 3 == 0 ? -to : to, (k - 8) * 1'000'003);
+    }
+    testing::AddRelation(net, 3, 4, 0);
+    testing::AddRelation(net, 3, 5, -11);
+    testing::AddRelation(net, 4, 6, 7);
+    testing::AddRelation(net, 5, 2, 123457);
+    testing::AddRelation(net, 6, 3, 2'147'483'647);
+    // Node 2 has no successors.
+    const int64_t early[] = {0, 0, 5'000'000'000, -3, 9'999'999'999, 10, 0};
+    for (int32_t i = 1; i <= 6; ++i) net.store.Potentials[i] = {early[i], early[i] + 4'294'967'296};
+    net.SetMaxEarly(9'999'999'999);
+    net.SetProjectEnd(14'294'967'295);
+
+    net.constants.SettingsFileName = Path("a.Vesk");
+    ASSERT_TRUE(ExportPlain(net));
+    CountPlain(net);
+    EXPECT_EQ(net.countTotals.Vesk,
+              static_cast<int64_t>(std::filesystem::file_size(Path("a.Vesk"))));
+    // The name of a node beyond the width grows, as NodeName has it.
+    EXPECT_NE(
+        ReadBytes(Path("a.Vesk")).find(NodeName(width, 1) + "," + NodeName(width, 17'577) + ","),
+        std::string::npos);
+    net.constants.SettingsFileName = Path("a.VeskX");
+    ASSERT_TRUE(ExportExtended(net));
+    CountExtended(net);
+    EXPECT_EQ(net.countTotals.VeskX,
+              static_cast<int64_t>(std::filesystem::file_size(Path("a.VeskX"))));
+    for (int32_t gtm = 0; gtm <= 1; ++gtm) {
+      net.settings.GTMSchemeFeatures = gtm == 1;
+      for (const auto& [kind, name, total] :
+           {std::tuple{ReportKind::VeskTXT, "a.VeskTXT", &CountTotals::VeskTXT},
+            std::tuple{ReportKind::MPPTXT, "a.MPPTXT", &CountTotals::MPPTXT},
+            std::tuple{ReportKind::MFW, "a.MFW", &CountTotals::MFW}}) {
+        net.constants.SettingsFileName = Path(name);
+        ASSERT_TRUE(WriteReportFile(net, dictionary, kind));
+        CountReportFile(net, dictionary, kind);
+        int64_t reportLines = 0;
+        for (int32_t k = 1; k <= 4; ++k) reportLines += std::ssize(net.report.lines[k]) + 2;
+        EXPECT_EQ(net.countTotals.*total + reportLines,
+                  static_cast<int64_t>(std::filesystem::file_size(Path(name))))
+            << name << " gtm " << gtm;
+      }
+    }
+  }
 }
 
 }  // namespace
