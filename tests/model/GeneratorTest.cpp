@@ -70,7 +70,7 @@ bool ArePartners(int32_t p, int32_t q) {
   return std::min(p, q) % 2 == 1 && std::max(p, q) == std::min(p, q) + 1;
 }
 
-// The signed count of Part 1.1 computed from scratch: magnitude = relations, sign + when at
+// The signed count computed from scratch: magnitude = relations, sign + when at
 // least one is ordinary.
 int32_t SignedCount(int32_t all, int32_t ordinary) {
   return ordinary > 0 ? all : -all;
