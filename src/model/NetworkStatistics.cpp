@@ -30,10 +30,21 @@ bool isBandit(const ModelState& s, int32_t w) {
 
 namespace {
 
-// Each scratch entry holds a mark for "some relation of weight >= 0" above the count of
-// critical relations; a node has at most 16 x 2,000,000 relations, far below the mark.
-constexpr int32_t kPositiveMark = 1 << 30;
 constexpr int32_t kPrefetchDistance = 8;
+
+// Marks per node as bits, so the random marking of heads stays in the small caches.
+struct NodeBits {
+  uint32_t* words;
+  bool Test(int32_t v) const { return (words[v >> 5] >> (v & 31)) & 1u; }
+  void Set(int32_t v) { words[v >> 5] |= 1u << (v & 31); }
+  // Sets the bit and tells whether it was set before.
+  bool TestAndSet(int32_t v) {
+    const uint32_t bit = 1u << (v & 31);
+    const bool was = (words[v >> 5] & bit) != 0;
+    words[v >> 5] |= bit;
+    return was;
+  }
+};
 
 struct PotentialFigures {
   int32_t criticalNodes = 0;
@@ -44,30 +55,35 @@ struct PotentialFigures {
   bool multiple = false;
 };
 
-// One pass over every relation for the degree marks and, with potentials, the potential
-// figures; in and out are the scratch lists, cleared for nodes 1..n.
+struct DegreeFigures {
+  int32_t upper = 0;
+  int32_t sinks = 0;
+};
+
+// One pass over every relation for the degree figures and, with potentials, the potential
+// figures. positiveIn marks heads of a relation of weight >= 0; criticalIn heads of a critical
+// relation. Both are cleared for nodes 0..n.
 template <bool withPotentials>
-int32_t RelationPass(const ModelState& s, int32_t* in, int32_t* out, PotentialFigures& f) {
+DegreeFigures RelationPass(const ModelState& s, NodeBits positiveIn, NodeBits criticalIn,
+                           PotentialFigures& f) {
   const NetworkStore& store = s.store;
   const int32_t n = s.N();
   const PotentialEntry* pot = store.Potentials.data();
   const int64_t maxEarly = s.maxEarly();
   const bool single = s.settings.SingleCriticalPath;
-  int32_t upper = 0;
+  DegreeFigures d;
   int32_t criticalStarts = 0;
   int32_t criticalEnds = 0;
   for (int32_t u = 1; u <= n; ++u) {
-    // The heads' marks and potentials are read at random; ask for them a few nodes ahead.
-    if (u + kPrefetchDistance <= n) {
-      const SuccessorEntry& ahead = store.Successors[u + kPrefetchDistance];
-      for (int32_t k = 0; k < ahead.Count; ++k) {
-        const int32_t v = std::abs(ahead.Slot[k]);
-        __builtin_prefetch(&in[v], 1);
-        if constexpr (withPotentials) __builtin_prefetch(&pot[v]);
-      }
-    }
     const SuccessorEntry& succ = store.Successors[u];
     const WeightEntry& wt = store.Weights[u];
+    if constexpr (withPotentials) {
+      // The heads' potentials are read at random; ask for them a few nodes ahead.
+      if (u + kPrefetchDistance <= n) {
+        const SuccessorEntry& ahead = store.Successors[u + kPrefetchDistance];
+        for (int32_t k = 0; k < ahead.Count; ++k) __builtin_prefetch(&pot[std::abs(ahead.Slot[k])]);
+      }
+    }
     int64_t earlyU = 0;
     int64_t lateU = 0;
     bool criticalU = false;
@@ -83,31 +99,34 @@ int32_t RelationPass(const ModelState& s, int32_t* in, int32_t* out, PotentialFi
         if (slack > f.maxSlack) f.maxSlack = slack;
       }
     }
+    bool positiveOut = false;
+    int32_t criticalOut = 0;
     for (int32_t k = 0; k < succ.Count; ++k) {
       const int32_t v = std::abs(succ.Slot[k]);
       const int32_t w = wt.Weight[k];
       if (w >= 0) {
-        out[u] |= kPositiveMark;
-        in[v] |= kPositiveMark;
+        positiveOut = true;
+        positiveIn.Set(v);
       }
-      upper += u < v;
+      d.upper += u < v;
       if constexpr (withPotentials) {
         const int64_t earlyV = pot[v].Early;
-        if (earlyV > lateU + w) ++f.effectless;
+        f.effectless += earlyV > lateU + w;
         if (!criticalU || earlyV != pot[v].Late || earlyV != earlyU + w) continue;
         ++f.criticalRelations;
-        // Counts only grow, so "some count above 1" can be noticed as it happens.
-        f.multiple |= (++out[u] & ~kPositiveMark) > 1;
-        f.multiple |= (++in[v] & ~kPositiveMark) > 1;
+        f.multiple |= ++criticalOut > 1;
+        f.multiple |= criticalIn.TestAndSet(v);
         if (store.PredecessorCount[u] <= 0 && (earlyU == 0 || !single))
           f.multiple |= ++criticalStarts > 1;
+        // v is critical, so its Late is its Early.
         if (store.SuccessorCount[v] <= 0 &&
-            (pot[v].Late + store.Weights[v].Duration == maxEarly || !single))
+            (earlyV + store.Weights[v].Duration == maxEarly || !single))
           f.multiple |= ++criticalEnds > 1;
       }
     }
+    d.sinks += !positiveOut;
   }
-  return upper;
+  return d;
 }
 
 }  // namespace
@@ -120,15 +139,11 @@ void ComputeStatistics(ModelState& s) {
   }
   const NetworkStore& store = s.store;
   const int32_t n = s.N();
-  int32_t* in = s.store.Work[0].data();
-  int32_t* out = s.store.Work[1].data();
 
   st.maxPredecessors = 0;
   st.maxSuccessors = 0;
   st.maxLinks = 0;
   for (int32_t u = 1; u <= n; ++u) {
-    in[u] = 0;
-    out[u] = 0;
     const int32_t p = store.PredecessorCount[u];
     const int32_t q = store.SuccessorCount[u];
     st.maxPredecessors = std::max(st.maxPredecessors, p);
@@ -136,19 +151,23 @@ void ComputeStatistics(ModelState& s) {
     st.maxLinks = std::max(st.maxLinks, p + q);
   }
 
+  // Bits 0..n of each mark set take n / 32 + 1 words, far fewer than the n + 1 of a list.
+  const int32_t words = n / 32 + 1;
+  uint32_t* scratch = reinterpret_cast<uint32_t*>(s.store.Work[0].data());
+  std::fill(scratch, scratch + 2 * words, 0u);
+  NodeBits positiveIn{scratch};
+  NodeBits criticalIn{scratch + words};
+
   const bool withPotentials = s.maxEarly() > 0;
   PotentialFigures f;
-  st.upperTriangleEdges =
-      withPotentials ? RelationPass<true>(s, in, out, f) : RelationPass<false>(s, in, out, f);
+  const DegreeFigures d = withPotentials ? RelationPass<true>(s, positiveIn, criticalIn, f)
+                                         : RelationPass<false>(s, positiveIn, criticalIn, f);
+  st.upperTriangleEdges = d.upper;
 
   int32_t sources = 0;
-  int32_t sinks = 0;
-  for (int32_t u = 1; u <= n; ++u) {
-    sources += (in[u] & kPositiveMark) == 0;
-    sinks += (out[u] & kPositiveMark) == 0;
-  }
+  for (int32_t u = 1; u <= n; ++u) sources += !positiveIn.Test(u);
   st.positiveSources = sources;
-  st.positiveSinks = sinks;
+  st.positiveSinks = d.sinks;
 
   if (!withPotentials) {
     st.criticalNodes = -1;

@@ -1,8 +1,8 @@
 // Figures of the statistics panel and the report export, and the histogram of the weights.
 // Relation classes tell which time potentials a relation binds; they are Undefined while no
 // potentials are present (maxEarly <= 0). ComputeStatistics and ComputeWeightHistogram make a
-// few passes over the store and allocate nothing; statistics use Work[0] and Work[1] of the
-// store as in- and out-count scratch, so their content is lost.
+// few passes over the store and allocate nothing; statistics use Work[0] of the store as
+// scratch for marks on the nodes, so its content is lost.
 #pragma once
 
 #include <array>
