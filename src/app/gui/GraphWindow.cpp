@@ -30,7 +30,14 @@ const std::array<FilterPanel, 5> kPanels = {{{0, 0, {}},
                                              {63, 18, QColor(0, 255, 255)},
                                              {87, 18, QColor(192, 192, 192)}}};
 
-GraphKey KeyOf(int key) {
+MouseButton ButtonOf(Qt::MouseButton button) {
+  if (button == Qt::RightButton) return MouseButton::Right;
+  return button == Qt::LeftButton ? MouseButton::Left : MouseButton::Middle;
+}
+
+}  // namespace
+
+GraphKey GraphKeyOf(int key) {
   switch (key) {
     case Qt::Key_Home:
       return GraphKey::Home;
@@ -62,13 +69,6 @@ GraphKey KeyOf(int key) {
       return GraphKey::Other;
   }
 }
-
-MouseButton ButtonOf(Qt::MouseButton button) {
-  if (button == Qt::RightButton) return MouseButton::Right;
-  return button == Qt::LeftButton ? MouseButton::Left : MouseButton::Middle;
-}
-
-}  // namespace
 
 GraphWindow::GraphWindow(AppState& app, std::function<void(const TableCommandResult&)> tableResult)
     : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint),
@@ -212,7 +212,7 @@ void GraphWindow::resizeEvent(QResizeEvent*) {
 
 void GraphWindow::keyPressEvent(QKeyEvent* event) {
   GraphWindowContext g = Context();
-  const GraphKey key = KeyOf(event->key());
+  const GraphKey key = GraphKeyOf(event->key());
   if (key != GraphKey::Other) {
     Perform(GraphKeyDown(g, key, event->modifiers() & Qt::ControlModifier));
     return;

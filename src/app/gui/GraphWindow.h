@@ -19,6 +19,9 @@ class QFrame;
 
 namespace veskgen {
 
+// The graph view's key for a Qt key code; Other for keys it does not handle.
+GraphKey GraphKeyOf(int key);
+
 class GraphWindow : public QWidget {
   Q_OBJECT
 

@@ -527,19 +527,12 @@ MainKey MainKeyOf(int key) {
   }
 }
 
+// The main window passes only F2..F5 on to the graph view.
 GraphKey MainGraphKeyOf(int key) {
-  switch (key) {
-    case Qt::Key_F2:
-      return GraphKey::F2;
-    case Qt::Key_F3:
-      return GraphKey::F3;
-    case Qt::Key_F4:
-      return GraphKey::F4;
-    case Qt::Key_F5:
-      return GraphKey::F5;
-    default:
-      return GraphKey::Other;
-  }
+  const GraphKey graphKey = GraphKeyOf(key);
+  const bool passedOn = graphKey == GraphKey::F2 || graphKey == GraphKey::F3 ||
+                        graphKey == GraphKey::F4 || graphKey == GraphKey::F5;
+  return passedOn ? graphKey : GraphKey::Other;
 }
 
 }  // namespace
