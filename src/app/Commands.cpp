@@ -3,6 +3,7 @@
 #include "distributions/WeightDistribution.h"
 #include "files/CommaSeparatedExport.h"
 #include "files/MfwExport.h"
+#include "files/RcpspMaxExport.h"
 #include "files/ReportFile.h"
 #include "files/SettingsFile.h"
 #include "model/SizeEstimates.h"
@@ -155,6 +156,9 @@ ExportOutcome ExportToFile(CommandContext& context, std::string_view path, int32
     case 6:
       written = WriteReportFile(model, context.dictionary, ReportKind::VeskS);
       break;
+    case kRcpspMaxFilter:
+      written = ExportRcpspMax(model);
+      break;
     default:
       return ExportOutcome::Unavailable;
   }
@@ -198,6 +202,7 @@ void EstimateFileSizes(CommandContext& context) {
   CountReportFile(model, context.dictionary, ReportKind::VeskTXT);
   CountReportFile(model, context.dictionary, ReportKind::MPPTXT);
   CountReportFile(model, context.dictionary, ReportKind::MFW);
+  CountRcpspMax(model);
   BuildSizeReport(model);
   context.status.Show(5, model.report.lines[5]);
   context.status.Show(6, model.report.lines[6]);
