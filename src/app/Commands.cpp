@@ -84,7 +84,15 @@ bool ApplySettingsFile(CommandContext& context) {
   for (int k = 3; k <= 6; ++k) lines[k].clear();
   ShowSettings(context);
 
-  WeightDistribution& distribution = model.distribution;
+  ShapeAppliedDistribution(model.distribution);
+  model.histogram.bins.fill(0);
+  model.histogram.scale = 100;
+  if (context.hooks.setExportVisible) context.hooks.setExportVisible(false);
+  Run(context.hooks.redrawAfterRetrieval);
+  return retrieved;
+}
+
+void ShapeAppliedDistribution(WeightDistribution& distribution) {
   const DistributionHeader h = Snapshot(distribution);
   SetModel(distribution, h.Kind, h.DiagramClasses, h.Left, h.Top, h.Right, h.Bottom, h.P1, h.P2);
   switch (distribution.Kind) {
@@ -103,11 +111,6 @@ bool ApplySettingsFile(CommandContext& context) {
     case DistributionKind::Actual:
       break;
   }
-  model.histogram.bins.fill(0);
-  model.histogram.scale = 100;
-  if (context.hooks.setExportVisible) context.hooks.setExportVisible(false);
-  Run(context.hooks.redrawAfterRetrieval);
-  return retrieved;
 }
 
 void RetrieveCommand(CommandContext& context, std::string_view chosenPath, int32_t filterIndex) {

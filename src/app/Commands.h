@@ -95,6 +95,9 @@ void ShowSettings(CommandContext& context);
 // distribution shape, the cleared histogram, the export commands hidden. Returns the
 // retrieval's result. Throws FileError when the file cannot be read.
 bool ApplySettingsFile(CommandContext& context);
+// The final shape once settings items were applied: the distribution set again from its own
+// snapshot and shaped by its kind with the P1 and P2 it holds now (Actual is left as it is).
+void ShapeAppliedDistribution(WeightDistribution& distribution);
 // The Retrieve command once its dialog closed on chosenPath with filterIndex (1..3).
 // Nothing happens while a run is in progress.
 void RetrieveCommand(CommandContext& context, std::string_view chosenPath, int32_t filterIndex);
