@@ -194,6 +194,21 @@ grep -q 'DistributionType=Beta; DistributionP1=30; DistributionP2=70' A/12.VeskT
   fail "the cell's distribution is not in its report"
 cmp -s A/n1-c1-r1-s40.Vesk A/n4-c2-r1-s43.Vesk && fail "two cells made the same network"
 
+# Three lists of two, three and two values: twelve cells, the last list fastest.
+"$BATCH" --set NumberOfNodes=100,110 --set RangeOfWeight=1,2,3 --set CutUp=0,1 --seed 1 -q \
+  --manifest A/three.csv > /dev/null
+expect_code 0 $? "three lists"
+expected=""
+for nodes in 100 110; do
+  for range in 1 2 3; do
+    for cut in 0 1; do expected+="$nodes $range $cut "; done
+  done
+done
+got=$(paste -d' ' <(column NumberOfNodes A/three.csv) <(column RangeOfWeight A/three.csv) \
+  <(column CutUp A/three.csv) | paste -sd' ')
+[ "$got " = "$expected" ] || fail "three lists: $got"
+[ "$(column cell A/three.csv | paste -sd' ')" = "$(seq -s' ' 1 12)" ] || fail "three lists: cells"
+
 # Regeneration from the rows, and the .sch files read back.
 regenerate_rows A/m.csv A | collect 36 regenerated "grid files regenerated"
 check_sch_files A/m.csv | collect 12 checked "grid .sch files read"
@@ -283,6 +298,15 @@ expect_code 130 $? "Ctrl+C in a set"
 [ "$(wc -l < R/c.csv)" = 2 ] && [ "$(tail -c 2 R/c.csv | od -An -tx1 | tr -d ' ')" = 0d0a ] ||
   fail "after Ctrl+C the manifest holds: $(cat R/c.csv)"
 [ -s R/c1.Vesk ] && [ ! -e R/c2.Vesk ] || fail "after Ctrl+C: $(ls R)"
+
+# A field that holds a comma or a quote is quoted, its quotes doubled.
+"$BATCH" --set NumberOfNodes=100 --seed 1 -q -o 'R/q,"x".sch' -o R/plain.Vesk \
+  --manifest R/q.csv > /dev/null
+expect_code 0 $? "quoted file names"
+case "$(tail -1 R/q.csv)" in
+  *',"R/q,""x"".sch;R/plain.Vesk"'$'\r') ;;
+  *) fail "quoted field: $(tail -1 R/q.csv)" ;;
+esac
 
 # The manifest cannot be written: exit 1 before anything is made.
 "$BATCH" --seed 1 -q -o R/never.Vesk --manifest R/missing/m.csv > /dev/null 2> err.txt
