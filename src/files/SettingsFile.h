@@ -1,7 +1,8 @@
 // The "Test Settings" block: its writer (the full form of three lines) and its reader, with
 // the one parser of "key=value" items separated by "; " that the dictionary reader shares.
 // The reader never reads past a line or a buffer, whatever the file holds; it applies every
-// accepted item and reports (false) any rejection, rolling nothing back.
+// accepted item and reports (false) any rejection, rolling nothing back. Writer, reader and
+// callers that check one value read the keys, their order and their rules from one table.
 #pragma once
 
 #include <cstdint>
