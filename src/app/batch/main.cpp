@@ -11,15 +11,20 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/Commands.h"
 #include "app/RunDriver.h"
 #include "app/batch/BatchOptions.h"
+#include "app/batch/InstanceSet.h"
+#include "app/batch/Manifest.h"
 #include "app/batch/ProgressLine.h"
 #include "distributions/WeightDistribution.h"
 #include "files/FileError.h"
+#include "files/SettingsFile.h"
 
 namespace veskgen::batch {
 
@@ -77,7 +82,8 @@ class Batch {
         model_(std::make_unique<ModelState>(MaxNodes)),
         progress_(!options.quiet && ::isatty(STDERR_FILENO)),
         run_{*model_, views_, status_, {}},
-        commands_{*model_, dictionary_, views_, status_, boxes_, {}} {}
+        commands_{*model_, dictionary_, views_, status_, boxes_, {}},
+        set_(options.sets, options.count) {}
 
   int Main() {
     if (interruptAt_ == Stage::Startup) {
@@ -88,20 +94,32 @@ class Batch {
     if (!options_.settingsFile.empty()) {
       if (const int failed = RetrieveSettingsFile()) return failed;
     }
-    if (options_.seed) {
-      model_->settings.RandomSeed = *options_.seed;
-      model_->settings.KeepRandomSeed = true;
-    }
     InstallPump();
 
-    const GeneratorSettings base = model_->settings;
-    int exitCode = kDone;
-    for (int32_t i = 0; i < options_.count; ++i) {
-      model_->settings = base;
-      if (base.KeepRandomSeed) {
-        model_->settings.RandomSeed =
-            static_cast<int32_t>(static_cast<uint32_t>(base.RandomSeed) + static_cast<uint32_t>(i));
+    base_.settings = model_->settings;
+    base_.distribution = model_->distribution;
+    base_.boxes = boxes_;
+    if (const std::string clash = NameClash(); !clash.empty()) {
+      Error(clash);
+      return kUsageError;
+    }
+    std::optional<Manifest> manifest;
+    if (!options_.manifest.empty()) {
+      try {
+        manifest.emplace(options_.manifest);
+      } catch (const FileError& e) {
+        Error(std::string("cannot write the manifest ") + e.what());
+        return kExportFailed;
       }
+    }
+
+    int exitCode = kDone;
+    const int64_t instances = set_.instances();
+    for (int64_t i = options_.shard.index; i <= instances; i += options_.shard.count) {
+      const InstancePlace place = set_.Place(i);
+      PrepareInstance(place);
+      GeneratorSettings madeFrom = model_->settings;
+      progress_.SetInstance(i, instances);
       MakeNetwork();
       progress_.Clear();
       const int lastLine = options_.estimate ? 6 : 4;
@@ -112,8 +130,22 @@ class Batch {
         return kExportFailed;
       }
       if (interrupted) return kAborted;
-      if (!WriteOutputs(i + 1)) exitCode = kExportFailed;
+      std::vector<std::string> written;
+      const bool complete = WriteOutputs({place, model_->settings.RandomSeed, instances}, written);
+      if (!complete) exitCode = kExportFailed;
       if (interrupted) return kAborted;
+      if (manifest && complete) {
+        // The seed the generator used: a clock seed is known only now.
+        madeFrom.RandomSeed = model_->settings.RandomSeed;
+        try {
+          // Runs leave the distribution as they found it.
+          manifest->Append(ManifestRow(place, madeFrom, model_->distribution, options_.newWeights,
+                                       *model_, written));
+        } catch (const FileError& e) {
+          Error(std::string("cannot write the manifest ") + e.what());
+          return kExportFailed;
+        }
+      }
     }
     return exitCode;
   }
@@ -182,6 +214,45 @@ class Batch {
     }
   }
 
+  // The settings of one instance: those retrieved (or the defaults), the values of its cell
+  // applied as retrieval applies them, then its seed.
+  void PrepareInstance(const InstancePlace& place) {
+    ModelState& model = *model_;
+    model.settings = base_.settings;
+    if (!set_.lists().empty()) {
+      model.distribution = base_.distribution;
+      boxes_ = base_.boxes;
+      for (size_t k = 0; k < set_.lists().size(); ++k)
+        ApplySetting(model, dictionary_, set_.lists()[k].key, set_.Value(place.cell, k));
+      ShapeAppliedDistribution(model.distribution);
+      // As the settings window would leave them ("Connected For Sure" off takes "Single
+      // Critical Path" off, ...), so that the files say what was made.
+      ShowSettingsOnBoxes(boxes_, model.settings);
+    }
+    ApplyInstanceSeed(model.settings, options_.seed, place);
+  }
+
+  // Names are known before the set runs wherever the seeds are; two instances must not share
+  // one. Only the cells' own seed settings matter here, applied by retrieval's rule.
+  std::string NameClash() {
+    std::vector<std::string> patterns;
+    for (const Output& output : options_.outputs) patterns.push_back(output.pattern);
+    ModelState scratch(1);
+    ProjectDictionary dictionary;
+    auto keptSeed = [&](const InstancePlace& place) -> std::optional<int32_t> {
+      scratch.settings = base_.settings;
+      for (size_t k = 0; k < set_.lists().size(); ++k) {
+        const std::string& key = set_.lists()[k].key;
+        if (key == "RandomSeed" || key == "KeepRandomSeed")
+          ApplySetting(scratch, dictionary, key, set_.Value(place.cell, k));
+      }
+      ApplyInstanceSeed(scratch.settings, options_.seed, place);
+      if (!scratch.settings.KeepRandomSeed) return std::nullopt;
+      return scratch.settings.RandomSeed;
+    };
+    return NameClashError(set_, patterns, keptSeed);
+  }
+
   void MakeNetwork() {
     stage_ = Stage::Generation;
     GenerateRun(run_);
@@ -193,15 +264,16 @@ class Batch {
     if (options_.estimate && !interrupted) EstimateFileSizes(commands_);
   }
 
-  bool WriteOutputs(int32_t index) {
+  // Writes every -o file of the instance; written receives the names of those written.
+  bool WriteOutputs(const NameFields& fields, std::vector<std::string>& written) {
     bool allWritten = true;
     for (const Output& output : options_.outputs) {
       if (interrupted) return allWritten;
-      const std::string name =
-          ExpandOutputName(output.pattern, model_->settings.RandomSeed, index, options_.count);
+      const std::string name = ExpandOutputName(output.pattern, fields);
       try {
         switch (ExportToFile(commands_, name, output.filter)) {
           case ExportOutcome::Written:
+            written.push_back(name);
             break;
           case ExportOutcome::RefusedMfw:
             PrintLine(stderr, kMfwRefusal);
@@ -234,6 +306,13 @@ class Batch {
   ProgressLine progress_;
   RunContext run_;
   CommandContext commands_;
+  const InstanceSet set_;
+  // What every instance starts from: the settings retrieved (or the defaults).
+  struct {
+    GeneratorSettings settings;
+    WeightDistribution distribution;
+    SettingBoxes boxes;
+  } base_;
   std::chrono::steady_clock::time_point lastTick_;
   bool inTick_ = false;
   Stage stage_ = Stage::None;
