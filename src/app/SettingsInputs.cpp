@@ -85,6 +85,10 @@ SpinnerLimits SpinnerRange(int32_t upDown) {
   return {0, 100, upDown == 8 ? 100 : 0, false};
 }
 
+int32_t SpinnerOf(SettingsField field) {
+  return field == SettingsField::RandomSeed ? 0 : static_cast<int32_t>(field) - 1;
+}
+
 SettingsInputs::SettingsInputs() {
   for (int32_t k = 1; k <= 8; ++k) position[k] = SpinnerRange(k).start;
 }

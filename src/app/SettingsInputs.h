@@ -45,6 +45,8 @@ struct SpinnerLimits {
 
 // upDown: 1..8.
 SpinnerLimits SpinnerRange(int32_t upDown);
+// The spinner (1..8) that paces field; 0 for the seed, which has none.
+int32_t SpinnerOf(SettingsField field);
 
 struct SettingsInputs {
   SettingsInputs();

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "FakeDialogs.h"
+#include "MainWindowControls.h"
 #include "app/AppState.h"
 #include "app/gui/GraphWindow.h"
 #include "app/gui/MainWindow.h"
@@ -26,19 +27,14 @@ class TableAndGraphWindowTest : public QObject {
   testing::FakeDialogs dialogs;
   std::unique_ptr<MainWindow> window;
 
-  void Type(const QString& name, const QString& text) {
-    auto* edit = window->findChild<QLineEdit*>(name);
-    edit->setFocus(Qt::MouseFocusReason);
-    edit->setText(text);
-    window->setFocus(Qt::MouseFocusReason);
-  }
+  testing::MainWindowControls c;
 
   // Without negative weights there is no positive loop, so the potentials always exist.
   void Generate() {
-    window->findChild<QCheckBox*>("CheckBox2")->setChecked(true);
-    Type("Edit2", "1000");
-    Type("Edit3", "3000");
-    QTest::mouseClick(window->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+    c.Box(SettingBox::NoNegativeWeights)->setChecked(true);
+    c.Type(SettingsField::NumberOfNodes, "1000");
+    c.Type(SettingsField::NumberOfEdges, "3000");
+    QTest::mouseClick(c.Generate(), Qt::LeftButton);
     QVERIFY(app->model.TableAvailable());
     QVERIFY(window->hasFocus());
   }
@@ -104,6 +100,7 @@ class TableAndGraphWindowTest : public QObject {
     window->StartUp("");
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    c = testing::MainWindowControls(window.get());
   }
 
   void cleanup() {
@@ -124,13 +121,13 @@ class TableAndGraphWindowTest : public QObject {
     QTest::keyClick(window.get(), Qt::Key_Home);
     QCOMPARE(t.firstRow, 0);
     // With a settings edit focused the arrows belong to the edit.
-    auto* edit = window->findChild<QLineEdit*>("Edit4");
+    auto* edit = c.Edit(SettingsField::RateOfNegative);
     edit->setFocus(Qt::MouseFocusReason);
     QTest::keyClick(edit, Qt::Key_Down);
     QCOMPARE(t.firstRow, 0);
     // Enter there moves on to Generate.
     QTest::keyClick(edit, Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), window->findChild<QPushButton*>("Button1"));
+    QCOMPARE(QApplication::focusWidget(), c.Generate());
   }
 
   void clicksOnTheTitleBandAndOnARelationCell() {
@@ -199,8 +196,7 @@ class TableAndGraphWindowTest : public QObject {
              QString("VeskGen - V. 3.2   [F1: Hints On]   [F3: Synchronizing On]"));
     QCOMPARE(graph.windowTitle(),
              QString("VeskGen - Graph View   [F1: Hints On]   [F3: Synchronizing On]"));
-    QCOMPARE(window->findChild<QPushButton*>("Button1")->toolTip(),
-             QString("Generate random network"));
+    QCOMPARE(c.Generate()->toolTip(), QString("Generate random network"));
     QCOMPARE(graph.FilterButton(2)->toolTip(), QString("Show Determinant"));
     // F2 in the graph window hides it.
     QTest::keyClick(&graph, Qt::Key_F2);
@@ -344,7 +340,7 @@ class TableAndGraphWindowTest : public QObject {
     file.write("{ Test Settings }\r\nCutUp=9\r\n{ Test Report }\r\n");
     file.close();
     dialogs.fileAnswers.push_back({true, path.toStdString(), 3});
-    QTest::mouseClick(window->findChild<QPushButton*>("Button2"), Qt::LeftButton);
+    QTest::mouseClick(c.Retrieve(), Qt::LeftButton);
     QVERIFY(dialogs.errors.empty());
     QCOMPARE(app->model.settings.CutUp, 9);
     QVERIFY(app->views.hintsOn);

@@ -1,7 +1,6 @@
 #include "app/gui/MainWindow.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
@@ -10,14 +9,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cstdlib>
 
+#include "app/gui/QtInput.h"
+#include "distributions/FrequencyDiagram.h"
 #include "files/FileError.h"
 #include "files/ProjectDictionary.h"
 #include "model/NetworkStore.h"
@@ -28,81 +27,9 @@ namespace {
 
 constexpr int32_t kClientWidth = 1350;
 constexpr int32_t kClientHeight = 720;
-constexpr int32_t kRowHeight = 21;
-constexpr int32_t kEditTop = 118;  // Edit2; the others follow one row apart
-constexpr int32_t kEditLeft = 118;
-constexpr int32_t kEditWidth = 62;
-constexpr int32_t kCommandWidth = 90;
-constexpr int32_t kCommandHeight = 24;
-constexpr int32_t kShapeButtonsLeft = 1230;
-constexpr int32_t kShapeButtonsTop = 118;
 
 QString Text(std::string_view s) {
   return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-struct EditControl {
-  const char* caption;
-  const char* captionHint;
-  const char* hint;
-  int32_t maxLength;
-};
-
-// Edit1..Edit9.
-constexpr std::array<EditControl, 10> kEdits = {{
-    {},
-    {nullptr, nullptr, "Random Seed Valid range: +/- 2.147.483.647", 11},
-    {"Number of Nodes", "Nodes are representing Starts of activities",
-     "Valid range: 100 - 2.000.000", 7},
-    {"Number of Edges", "Edges are representing Start-to-Start relations",
-     "Valid range: 100 - 10.000.000", 8},
-    {"Rate of Negative", "Positive weights per negative ones", "Valid range: 5 - 10.000.000", 8},
-    {"Range of Weight", "Weights are always considered as lower bounds", "Valid range: 1 - 10.000",
-     5},
-    {"Tightening .. [ % ]", "Extra weight on \"Bandits\"", "Valid range: 1 - 1.000 [%]", 4},
-    {"Trunk [%]", "Preset linear string of edges in the \"Spanning Tree\"",
-     "Valid range: 0 - 100 [%]", 3},
-    {"Cut Up", "Cutting \"Trunk\" to equal pieces", "Valid range: 0 - 100", 3},
-    {"No Mix [%]", "\"Orderliness\"", "Valid range: 0 - 100 [%]", 3},
-}};
-
-struct BoxControl {
-  const char* caption;
-  const char* hint;
-};
-
-// CheckBox1..CheckBox6.
-constexpr std::array<BoxControl, 7> kBoxes = {{
-    {},
-    {" Upper Triangle Coding", "Loops are excluded but \"stretchable activities\""},
-    {" No Negative Weights", "Negative weights may represent maximum-typed relations"},
-    {" Connected For Sure", "Generation of a \"Spanning Tree\" included"},
-    {" Single Critical Path", "One single Source and one single Sink allowed"},
-    {" Keep Random Seed", "Fix Random Seed and/or set it manually"},
-    {" GTM Scheme Features",
-     "Negative loops of pairs of edges representing \"stretchable activities\""},
-}};
-
-struct ButtonControl {
-  const char* caption;
-  const char* hint;
-};
-
-// Button1..Button8.
-constexpr std::array<ButtonControl, 9> kButtons = {{
-    {},
-    {"Generate", "Generate random network"},
-    {"Retrieve", "Retrieve settings from file"},
-    {"Est F.Size", "Estimate output file size"},
-    {"Export", "Export data to file"},
-    {"B", "Set Beta distribution ... (Use the pointer to set P1 and P2 parameters)"},
-    {"C", "Set Constant distribution ... for weights generation"},
-    {"F", "Set Fuzzy distribution ... (Use the pointer to set P1 and P2 parameters)"},
-    {"N", "Set Normal (Gaussian) distribution ... (Use the pointer to set P1 and P2 parameters)"},
-}};
-
-SettingBox BoxOfCheckBox(int32_t k) {
-  return static_cast<SettingBox>(k - 1);
 }
 
 QStringList FilterList(const FileFilter* filters, int32_t count) {
@@ -120,7 +47,8 @@ MainWindow::MainWindow(AppState& app, Dialogs* dialogs, QWidget* parent)
       ownDialogs_(dialogs ? nullptr : std::make_unique<QtDialogs>()),
       dialogs_(dialogs ? *dialogs : *ownDialogs_),
       run_{app.model, app.views, app.status, {}},
-      commands_{app.model, app.dictionary, app.views, app.status, app.boxes, {}} {
+      commands_{app.model, app.dictionary, app.views, app.status, app.boxes, {}},
+      surface_(QFont("Arial", 8), QColor(192, 192, 192)) {
   setObjectName("TForm1");
   setWindowTitle("VeskGen - V. 3.2");
   setFont(QFont("Arial", 8));
@@ -131,58 +59,16 @@ MainWindow::MainWindow(AppState& app, Dialogs* dialogs, QWidget* parent)
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
   resize(kClientWidth, kClientHeight);
-  RecreateImage();
-  CreateControls();
-  PlaceControls();
-
-  RunHooks& hooks = run_.hooks;
-  hooks.takeFocus = [this] { TakeFocus(); };
-  hooks.setInputsEnabled = [this](bool enabled) { SetInputsEnabled(enabled); };
-  hooks.redrawTable = [this](int32_t parts) { RedrawTableView(parts); };
-  hooks.scrollTableHome = [this] {
-    app_.table.firstRow = 0;
-    app_.table.firstCol = 0;
-  };
-  hooks.drawActualWeightsDiagram = [this] { DrawActualWeights(); };
-  hooks.drawFrequencyDiagram = [this] { DrawSettingsDiagram(); };
-  hooks.showSettings = [this] {
-    ShowSettingsOnBoxes(app_.boxes, app_.model.settings);
-    ShowInputs();
-  };
-  hooks.setExportVisible = [this](bool visible) {
-    button_[3]->setVisible(visible);
-    button_[4]->setVisible(visible);
-  };
-  hooks.refreshCaptions = [this] {
-    RefreshCaption();
-    graph_->UpdateCaption();
-  };
-  hooks.drawGraphIfVisible = [this] {
-    if (graph_->isVisible()) graph_->DrawPicture(GraphPicture::Normal);
-  };
-
-  CommandHooks& commandHooks = commands_.hooks;
-  commandHooks.takeFocus = hooks.takeFocus;
-  commandHooks.showSettingsInputs = [this] { ShowInputs(); };
-  commandHooks.scrollTableHome = hooks.scrollTableHome;
-  commandHooks.setExportVisible = hooks.setExportVisible;
-  commandHooks.redrawAfterRetrieval = [this] {
-    RedrawTableView(kFramePanels);
-    DrawSettingsDiagram();
-    DrawActualWeights();
-    graph_->UpdateCaption();
-    if (graph_->isVisible()) graph_->DrawPicture(GraphPicture::Normal);
-  };
-
-  app_.status.onChange = [this](int k) {
-    if (k >= 1 && k <= 6) reportLabel_[k + 5]->setText(Text(app_.status[k]));
-  };
-  app_.boxes.onChange = [this](SettingBox box) { ShowBox(box); };
-  app_.model.PumpMessages.Install([] { QCoreApplication::processEvents(); });
-  app_.model.resetViewState = [this] {
-    ResetGraphViewState(app_.graphView, app_.views);
-    ResetTableState(app_.table, app_.pointer);
-  };
+  surface_.Recreate(size());
+  panel_ =
+      new SettingsPanel(*this, app_, {[this] { TakeFocus(); }, [this] { DrawSettingsDiagram(); }});
+  panel_->Place(QFontMetrics(font()).height());
+  connect(panel_->GenerateButton(), &QPushButton::clicked, this, &MainWindow::GenerateRunSlot);
+  connect(panel_->RetrieveButton(), &QPushButton::clicked, this, &MainWindow::RetrieveCommandSlot);
+  connect(panel_->EstimateButton(), &QPushButton::clicked, this,
+          &MainWindow::EstimateFileSizesSlot);
+  connect(panel_->ExportButton(), &QPushButton::clicked, this, &MainWindow::ExportCommandSlot);
+  InstallHooks();
 
   graph_ = std::make_unique<GraphWindow>(
       app_, [this](const TableCommandResult& result) { PerformTableResult(result); });
@@ -190,11 +76,12 @@ MainWindow::MainWindow(AppState& app, Dialogs* dialogs, QWidget* parent)
 
   // Window creation, in order: the key-down hook, the reset, the settings on show, the table
   // scrolled home, the settings diagram placed, the histogram cleared.
-  qApp->installEventFilter(this);
+  keyHook_ = std::make_unique<KeyHook>(*this, app_.model.flags,
+                                       [this](const QKeyEvent& event) { OnKey(event); });
   ClearSuccessors(app_.model.store);
   ResetToDefaults(app_.model);
   ShowSettings(commands_);
-  hooks.scrollTableHome();
+  run_.hooks.scrollTableHome();
   TakeFocus();
   PlaceSettingsDiagram();
   app_.model.histogram.bins.fill(0);
@@ -212,7 +99,7 @@ MainWindow::MainWindow(AppState& app, Dialogs* dialogs, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
-  qApp->removeEventFilter(this);
+  keyHook_.reset();
   app_.status.onChange = nullptr;
   app_.boxes.onChange = nullptr;
   app_.model.PumpMessages.Install(nullptr);
@@ -220,102 +107,52 @@ MainWindow::~MainWindow() {
   graph_.reset();
 }
 
-void MainWindow::CreateControls() {
-  for (int32_t k = 1; k <= 6; ++k) {
-    auto* box = new QCheckBox(kBoxes[k].caption, this);
-    box->setObjectName(QString("CheckBox%1").arg(k));
-    SetHint(box, kBoxes[k].hint);
-    connect(box, &QCheckBox::toggled, this,
-            [this, k](bool checked) { OnBoxToggled(BoxOfCheckBox(k), checked); });
-    checkBox_[k] = box;
-  }
-  const auto* digits = new QRegularExpressionValidator(QRegularExpression("[0-9]*"), this);
-  for (int32_t k = 1; k <= 9; ++k) {
-    auto* edit = new QLineEdit(this);
-    edit->setObjectName(QString("Edit%1").arg(k));
-    edit->setMaxLength(kEdits[k].maxLength);
-    SetHint(edit, kEdits[k].hint);
-    if (k >= 2) edit->setValidator(digits);
-    edit->installEventFilter(this);
-    edit_[k] = edit;
-    if (kEdits[k].caption) {
-      auto* caption = new QLabel(kEdits[k].caption, this);
-      caption->setObjectName(QString("Caption%1").arg(k));
-      SetHint(caption, kEdits[k].captionHint);
-      editCaption_[k] = caption;
-    }
-  }
-  for (int32_t k = 1; k <= 8; ++k) {
-    auto* upDown = new UpDown(this);
-    upDown->setObjectName(QString("UpDown%1").arg(k));
-    const SpinnerLimits limits = SpinnerRange(k);
-    upDown->SetRange(limits.lowest, limits.highest);
-    upDown->SetPosition(app_.inputs.position[k]);
-    SetHint(upDown, limits.coinRange ? "Coin-range pacing" : "Uniform pacing");
-    connect(upDown, &UpDown::clicked, this, [this, k](bool up) { OnSpinner(k, up); });
-    upDown_[k] = upDown;
-  }
-  for (int32_t k = 1; k <= 8; ++k) {
-    auto* button = new QPushButton(kButtons[k].caption, this);
-    button->setObjectName(QString("Button%1").arg(k));
-    SetHint(button, kButtons[k].hint);
-    button_[k] = button;
-  }
-  connect(button_[1], &QPushButton::clicked, this, &MainWindow::GenerateRunSlot);
-  connect(button_[2], &QPushButton::clicked, this, &MainWindow::RetrieveCommandSlot);
-  connect(button_[3], &QPushButton::clicked, this, &MainWindow::EstimateFileSizesSlot);
-  connect(button_[4], &QPushButton::clicked, this, &MainWindow::ExportCommandSlot);
-  connect(button_[5], &QPushButton::clicked, this, [this] { OnDistributionButton(ShapeBeta); });
-  connect(button_[6], &QPushButton::clicked, this, [this] { OnDistributionButton(ShapeConstant); });
-  connect(button_[7], &QPushButton::clicked, this, [this] { OnDistributionButton(ShapeFuzzy); });
-  connect(button_[8], &QPushButton::clicked, this, [this] { OnDistributionButton(ShapeNormal); });
-  button_[3]->setVisible(false);
-  button_[4]->setVisible(false);
-  for (int32_t k = 6; k <= 11; ++k) {
-    auto* label = new QLabel(this);
-    label->setObjectName(QString("Label%1").arg(k));
-    SetHint(label, "Report line(s)");
-    reportLabel_[k] = label;
-  }
-  edit_[1]->setVisible(false);
-}
+void MainWindow::InstallHooks() {
+  RunHooks& hooks = run_.hooks;
+  hooks.takeFocus = [this] { TakeFocus(); };
+  hooks.setInputsEnabled = [this](bool enabled) { panel_->SetInputsEnabled(enabled); };
+  hooks.redrawTable = [this](int32_t parts) { RedrawTableView(parts); };
+  hooks.scrollTableHome = [this] {
+    app_.table.firstRow = 0;
+    app_.table.firstCol = 0;
+  };
+  hooks.drawActualWeightsDiagram = [this] { DrawActualWeights(); };
+  hooks.drawFrequencyDiagram = [this] { DrawSettingsDiagram(); };
+  hooks.showSettings = [this] {
+    ShowSettingsOnBoxes(app_.boxes, app_.model.settings);
+    panel_->ShowInputs();
+  };
+  hooks.setExportVisible = [this](bool visible) { panel_->SetExportVisible(visible); };
+  hooks.refreshCaptions = [this] {
+    RefreshCaption();
+    graph_->UpdateCaption();
+  };
+  hooks.drawGraphIfVisible = [this] {
+    if (graph_->isVisible()) graph_->DrawPicture(GraphPicture::Normal);
+  };
 
-void MainWindow::PlaceControls() {
-  const int32_t lineHeight = QFontMetrics(font()).height();
-  // The check boxes from the top: GTM Scheme Features first, Keep Random Seed last.
-  const int32_t boxOrder[] = {6, 1, 2, 3, 4, 5};
-  for (int32_t i = 0; i < 6; ++i) checkBox_[boxOrder[i]]->setGeometry(8, 6 + 18 * i, 150, 17);
-  edit_[1]->setGeometry(130, 6 + 18 * 5 - 1, 84, 19);
-  for (int32_t k = 6; k <= 11; ++k)
-    reportLabel_[k]->setGeometry(228, 6 + (lineHeight + 3) * (k - 6), 990, lineHeight + 2);
-  for (int32_t k = 2; k <= 9; ++k) {
-    const int32_t y = kEditTop + kRowHeight * (k - 2);
-    editCaption_[k]->setGeometry(8, y, kEditLeft - 10, 19);
-    edit_[k]->setGeometry(kEditLeft, y, kEditWidth, 19);
-    upDown_[k - 1]->setGeometry(kEditLeft + kEditWidth, y, 15, 19);
-  }
-  for (int32_t k = 5; k <= 8; ++k)
-    button_[k]->setGeometry(kShapeButtonsLeft + 26 * (k - 5), kShapeButtonsTop, 23, 20);
+  CommandHooks& commandHooks = commands_.hooks;
+  commandHooks.takeFocus = hooks.takeFocus;
+  commandHooks.showSettingsInputs = [this] { panel_->ShowInputs(); };
+  commandHooks.scrollTableHome = hooks.scrollTableHome;
+  commandHooks.setExportVisible = hooks.setExportVisible;
+  commandHooks.redrawAfterRetrieval = [this] {
+    RedrawTableView(kFramePanels);
+    DrawSettingsDiagram();
+    DrawActualWeights();
+    graph_->UpdateCaption();
+    if (graph_->isVisible()) graph_->DrawPicture(GraphPicture::Normal);
+  };
 
-  // The table starts below the Export button; keep it clear of the panels beside the inputs,
-  // which reach 19 text lines below the legend's top (Edit3's top - 8).
-  const int32_t commandsTop = kEditTop + kRowHeight * 8 + 8;
-  const int32_t panelsBottom = edit_[3]->y() - 8 + 19 * lineHeight + 1;
-  const int32_t exportTop =
-      std::max(commandsTop + kCommandHeight + 4, panelsBottom + 6 - kCommandHeight - 8);
-  button_[1]->setGeometry(8, commandsTop, kCommandWidth, kCommandHeight);
-  button_[2]->setGeometry(8 + kCommandWidth + 6, commandsTop, kCommandWidth, kCommandHeight);
-  button_[4]->setGeometry(8, exportTop, kCommandWidth, kCommandHeight);
-  button_[3]->setGeometry(8 + kCommandWidth + 6, exportTop, kCommandWidth, kCommandHeight);
-}
-
-void MainWindow::SetHint(QWidget* widget, const char* hint) {
-  if (hint) hints_.emplace_back(widget, QString::fromLatin1(hint));
-}
-
-void MainWindow::ApplyHints(bool on) {
-  for (auto& [widget, hint] : hints_) widget->setToolTip(on ? hint : QString());
-  hintsShown_ = on;
+  app_.status.onChange = [this](int line) {
+    if (line >= 1 && line <= 6) panel_->ReportLabel(line)->setText(Text(app_.status[line]));
+  };
+  app_.boxes.onChange = [this](SettingBox box) { panel_->ShowBox(box); };
+  app_.model.PumpMessages.Install([] { QCoreApplication::processEvents(); });
+  app_.model.resetViewState = [this] {
+    ResetGraphViewState(app_.graphView, app_.views);
+    ResetTableState(app_.table, app_.pointer);
+  };
 }
 
 void MainWindow::RefreshCaption() {
@@ -333,90 +170,19 @@ void MainWindow::TimerTick() {
     ShowProgress(run_);
     return;
   }
-  if (hintsShown_ != app_.views.hintsOn) ApplyHints(app_.views.hintsOn);
+  if (panel_->HintsShown() != app_.views.hintsOn) panel_->ApplyHints(app_.views.hintsOn);
   RefreshCaption();
 }
-
-// ---- Inputs
 
 void MainWindow::TakeFocus() {
   setFocus(Qt::OtherFocusReason);
 }
 
-void MainWindow::SetInputsEnabled(bool enabled) {
-  for (int32_t k = 1; k <= 6; ++k) checkBox_[k]->setEnabled(enabled);
-  for (int32_t k = 1; k <= 9; ++k) edit_[k]->setEnabled(enabled);
-  for (int32_t k = 1; k <= 8; ++k) button_[k]->setEnabled(enabled);
-  for (int32_t k = 1; k <= 8; ++k) upDown_[k]->setEnabled(enabled);
-}
-
-void MainWindow::ShowFields(FieldMask fields) {
-  for (int32_t k = 1; k <= 9; ++k) {
-    if (!(fields & (1u << k))) continue;
-    edit_[k]->setText(Text(FieldText(app_.model.settings, static_cast<SettingsField>(k))));
-    if (k >= 2) upDown_[k - 1]->SetPosition(app_.inputs.position[k - 1]);
-  }
-}
-
-void MainWindow::ShowInputs() {
-  ShowUniformSpinners(app_.model.settings, app_.inputs);
-  ShowFields(kAllFields);
-  for (int32_t k = 1; k <= 6; ++k) ShowBox(BoxOfCheckBox(k));
-}
-
-void MainWindow::ShowBox(SettingBox box) {
-  const int32_t k = static_cast<int32_t>(box) + 1;
-  QCheckBox* widget = checkBox_[k];
-  if (!widget) return;
-  const bool checked = app_.boxes[box];
-  if (widget->isChecked() != checked) {
-    const QSignalBlocker blocker(widget);
-    widget->setChecked(checked);
-  }
-  if (box == SettingBox::KeepRandomSeed) {
-    edit_[1]->setText(Text(FieldText(app_.model.settings, SettingsField::RandomSeed)));
-    edit_[1]->setVisible(checked);
-  }
-}
-
-void MainWindow::OnEditLeft(int32_t k) {
-  const std::string text = edit_[k]->text().toLatin1().toStdString();
-  const bool seedKept = app_.boxes[SettingBox::KeepRandomSeed];
-  ShowFields(
-      LeaveEditField(app_.model, app_.inputs, app_.boxes, static_cast<SettingsField>(k), text));
-  // The unchecked box's click takes the focus like any click on it.
-  if (seedKept && !app_.boxes[SettingBox::KeepRandomSeed]) TakeFocus();
-}
-
-void MainWindow::OnBoxToggled(SettingBox box, bool checked) {
-  SetBoxChecked(app_.boxes, app_.model.settings, box, checked);
-  ShowBox(box);
-  if (box != SettingBox::GTMSchemeFeatures) TakeFocus();
-}
-
-void MainWindow::OnSpinner(int32_t k, bool up) {
-  ShowFields(ClickSpinner(app_.model.settings, app_.inputs, k, up));
-}
-
-void MainWindow::OnDistributionButton(void (*shape)(WeightDistribution&)) {
-  shape(app_.model.distribution);
-  DrawSettingsDiagram();
-  TakeFocus();
-}
-
 // ---- Drawing
 
-void MainWindow::RecreateImage() {
-  canvas_.reset();
-  const QSize size = this->size().expandedTo(QSize(1, 1));
-  image_ = QImage(size, QImage::Format_RGB32);
-  image_.fill(QColor(192, 192, 192));
-  canvas_ = std::make_unique<QtCanvas>(image_, font());
-}
-
 void MainWindow::PlaceSettingsDiagram() {
-  const QRect b = button_[5]->geometry();
-  const QRect n = button_[8]->geometry();
+  const QRect b = panel_->ShapeButton(DistributionKind::Beta)->geometry();
+  const QRect n = panel_->ShapeButton(DistributionKind::Normal)->geometry();
   const int32_t c = (b.x() + n.x() + n.width()) / 2;
   const int32_t bottom = b.y() - b.height() / 2;
   WeightDistribution& d = app_.model.distribution;
@@ -427,37 +193,36 @@ void MainWindow::PlaceSettingsDiagram() {
 }
 
 void MainWindow::DrawSettingsDiagram() {
-  DrawFrequencyDiagram(*canvas_, app_.model.distribution, true);
+  DrawFrequencyDiagram(surface_.Canvas(), app_.model.distribution, true);
   update();
 }
 
 void MainWindow::DrawActualWeights() {
   const PanelRects& panels = app_.table.panels;
-  DrawActualWeightsDiagram(*canvas_, app_.model.distribution, app_.model.histogram,
+  DrawActualWeightsDiagram(surface_.Canvas(), app_.model.distribution, app_.model.histogram,
                            panels.StatisticsRect, panels.LegendRect,
                            app_.model.result.TrialCount > 0);
   update();
 }
 
 TableAnchors MainWindow::Anchors() const {
-  const QRect e = button_[4]->geometry();
-  const QRect edges = edit_[3]->geometry();
+  const QRect e = panel_->ExportButton()->geometry();
+  const QRect edges = panel_->Edit(SettingsField::NumberOfEdges)->geometry();
   return {e.x(), e.y(), e.height(), edges.x(), edges.y(), edges.width(), width(), height()};
 }
 
 void MainWindow::RedrawTableView(int32_t parts) {
-  app_.table.canvas = canvas_.get();
+  app_.table.canvas = &surface_.Canvas();
   veskgen::RedrawTableView(app_.model, app_.table, Anchors(), parts);
   update();
 }
 
 void MainWindow::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.drawImage(0, 0, image_);
+  surface_.Paint(*this);
 }
 
 void MainWindow::resizeEvent(QResizeEvent*) {
-  RecreateImage();
+  surface_.Recreate(size());
   DrawSettingsDiagram();
   if (app_.model.TableAvailable()) {
     RedrawTableView(kRedrawAll);
@@ -491,60 +256,23 @@ void MainWindow::NewWeightSetRunSlot() {
 MainFocus MainWindow::Focus() const {
   const QWidget* focus = focusWidget();
   if (!focus || focus == this) return MainFocus::None;
-  if (focus == button_[1]) return MainFocus::GenerateButton;
-  for (int32_t k = 1; k <= 9; ++k)
-    if (focus == edit_[k]) return MainFocus::SettingsEdit;
+  if (focus == panel_->GenerateButton()) return MainFocus::GenerateButton;
+  if (panel_->IsSettingsEdit(focus)) return MainFocus::SettingsEdit;
   return MainFocus::OtherControl;
 }
 
-namespace {
-
-MainKey MainKeyOf(int key) {
-  switch (key) {
-    case Qt::Key_Left:
-      return MainKey::Left;
-    case Qt::Key_Right:
-      return MainKey::Right;
-    case Qt::Key_Up:
-      return MainKey::Up;
-    case Qt::Key_Down:
-      return MainKey::Down;
-    case Qt::Key_PageUp:
-      return MainKey::PageUp;
-    case Qt::Key_PageDown:
-      return MainKey::PageDown;
-    case Qt::Key_Home:
-      return MainKey::Home;
-    case Qt::Key_End:
-      return MainKey::End;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      return MainKey::Enter;
-    case Qt::Key_F1:
-      return MainKey::F1;
-    default:
-      return MainKey::Other;
-  }
+// A key press anywhere in the window, before its control sees it.
+void MainWindow::OnKey(const QKeyEvent& event) {
+  OnKeyDown(event);
+  OnKeyPress(event);
 }
-
-// The main window passes only F2..F5 on to the graph view.
-GraphKey MainGraphKeyOf(int key) {
-  const GraphKey graphKey = GraphKeyOf(key);
-  const bool passedOn = graphKey == GraphKey::F2 || graphKey == GraphKey::F3 ||
-                        graphKey == GraphKey::F4 || graphKey == GraphKey::F5;
-  return passedOn ? graphKey : GraphKey::Other;
-}
-
-}  // namespace
 
 // FormKeyDown: the table keys, Enter in an edit, F1, then the graph view's keys.
 void MainWindow::OnKeyDown(const QKeyEvent& event) {
-  const Qt::KeyboardModifiers mods = event.modifiers();
-  const KeyModifiers modifiers{(mods & Qt::ShiftModifier) != 0, (mods & Qt::ControlModifier) != 0};
   TableCommandContext c{app_.model, app_.table, app_.views, app_.pointer};
   const MainKey key = MainKeyOf(event.key());
   if (key != MainKey::Other) {
-    PerformTableResult(TableKeyDown(c, key, modifiers, Focus()));
+    PerformTableResult(TableKeyDown(c, key, ModifiersOf(event.modifiers()), Focus()));
     return;
   }
   const GraphKey graphKey = MainGraphKeyOf(event.key());
@@ -553,23 +281,20 @@ void MainWindow::OnKeyDown(const QKeyEvent& event) {
     graph_->Perform(MainGraphKey(g, graphKey, graph_->isVisible()));
     return;
   }
-  if (event.key() == Qt::Key_F11) PerformArrangementKey(11, mods);
-  if (event.key() == Qt::Key_F12) PerformArrangementKey(12, mods);
+  if (event.key() == Qt::Key_F11) PerformArrangementKey(11, event.modifiers());
+  if (event.key() == Qt::Key_F12) PerformArrangementKey(12, event.modifiers());
 }
 
-// FormKeyPress.
+// FormKeyPress; a character typed with Alt is a system character, not a character key.
 void MainWindow::OnKeyPress(const QKeyEvent& event) {
-  // A character typed with Alt is a system character, not a character key.
-  const QString text = event.text();
-  if (text.size() != 1 || text[0].unicode() < 32 || text[0].unicode() >= 127 ||
-      (event.modifiers() & Qt::AltModifier))
-    return;
+  const char character = TypedCharacter(event);
+  if (character == 0 || (event.modifiers() & Qt::AltModifier)) return;
   TableCommandContext c{app_.model, app_.table, app_.views, app_.pointer};
-  PerformTableResult(TableKeyPress(c, static_cast<char>(text[0].unicode()), Focus()));
+  PerformTableResult(TableKeyPress(c, character, Focus()));
 }
 
 void MainWindow::PerformTableResult(const TableCommandResult& result) {
-  app_.table.canvas = canvas_.get();
+  app_.table.canvas = &surface_.Canvas();
   if (result.redraw != 0 || result.nameCellNode > 0) {
     DrawTableResult(app_.model, app_.table, Anchors(), result);
     update();
@@ -589,13 +314,13 @@ void MainWindow::PerformTableResult(const TableCommandResult& result) {
       RunCommand([this] { WriteHungarianDictionary(app_.model.constants.VersionId); });
       break;
     case WindowAction::ApplyHints:
-      ApplyHints(app_.views.hintsOn);
+      panel_->ApplyHints(app_.views.hintsOn);
       graph_->ApplyHints();
       RefreshCaption();
       graph_->UpdateCaption();
       break;
     case WindowAction::FocusGenerateButton:
-      button_[1]->setFocus(Qt::OtherFocusReason);
+      panel_->GenerateButton()->setFocus(Qt::OtherFocusReason);
       break;
     case WindowAction::ShowNodeInGraph:
       graph_->Perform(ShowTableNodeInGraph(g, result.node));
@@ -651,50 +376,15 @@ void MainWindow::PerformPlacementStep(const PlacementStep& step) {
 }
 
 void MainWindow::PerformArrangementKey(int32_t functionKey, Qt::KeyboardModifiers mods) {
-  const std::optional<ArrangementCommand> command = ArrangementCommandFor(
-      functionKey, mods & Qt::ShiftModifier, mods & Qt::ControlModifier, graph_->isVisible());
+  const KeyModifiers modifiers = ModifiersOf(mods);
+  const std::optional<ArrangementCommand> command =
+      ArrangementCommandFor(functionKey, modifiers.shift, modifiers.ctrl, graph_->isVisible());
   if (!command || !dialogs_.Confirm(this, QString::fromLatin1(command->question.c_str()))) return;
   const std::optional<PlacementSteps> steps =
       PerformArrangementCommand(registers_, *command, PlacementOf(*this, placementMode_),
                                 PlacementOf(*graph_, graph_->placementMode));
   if (steps)
     for (const PlacementStep& step : *steps) PerformPlacementStep(step);
-}
-
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-    // A key event reaches this filter once for every object it passes through (the platform
-    // window, the focused control, its parents). Marks tell a new press from one passing on;
-    // the release in between keeps two presses of one key apart even when they share an
-    // address and a time stamp.
-    auto* key = static_cast<QKeyEvent*>(event);
-    const KeyMark mark{event, key->timestamp(), event->type(), key->key(),
-                       key->modifiers().toInt()};
-    const bool press = event->type() == QEvent::KeyPress;
-    if (press && !(mark == lastKey_) && !key->isAutoRepeat() &&
-        !(key->modifiers() & Qt::AltModifier))
-      RequestAbortByKey(app_.model.flags);
-    lastKey_ = mark;
-    // The window sees its keys before the focused control does.
-    if (watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) {
-      const bool seen = mark == lastMainKey_;
-      lastMainKey_ = mark;
-      if (press && !seen) {
-        OnKeyDown(*key);
-        OnKeyPress(*key);
-      }
-    }
-  } else if (event->type() == QEvent::FocusOut) {
-    const auto reason = static_cast<QFocusEvent*>(event)->reason();
-    for (int32_t k = 1; k <= 9; ++k) {
-      if (watched == edit_[k] && reason != Qt::ActiveWindowFocusReason &&
-          reason != Qt::PopupFocusReason) {
-        OnEditLeft(k);
-        break;
-      }
-    }
-  }
-  return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow::changeEvent(QEvent* event) {
@@ -728,15 +418,13 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::mousePressEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
-  const MouseButton button = event->button() == Qt::RightButton  ? MouseButton::Right
-                             : event->button() == Qt::LeftButton ? MouseButton::Left
-                                                                 : MouseButton::Middle;
+  const MouseButton button = MouseButtonOf(event->button());
   TableCommandContext c{app_.model, app_.table, app_.views, app_.pointer};
   TableCommandResult result = TableMouseDown(c, button, p.x(), p.y(), graph_->isVisible());
   result.clearFocus = false;
   PerformTableResult(result);
   if (button != MouseButton::Right && HitTest(app_.model.distribution, p.x(), p.y())) {
-    SetParametersFromPointer(app_.model.distribution, *canvas_, p.x(), p.y());
+    SetParametersFromPointer(app_.model.distribution, surface_.Canvas(), p.x(), p.y());
     update();
   }
   TakeFocus();
@@ -745,7 +433,7 @@ void MainWindow::mousePressEvent(QMouseEvent* event) {
 void MainWindow::mouseMoveEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
   if (app_.pointer.mouseDownOnMain && HitTest(app_.model.distribution, p.x(), p.y())) {
-    SetParametersFromPointer(app_.model.distribution, *canvas_, p.x(), p.y());
+    SetParametersFromPointer(app_.model.distribution, surface_.Canvas(), p.x(), p.y());
     update();
   }
   TableCommandContext c{app_.model, app_.table, app_.views, app_.pointer};
@@ -759,11 +447,10 @@ void MainWindow::mouseReleaseEvent(QMouseEvent*) {
 
 void MainWindow::wheelEvent(QWheelEvent* event) {
   const int32_t notches = wheel_.Take(event->angleDelta().y());
-  const Qt::KeyboardModifiers mods = event->modifiers();
+  const KeyModifiers modifiers = ModifiersOf(event->modifiers());
   TableCommandContext c{app_.model, app_.table, app_.views, app_.pointer};
   for (int32_t k = 0; k < std::abs(notches); ++k)
-    PerformTableResult(TableWheel(
-        c, notches < 0, {(mods & Qt::ShiftModifier) != 0, (mods & Qt::ControlModifier) != 0}));
+    PerformTableResult(TableWheel(c, notches < 0, modifiers));
 }
 
 // ---- File commands
