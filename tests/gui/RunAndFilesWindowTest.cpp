@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -188,6 +189,31 @@ class RunAndFilesWindowTest : public QObject {
     QTest::mouseClick(c.Retrieve(), Qt::LeftButton);
     QCOMPARE(dialogs.requests.back().filterIndex, 2);
     QCOMPARE(dialogs.requests.back().proposedName, QString("net.MPPTXT"));
+  }
+
+  // Spinners follow values that a retrieval sets: an emptied field leaves nodes and edges as
+  // they are, instead of stepping from where the spinners stood before.
+  void retrievedValuesMoveTheSpinners() {
+    UpDown* nodes = c.Spinner(SettingsField::NumberOfNodes);
+    while (nodes->Position() < nodes->Highest())
+      QTest::mouseClick(nodes->UpButton(), Qt::LeftButton);
+    QCOMPARE(app->model.settings.NumberOfNodes, 2'000'000);
+    WriteFile(Path("small.VeskS"),
+              "{ Test Settings }\r\nNumberOfNodes=100; NumberOfEdges=2000\r\n{ Test Report }\r\n");
+    dialogs.fileAnswers.push_back({true, Path("small.VeskS"), 3});
+    QTest::mouseClick(c.Retrieve(), Qt::LeftButton);
+    QVERIFY(dialogs.errors.empty());
+    QCOMPARE(nodes->Position(), 7);
+    QCOMPARE(c.Spinner(SettingsField::NumberOfEdges)->Position(), 11);
+    for (const SettingsField field : {SettingsField::NumberOfEdges, SettingsField::NumberOfNodes}) {
+      c.Type(field, "");
+      QCOMPARE(app->model.settings.NumberOfNodes, 100);
+      QCOMPARE(app->model.settings.NumberOfEdges, 2'000);
+      QCOMPARE(c.Edit(SettingsField::NumberOfEdges)->text(), QString("2000"));
+    }
+    // The spinners step from the retrieved values.
+    QTest::mouseClick(nodes->UpButton(), Qt::LeftButton);
+    QCOMPARE(app->model.settings.NumberOfNodes, 200);
   }
 
   void unreadableFileGoesToTheErrorHandler() {

@@ -260,7 +260,7 @@ void SettingsPanel::ShowFields(FieldMask fields) {
 }
 
 void SettingsPanel::ShowInputs() {
-  ShowUniformSpinners(app_.model.settings, app_.inputs);
+  ShowSpinnerPositions(app_.model.settings, app_.inputs);
   ShowFields(kAllFields);
   for (const BoxControl& c : kBoxes) ShowBox(c.box);
 }
