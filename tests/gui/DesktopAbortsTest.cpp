@@ -153,6 +153,31 @@ class DesktopAbortsTest : public QObject {
     StillUsable();
   }
 
+  // W typed ahead reaches a Generate's first message pump, before the generator sets
+  // `running`, while the previous network is still on show: no new weight set starts inside
+  // the run, and the inputs stay disabled until the run ends.
+  void noRunStartsInsideARun() {
+    PlainPump();
+    Generate();
+    QVERIFY(app->model.TableAvailable());
+    int32_t pumps = 0;
+    bool enabledMidRun = false;
+    app->model.PumpMessages.Install([&] {
+      if (++pumps == 1)
+        QCoreApplication::postEvent(
+            window.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_W, Qt::NoModifier, "w"));
+      QCoreApplication::processEvents();
+      if (pumps > 1 && c.Generate()->isEnabled()) enabledMidRun = true;
+    });
+    Generate();
+    QVERIFY(pumps > 2);
+    QVERIFY(dialogs.confirmations.empty());
+    QVERIFY(!enabledMidRun);
+    QCOMPARE(app->model.result.WeightSetNumber, 1);
+    QVERIFY(app->model.flags.potentialsFinished && !app->model.flags.abortRequested);
+    QVERIFY(c.AllInputsEnabled());
+  }
+
   void closeRequestsDuringARun() {
     // Answered No: the run goes on to its end and the window stays.
     dialogs.confirmAnswer = false;

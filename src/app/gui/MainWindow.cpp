@@ -233,11 +233,9 @@ void MainWindow::resizeEvent(QResizeEvent*) {
 // ---- Runs
 
 void MainWindow::RunAndCloseIfAsked(const std::function<void()>& run) {
-  if (app_.model.flags.running) return;
-  ++runDepth_;
+  if (app_.model.flags.running || run_.inProgress) return;
   run();
-  --runDepth_;
-  if (closeAfterRun_ && runDepth_ == 0) {
+  if (closeAfterRun_) {
     closeConfirmed_ = true;
     close();
   }
@@ -304,7 +302,8 @@ void MainWindow::PerformTableResult(const TableCommandResult& result) {
     case WindowAction::None:
       break;
     case WindowAction::ConfirmNewWeightSet:
-      if (dialogs_.Confirm(this, QString::fromLatin1(result.text.c_str())))
+      // Typed ahead into a run's first message pump, before `running` is set: not asked.
+      if (!run_.inProgress && dialogs_.Confirm(this, QString::fromLatin1(result.text.c_str())))
         RunAndCloseIfAsked([this] { NewWeightSetByKey(run_); });
       break;
     case WindowAction::ShowInformation:
@@ -402,7 +401,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   graph_->hide();
-  if (app_.model.flags.running || runDepth_ > 0) {
+  if (app_.model.flags.running || run_.inProgress) {
     // Closing in the middle of a run would pull the window from under it: ask the run to
     // stop and close once it has returned.
     RequestAbortByKey(app_.model.flags);

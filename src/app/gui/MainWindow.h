@@ -108,7 +108,6 @@ class MainWindow : public QWidget {
   int32_t saveFilterIndex_ = 1;
   bool closeAfterRun_ = false;
   bool closeConfirmed_ = false;
-  int32_t runDepth_ = 0;
 };
 
 }  // namespace veskgen
