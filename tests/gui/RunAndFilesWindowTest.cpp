@@ -149,6 +149,10 @@ class RunAndFilesWindowTest : public QObject {
     QCOMPARE(dialogs.requests.back().proposedName, QString("Actual.Vesk"));
     QCOMPARE(dialogs.requests.back().filters.size(), 6);
     QCOMPARE(dialogs.requests.back().filters[4], QString("MFW ( plain text file ) (*.MFW)"));
+    // Each filter carries the extension its names take, which is also its default suffix.
+    QCOMPARE(dialogs.requests.back().extensions.size(), dialogs.requests.back().filters.size());
+    for (int32_t i = 1; i <= kExportFilterCount; ++i)
+      QCOMPARE(dialogs.requests.back().extensions[i - 1], QString(kExportFilters[i].extension));
     QVERIFY(QFile::exists(QString::fromStdString(Path("net.VeskS"))));
     QCOMPARE(window->SaveFilterIndex(), 6);
 

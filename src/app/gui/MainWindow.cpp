@@ -32,11 +32,21 @@ QString Text(std::string_view s) {
   return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-QStringList FilterList(const FileFilter* filters, int32_t count) {
-  QStringList list;
-  for (int32_t i = 1; i <= count; ++i)
-    list << QString("%1 (%2)").arg(filters[i].description, filters[i].pattern);
-  return list;
+// A file dialog's request from a filter table (entry 0 unused): every filter with its
+// extension, the current one selected, and the file-name part of settingsFileName proposed
+// under the current filter's extension.
+FileRequest RequestFor(const char* title, const FileFilter* filters, int32_t count,
+                       int32_t filterIndex, const std::string& settingsFileName) {
+  FileRequest request;
+  request.title = title;
+  for (int32_t i = 1; i <= count; ++i) {
+    request.filters << QString("%1 (%2)").arg(filters[i].description, filters[i].pattern);
+    request.extensions << filters[i].extension;
+  }
+  request.filterIndex = filterIndex;
+  request.proposedName = QFile::decodeName(
+      ChangeExtension(FileNamePart(settingsFileName), filters[filterIndex].extension).c_str());
+  return request;
 }
 
 }  // namespace
@@ -477,16 +487,9 @@ void MainWindow::RetrieveCommandSlot() {
     TakeFocus();
     return;
   }
-  FileRequest request;
-  request.title = "Retrieve settings from file";
-  request.filters = FilterList(kRetrieveFilters, kRetrieveFilterCount);
-  request.filterIndex = openFilterIndex_;
-  request.defaultExtension = "VeskS";
-  request.proposedName =
-      QFile::decodeName(ChangeExtension(FileNamePart(app_.model.constants.SettingsFileName),
-                                        kRetrieveFilters[openFilterIndex_].extension)
-                            .c_str());
-  const FileChoice choice = dialogs_.OpenFile(this, request);
+  const FileChoice choice = dialogs_.OpenFile(
+      this, RequestFor("Retrieve settings from file", kRetrieveFilters, kRetrieveFilterCount,
+                       openFilterIndex_, app_.model.constants.SettingsFileName));
   if (choice.accepted) {
     openFilterIndex_ = choice.filterIndex;
     RunCommand([&] { RetrieveCommand(commands_, choice.path, choice.filterIndex); });
@@ -501,16 +504,9 @@ void MainWindow::ExportCommandSlot() {
     TakeFocus();
     return;
   }
-  FileRequest request;
-  request.title = "Export data to file";
-  request.filters = FilterList(kExportFilters, kExportFilterCount);
-  request.filterIndex = saveFilterIndex_;
-  request.defaultExtension = "Vesk";
-  request.proposedName =
-      QFile::decodeName(ChangeExtension(FileNamePart(m.constants.SettingsFileName),
-                                        kExportFilters[saveFilterIndex_].extension)
-                            .c_str());
-  const FileChoice choice = dialogs_.SaveFile(this, request);
+  const FileChoice choice =
+      dialogs_.SaveFile(this, RequestFor("Export data to file", kExportFilters, kExportFilterCount,
+                                         saveFilterIndex_, m.constants.SettingsFileName));
   if (choice.accepted) {
     saveFilterIndex_ = choice.filterIndex;
     ExportOutcome outcome = ExportOutcome::Unavailable;
