@@ -216,7 +216,15 @@ class TableAndGraphWindowTest : public QObject {
     QVERIFY(app->views.filtersOn);
     QVERIFY(graph.FilterButton(1)->isVisible());
     QCOMPARE(graph.FilterButton(4)->frameShadow(), QFrame::Sunken);
-    QTest::mouseClick(graph.FilterButton(1), Qt::LeftButton);
+    // A button acts on its click, not on the press, and not when released elsewhere.
+    QFrame* critical = graph.FilterButton(1);
+    QTest::mousePress(critical, Qt::LeftButton);
+    QCOMPARE(app->graphView.filterState, kShowAll);
+    QVERIFY(!app->graphView.dragging);
+    QTest::mouseRelease(critical, Qt::LeftButton, {}, QPoint(critical->width() + 30, 5));
+    QCOMPARE(app->graphView.filterState, kShowAll);
+    QCOMPARE(graph.FilterButton(4)->frameShadow(), QFrame::Sunken);
+    QTest::mouseClick(critical, Qt::LeftButton);
     QCOMPARE(app->graphView.filterState, kShowCritical);
     QCOMPARE(graph.FilterButton(1)->frameShadow(), QFrame::Sunken);
     QCOMPARE(graph.FilterButton(4)->frameShadow(), QFrame::Raised);

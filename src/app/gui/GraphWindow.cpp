@@ -139,16 +139,22 @@ void GraphWindow::ApplyHints() {
     panel_[k]->setToolTip(app_.views.hintsOn ? QString::fromLatin1(kFilterHints[k]) : QString());
 }
 
+// A filter button acts on a click: the left button released over the button it went down on.
+// The press itself is the button's own, so it starts no drag of the picture.
 bool GraphWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonPress &&
-      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-    for (int32_t k = 1; k <= 4; ++k) {
-      if (watched == panel_[k]) {
-        GraphWindowContext g = Context();
-        Perform(GraphFilterButtonClick(g, k));
-        return true;
-      }
+  const QEvent::Type type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
+    return QWidget::eventFilter(watched, event);
+  const auto* mouse = static_cast<QMouseEvent*>(event);
+  if (mouse->button() != Qt::LeftButton) return QWidget::eventFilter(watched, event);
+  for (int32_t k = 1; k <= 4; ++k) {
+    if (watched != panel_[k]) continue;
+    if (type == QEvent::MouseButtonRelease &&
+        panel_[k]->rect().contains(mouse->position().toPoint())) {
+      GraphWindowContext g = Context();
+      Perform(GraphFilterButtonClick(g, k));
     }
+    return true;
   }
   return QWidget::eventFilter(watched, event);
 }
