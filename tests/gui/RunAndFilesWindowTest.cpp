@@ -15,6 +15,7 @@
 #include "MainWindowControls.h"
 #include "app/AppState.h"
 #include "app/Commands.h"
+#include "app/gui/DesktopStart.h"
 #include "app/gui/MainWindow.h"
 #include "app/gui/UpDown.h"
 
@@ -239,6 +240,20 @@ class RunAndFilesWindowTest : public QObject {
     QCOMPARE(QString::fromStdString(app->model.constants.SettingsFileName),
              QString::fromStdString(Path("big.MFW")));
     QVERIFY(!QFile::exists(QString::fromStdString(Path("big.MFW"))));
+  }
+
+  void startUpWithoutMemoryTellsAndEnds() {
+    bool ran = false;
+    QVERIFY(!StartOrTellNoMemory(
+        [&] {
+          ran = true;
+          throw std::bad_alloc();
+        },
+        dialogs));
+    QVERIFY(ran);
+    QCOMPARE(dialogs.errors, std::vector<QString>{QString(kNotEnoughMemory)});
+    QVERIFY(StartOrTellNoMemory([] {}, dialogs));
+    QCOMPARE(dialogs.errors.size(), size_t{1});
   }
 
   void commandLineFileAtStartUp() {

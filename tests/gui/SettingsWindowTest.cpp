@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
@@ -224,6 +226,40 @@ class SettingsWindowTest : public QObject {
     flags.running = false;
   }
 
+  // The offscreen screen (800 x 800) is smaller than the window: the window fits it, and every
+  // control and the settings diagram can be scrolled into view.
+  void smallerScreenKeepsEverythingReachable() {
+    window->FitToScreen();
+    const QRect available = window->screen()->availableGeometry();
+    QVERIFY(available.width() < 1350);
+    QVERIFY(available.contains(window->frameGeometry()));
+    auto* scroll = window->findChild<QScrollArea*>();
+    QVERIFY(scroll);
+    QWidget* viewport = scroll->viewport();
+    const auto inView = [&](const QRect& inClient) {
+      const QRect there(window->Client().mapTo(viewport, inClient.topLeft()), inClient.size());
+      return viewport->rect().contains(there);
+    };
+    int controls = 0;
+    for (QWidget* control :
+         window->Client().findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+      if (control->isHidden()) continue;
+      ++controls;
+      // A report line wider than the view shows from its left edge, where its text begins.
+      QRect wanted = control->geometry();
+      if (wanted.width() > viewport->width()) wanted.setWidth(viewport->width() / 2);
+      scroll->ensureVisible(wanted.center().x(), wanted.center().y(), wanted.width() / 2 + 1,
+                            wanted.height() / 2 + 1);
+      QVERIFY2(inView(wanted), qPrintable(control->objectName()));
+    }
+    QVERIFY(controls >= 40);
+    const WeightDistribution& d = app->model.distribution;
+    const QRect diagram(QPoint(d.Left, d.Top), QPoint(d.Right, d.Bottom));
+    scroll->ensureVisible(diagram.center().x(), diagram.center().y(), diagram.width() / 2 + 1,
+                          diagram.height() / 2 + 1);
+    QVERIFY(inView(diagram));
+  }
+
   void closeQuery() {
     dialogs.confirmAnswer = false;
     QVERIFY(!window->close());
@@ -262,15 +298,15 @@ class SettingsWindowTest : public QObject {
     QCOMPARE(redInFrame(), 5);
 
     // Pressing and dragging move the cross and the parameters.
-    QTest::mousePress(window.get(), Qt::LeftButton, Qt::NoModifier,
+    QTest::mousePress(&window->Client(), Qt::LeftButton, Qt::NoModifier,
                       QPoint(d.Left + 20, d.Top + 70));
     QCOMPARE(d.P1, 20);
     QCOMPARE(d.P2, 70);
     QMouseEvent move(QEvent::MouseMove, QPointF(d.Left + 30, d.Top + 80),
-                     QPointF(window->mapToGlobal(QPoint(d.Left + 30, d.Top + 80))), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window.get(), &move);
-    QTest::mouseRelease(window.get(), Qt::LeftButton, Qt::NoModifier,
+                     QPointF(window->Client().mapToGlobal(QPoint(d.Left + 30, d.Top + 80))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window->Client(), &move);
+    QTest::mouseRelease(&window->Client(), Qt::LeftButton, Qt::NoModifier,
                         QPoint(d.Left + 30, d.Top + 80));
     QCOMPARE(d.P1, 30);
     QCOMPARE(d.P2, 80);
@@ -280,7 +316,7 @@ class SettingsWindowTest : public QObject {
     // Back to Constant: the red cross is gone, the parameters stay and the pointer does nothing.
     QTest::mouseClick(c.Shape(DistributionKind::Constant), Qt::LeftButton);
     QCOMPARE(redInFrame(), 0);
-    QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier,
+    QTest::mouseClick(&window->Client(), Qt::LeftButton, Qt::NoModifier,
                       QPoint(d.Left + 60, d.Top + 60));
     QCOMPARE(d.P1, 30);
   }

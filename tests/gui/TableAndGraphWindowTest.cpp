@@ -41,8 +41,8 @@ class TableAndGraphWindowTest : public QObject {
 
   // The first point of the main window (scanning rows of pixels) whose table hit passes test.
   std::optional<QPoint> FindTablePoint(const std::function<bool(const TableHit&)>& test) {
-    for (int y = 0; y < window->height(); y += 2)
-      for (int x = 0; x < window->width(); x += 3)
+    for (int y = 0; y < window->Client().height(); y += 2)
+      for (int x = 0; x < window->Client().width(); x += 3)
         if (test(HitTestTable(app->model, app->table, x, y))) return QPoint(x, y);
     return std::nullopt;
   }
@@ -135,9 +135,9 @@ class TableAndGraphWindowTest : public QObject {
     TableView& t = app->table;
     const auto band = FindTablePoint([](const TableHit& h) { return h.rowCode == -2; });
     QVERIFY(band);
-    QTest::mouseClick(window.get(), Qt::LeftButton, {}, *band);
+    QTest::mouseClick(&window->Client(), Qt::LeftButton, {}, *band);
     QVERIFY(t.predecessorView);
-    QTest::mouseClick(window.get(), Qt::LeftButton, {}, *band);
+    QTest::mouseClick(&window->Client(), Qt::LeftButton, {}, *band);
     QVERIFY(!t.predecessorView);
 
     // A relation cell of a node further down: the table jumps to the relation's other end.
@@ -147,12 +147,12 @@ class TableAndGraphWindowTest : public QObject {
         [](const TableHit& h) { return h.columnCode > 0 && h.rowCode > 0 && h.rowCode != 101; });
     QVERIFY(cell);
     const int32_t other = HitTestTable(app->model, t, cell->x(), cell->y()).rowCode;
-    QTest::mouseClick(window.get(), Qt::LeftButton, {}, *cell);
+    QTest::mouseClick(&window->Client(), Qt::LeftButton, {}, *cell);
     QCOMPARE(t.firstRow, std::min(other - 1, t.maxFirstRow));
     QCOMPARE(t.firstCol, 0);
 
     // The right button only names the help file.
-    QTest::mouseClick(window.get(), Qt::RightButton, {}, *cell);
+    QTest::mouseClick(&window->Client(), Qt::RightButton, {}, *cell);
     QCOMPARE(dialogs.informations.size(), size_t{1});
     QCOMPARE(dialogs.informations[0],
              QString("For help please find \"VeskGen - User's Guide in brief.txt\""));
@@ -260,10 +260,10 @@ class TableAndGraphWindowTest : public QObject {
     const auto name =
         FindTablePoint([](const TableHit& h) { return h.columnCode == 0 && h.rowCode == 1; });
     QVERIFY(name);
-    QTest::mousePress(window.get(), Qt::LeftButton, {}, *name);
+    QTest::mousePress(&window->Client(), Qt::LeftButton, {}, *name);
     QCOMPARE(app->views.pressedNode, 1);
     QVERIFY(app->pointer.syncPending);
-    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, *name);
+    QTest::mouseRelease(&window->Client(), Qt::LeftButton, {}, *name);
     QCOMPARE(app->views.pressedNode, 0);
     QVERIFY(!app->pointer.syncPending);
   }
@@ -301,17 +301,17 @@ class TableAndGraphWindowTest : public QObject {
   void wheelOverTheTableAndTheGraph() {
     Generate();
     std::optional<QPoint> rows;
-    for (int y = 0; y < window->height() && !rows; y += 2)
+    for (int y = 0; y < window->Client().height() && !rows; y += 2)
       if (WheelZone(app->table, 400, y) == 2) rows = QPoint(400, y);
     QVERIFY(rows);
-    QTest::mouseMove(window.get(), *rows);
+    QTest::mouseMove(&window->Client(), *rows);
     QCOMPARE(app->pointer.x, rows->x());
-    Wheel(window.get(), *rows, -120, Qt::ShiftModifier);
+    Wheel(&window->Client(), *rows, -120, Qt::ShiftModifier);
     QCOMPARE(app->table.firstRow, 10);
     // A finer wheel steps once per whole notch.
-    Wheel(window.get(), *rows, 60);
+    Wheel(&window->Client(), *rows, 60);
     QCOMPARE(app->table.firstRow, 10);
-    Wheel(window.get(), *rows, 60);
+    Wheel(&window->Client(), *rows, 60);
     QCOMPARE(app->table.firstRow, 9);
 
     // Zoom and spacing keep the node under the pointer where it was, to within rounding.
@@ -375,6 +375,19 @@ class TableAndGraphWindowTest : public QObject {
     QDir::setCurrent(before);
     QCOMPARE(dialogs.errors.size(), size_t{1});
     QVERIFY(dialogs.errors[0].contains("MPP_Dictionary_HU.txt"));
+  }
+
+  // The registers keep the main window's outer width as the window was made, frame included,
+  // though the frame exists only once the window is shown.
+  void reproducingF12KeepsTheMainWindowsWidth() {
+    const int startWidth = window->frameGeometry().width();
+    QVERIFY(startWidth > window->width());  // the platform frames its windows
+    window->resize(window->width() - 100, window->height());
+    ShowGraph();
+    QTest::keyClick(window.get(), Qt::Key_F12);
+    QCOMPARE(window->Arrangements().f12.main.width, startWidth);
+    QCOMPARE(window->frameGeometry().width(), startWidth);
+    QCOMPARE(window->Graph().frameGeometry().x(), startWidth - 16);
   }
 
   void desktopArrangements() {

@@ -79,8 +79,11 @@ void GraphWindow::ShowWindow() {
   if (!shownBefore_) {
     shownBefore_ = true;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+      // On a screen smaller than the window the window takes the screen's free area.
+      const QRect available = screen->availableGeometry();
+      resize(size().boundedTo(available.size() - (frameGeometry().size() - size())));
       QRect frame = frameGeometry();
-      frame.moveCenter(screen->availableGeometry().center());
+      frame.moveCenter(available.center());
       move(frame.topLeft());
     }
   }

@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cstdlib>
@@ -27,6 +29,10 @@ namespace {
 
 constexpr int32_t kClientWidth = 1350;
 constexpr int32_t kClientHeight = 720;
+// Below this the client area scrolls: every control, both diagrams and the table's heading
+// with a few rows stay reachable.
+constexpr int32_t kMinClientWidth = kClientWidth;
+constexpr int32_t kMinClientHeight = 520;
 
 QString Text(std::string_view s) {
   return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
@@ -65,13 +71,29 @@ MainWindow::MainWindow(AppState& app, Dialogs* dialogs, QWidget* parent)
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, QColor(192, 192, 192));
   setPalette(palette);
-  setAutoFillBackground(false);
-  setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
   resize(kClientWidth, kClientHeight);
-  surface_.Recreate(size());
-  panel_ =
-      new SettingsPanel(*this, app_, {[this] { TakeFocus(); }, [this] { DrawSettingsDiagram(); }});
+
+  // The client area holds the controls and the drawing; on a screen smaller than the window
+  // it keeps its least size and scrolls.
+  client_ = new QWidget;
+  client_->setObjectName("ClientArea");
+  client_->setAttribute(Qt::WA_OpaquePaintEvent);
+  client_->setMinimumSize(kMinClientWidth, kMinClientHeight);
+  client_->setMouseTracking(true);
+  client_->installEventFilter(this);
+  scroll_ = new QScrollArea(this);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setFocusPolicy(Qt::NoFocus);
+  scroll_->setWidgetResizable(true);
+  scroll_->setWidget(client_);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scroll_);
+  client_->resize(size());
+  surface_.Recreate(client_->size());
+  panel_ = new SettingsPanel(*client_, app_,
+                             {[this] { TakeFocus(); }, [this] { DrawSettingsDiagram(); }});
   panel_->Place(QFontMetrics(font()).height());
   connect(panel_->GenerateButton(), &QPushButton::clicked, this, &MainWindow::GenerateRunSlot);
   connect(panel_->RetrieveButton(), &QPushButton::clicked, this, &MainWindow::RetrieveCommandSlot);
@@ -82,7 +104,6 @@ MainWindow::MainWindow(AppState& app, Dialogs* dialogs, QWidget* parent)
 
   graph_ = std::make_unique<GraphWindow>(
       app_, [this](const TableCommandResult& result) { PerformTableResult(result); });
-  setMouseTracking(true);
 
   // Window creation, in order: the key-down hook, the reset, the settings on show, the table
   // scrolled home, the settings diagram placed, the histogram cleared.
@@ -96,12 +117,7 @@ MainWindow::MainWindow(AppState& app, Dialogs* dialogs, QWidget* parent)
   PlaceSettingsDiagram();
   app_.model.histogram.bins.fill(0);
   app_.model.histogram.scale = 100;
-
-  // The registers take the screen and the main window's width as the window is created.
-  const QRect screen =
-      QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect();
-  registers_ =
-      InitialArrangementRegisters(screen.width(), screen.height(), frameGeometry().width());
+  FitToScreen();
 
   timer_.setInterval(1000);
   connect(&timer_, &QTimer::timeout, this, &MainWindow::TimerTick);
@@ -173,6 +189,42 @@ void MainWindow::RefreshCaption() {
 void MainWindow::StartUp(const std::string& commandLineFile) {
   RunCommand([&] { RetrieveStartupFile(commands_, commandLineFile, openFilterIndex_); });
   setWindowTitle(QString("VeskGen - V. ") + Text(app_.model.constants.VersionText));
+  FitToScreen();
+}
+
+void MainWindow::FitToScreen() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect available = screen->availableGeometry();
+  // The frame is known only once the window is shown; before, it counts as none.
+  const QSize frame = frameGeometry().size() - size();
+  const QSize fitted = size().boundedTo(available.size() - frame);
+  if (fitted != size()) resize(fitted);
+  if (isVisible()) {
+    QRect outer = frameGeometry();
+    outer.moveLeft(
+        std::clamp(outer.left(), available.left(), available.right() + 1 - outer.width()));
+    outer.moveTop(
+        std::clamp(outer.top(), available.top(), available.bottom() + 1 - outer.height()));
+    move(outer.topLeft());
+  }
+  // The arrangement registers take the screen and the main window's width at creation; the
+  // frame is added when a register is first used (FramedRegisters).
+  registerScreen_ = screen->geometry().size();
+  registerClientWidth_ = width();
+  registersFramed_ = false;
+  registers_ = InitialArrangementRegisters(registerScreen_.width(), registerScreen_.height(),
+                                           registerClientWidth_);
+}
+
+ArrangementRegisters& MainWindow::FramedRegisters() {
+  if (!registersFramed_ && isVisible()) {
+    registersFramed_ = true;
+    const int32_t frameWidth = frameGeometry().width() - width();
+    registers_ = InitialArrangementRegisters(registerScreen_.width(), registerScreen_.height(),
+                                             registerClientWidth_ + frameWidth);
+  }
+  return registers_;
 }
 
 void MainWindow::TimerTick() {
@@ -204,7 +256,7 @@ void MainWindow::PlaceSettingsDiagram() {
 
 void MainWindow::DrawSettingsDiagram() {
   DrawFrequencyDiagram(surface_.Canvas(), app_.model.distribution, true);
-  update();
+  client_->update();
 }
 
 void MainWindow::DrawActualWeights() {
@@ -212,27 +264,56 @@ void MainWindow::DrawActualWeights() {
   DrawActualWeightsDiagram(surface_.Canvas(), app_.model.distribution, app_.model.histogram,
                            panels.StatisticsRect, panels.LegendRect,
                            app_.model.result.TrialCount > 0);
-  update();
+  client_->update();
 }
 
 TableAnchors MainWindow::Anchors() const {
   const QRect e = panel_->ExportButton()->geometry();
   const QRect edges = panel_->Edit(SettingsField::NumberOfEdges)->geometry();
-  return {e.x(), e.y(), e.height(), edges.x(), edges.y(), edges.width(), width(), height()};
+  return {e.x(),     e.y(),         e.height(),       edges.x(),
+          edges.y(), edges.width(), client_->width(), client_->height()};
 }
 
 void MainWindow::RedrawTableView(int32_t parts) {
   app_.table.canvas = &surface_.Canvas();
   veskgen::RedrawTableView(app_.model, app_.table, Anchors(), parts);
-  update();
+  client_->update();
 }
 
-void MainWindow::paintEvent(QPaintEvent*) {
-  surface_.Paint(*this);
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != client_) return QWidget::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::Paint:
+      surface_.Paint(*client_);
+      return true;
+    case QEvent::Resize:
+      OnClientResize();
+      return false;
+    case QEvent::MouseButtonPress:
+      OnMousePress(*static_cast<QMouseEvent*>(event));
+      return true;
+    case QEvent::MouseMove:
+      OnMouseMove(*static_cast<QMouseEvent*>(event));
+      return true;
+    case QEvent::MouseButtonRelease:
+      OnMouseRelease();
+      return true;
+    case QEvent::Wheel:
+      OnWheel(*static_cast<QWheelEvent*>(event));
+      return true;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+      // The window's keys are the key hook's; none of them scrolls the client area.
+      event->accept();
+      return true;
+    default:
+      return QWidget::eventFilter(watched, event);
+  }
 }
 
-void MainWindow::resizeEvent(QResizeEvent*) {
-  surface_.Recreate(size());
+void MainWindow::OnClientResize() {
+  surface_.Recreate(client_->size());
+  if (!panel_) return;  // still being made
   DrawSettingsDiagram();
   if (app_.model.TableAvailable()) {
     RedrawTableView(kRedrawAll);
@@ -305,7 +386,7 @@ void MainWindow::PerformTableResult(const TableCommandResult& result) {
   app_.table.canvas = &surface_.Canvas();
   if (result.redraw != 0 || result.nameCellNode > 0) {
     DrawTableResult(app_.model, app_.table, Anchors(), result);
-    update();
+    client_->update();
   }
   GraphWindowContext g = graph_->Context();
   switch (result.action) {
@@ -390,7 +471,7 @@ void MainWindow::PerformArrangementKey(int32_t functionKey, Qt::KeyboardModifier
       ArrangementCommandFor(functionKey, modifiers.shift, modifiers.ctrl, graph_->isVisible());
   if (!command || !dialogs_.Confirm(this, QString::fromLatin1(command->question.c_str()))) return;
   const std::optional<PlacementSteps> steps =
-      PerformArrangementCommand(registers_, *command, PlacementOf(*this, placementMode_),
+      PerformArrangementCommand(FramedRegisters(), *command, PlacementOf(*this, placementMode_),
                                 PlacementOf(*graph_, graph_->placementMode));
   if (steps)
     for (const PlacementStep& step : *steps) PerformPlacementStep(step);
@@ -425,38 +506,38 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 // ---- Pointer
 
-void MainWindow::mousePressEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
-  const MouseButton button = MouseButtonOf(event->button());
+void MainWindow::OnMousePress(const QMouseEvent& event) {
+  const QPoint p = event.position().toPoint();
+  const MouseButton button = MouseButtonOf(event.button());
   TableCommandContext c{app_.model, app_.table, app_.views, app_.pointer};
   TableCommandResult result = TableMouseDown(c, button, p.x(), p.y(), graph_->isVisible());
   result.clearFocus = false;
   PerformTableResult(result);
   if (button != MouseButton::Right && HitTest(app_.model.distribution, p.x(), p.y())) {
     SetParametersFromPointer(app_.model.distribution, surface_.Canvas(), p.x(), p.y());
-    update();
+    client_->update();
   }
   TakeFocus();
 }
 
-void MainWindow::mouseMoveEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
+void MainWindow::OnMouseMove(const QMouseEvent& event) {
+  const QPoint p = event.position().toPoint();
   if (app_.pointer.mouseDownOnMain && HitTest(app_.model.distribution, p.x(), p.y())) {
     SetParametersFromPointer(app_.model.distribution, surface_.Canvas(), p.x(), p.y());
-    update();
+    client_->update();
   }
   TableCommandContext c{app_.model, app_.table, app_.views, app_.pointer};
   TableMouseMove(c, p.x(), p.y());
 }
 
-void MainWindow::mouseReleaseEvent(QMouseEvent*) {
+void MainWindow::OnMouseRelease() {
   TableCommandContext c{app_.model, app_.table, app_.views, app_.pointer};
   PerformTableResult(TableMouseUp(c));
 }
 
-void MainWindow::wheelEvent(QWheelEvent* event) {
-  const int32_t notches = wheel_.Take(event->angleDelta().y());
-  const KeyModifiers modifiers = ModifiersOf(event->modifiers());
+void MainWindow::OnWheel(const QWheelEvent& event) {
+  const int32_t notches = wheel_.Take(event.angleDelta().y());
+  const KeyModifiers modifiers = ModifiersOf(event.modifiers());
   TableCommandContext c{app_.model, app_.table, app_.views, app_.pointer};
   for (int32_t k = 0; k < std::abs(notches); ++k)
     PerformTableResult(TableWheel(c, notches < 0, modifiers));

@@ -22,6 +22,8 @@
 #include "app/gui/SettingsPanel.h"
 #include "app/gui/WheelNotches.h"
 
+class QScrollArea;
+
 namespace veskgen {
 
 class MainWindow : public QWidget {
@@ -33,8 +35,11 @@ class MainWindow : public QWidget {
   ~MainWindow() override;
 
   // The last steps of the window's creation: the settings file named on the command line
-  // (empty for none), the caption, the drawing surfaces.
+  // (empty for none), the caption, the window fitted to the screen, the arrangement registers.
   void StartUp(const std::string& commandLineFile);
+  // A window larger than the screen's free area shrinks to it (its client area then scrolls)
+  // and, once shown, moves onto it; the arrangement registers take the width it then has.
+  void FitToScreen();
 
   // The relation table with its colour key and statistics panel (TableParts bits), placed
   // from the Export button and the NumberOfEdges input.
@@ -42,6 +47,8 @@ class MainWindow : public QWidget {
   TableAnchors Anchors() const;
   Canvas& DrawingCanvas() { return surface_.Canvas(); }
   const QImage& BackingImage() const { return surface_.Image(); }
+  // The drawing area with the controls, inside a scroll area; pointer events go to it.
+  QWidget& Client() { return *client_; }
   SettingsPanel& Panel() { return *panel_; }
   GraphWindow& Graph() { return *graph_; }
   const ArrangementRegisters& Arrangements() const { return registers_; }
@@ -58,19 +65,23 @@ class MainWindow : public QWidget {
   void EstimateFileSizesSlot();
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
+  // The client area's paint, size, pointer and wheel events.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
   void changeEvent(QEvent* event) override;
-  void wheelEvent(QWheelEvent* event) override;
 
  private:
   void InstallHooks();
   void RefreshCaption();
   void TakeFocus();
+
+  void OnClientResize();
+  void OnMousePress(const QMouseEvent& event);
+  void OnMouseMove(const QMouseEvent& event);
+  void OnMouseRelease();
+  void OnWheel(const QWheelEvent& event);
+  // The registers with the main window's frame, which exists only once the window is shown.
+  ArrangementRegisters& FramedRegisters();
 
   void DrawSettingsDiagram();
   void DrawActualWeights();
@@ -94,6 +105,8 @@ class MainWindow : public QWidget {
   RunContext run_;
   CommandContext commands_;
 
+  QScrollArea* scroll_ = nullptr;
+  QWidget* client_ = nullptr;
   BackingSurface surface_;
   SettingsPanel* panel_ = nullptr;  // owned by this window
   std::unique_ptr<KeyHook> keyHook_;
@@ -101,6 +114,9 @@ class MainWindow : public QWidget {
 
   std::unique_ptr<GraphWindow> graph_;
   ArrangementRegisters registers_;
+  QSize registerScreen_;
+  int32_t registerClientWidth_ = 0;
+  bool registersFramed_ = false;
   int32_t placementMode_ = 0;
   WheelNotches wheel_;
 
