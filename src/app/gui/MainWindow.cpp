@@ -18,6 +18,7 @@
 #include <cstdlib>
 
 #include "app/gui/QtInput.h"
+#include "app/gui/QtPlacement.h"
 #include "distributions/FrequencyDiagram.h"
 #include "files/FileError.h"
 #include "files/ProjectDictionary.h"
@@ -201,12 +202,13 @@ void MainWindow::FitToScreen() {
   const QSize fitted = size().boundedTo(available.size() - frame);
   if (fitted != size()) resize(fitted);
   if (isVisible()) {
-    QRect outer = frameGeometry();
-    outer.moveLeft(
-        std::clamp(outer.left(), available.left(), available.right() + 1 - outer.width()));
-    outer.moveTop(
-        std::clamp(outer.top(), available.top(), available.bottom() + 1 - outer.height()));
-    move(outer.topLeft());
+    // Onto the free area, its top-left corner first where the window cannot shrink enough.
+    const QRect outer = frameGeometry();
+    const int32_t left =
+        std::max(available.left(), std::min(outer.left(), available.right() + 1 - outer.width()));
+    const int32_t top =
+        std::max(available.top(), std::min(outer.top(), available.bottom() + 1 - outer.height()));
+    if (left != outer.left() || top != outer.top()) move(left, top);
   }
   // The arrangement registers take the screen and the main window's width at creation; the
   // frame is added when a register is first used (FramedRegisters).
@@ -425,46 +427,6 @@ void MainWindow::PerformTableResult(const TableCommandResult& result) {
 
 // ---- Desktop arrangements
 
-WindowPlacement MainWindow::PlacementOf(const QWidget& window, int32_t placementMode) const {
-  WindowPlacement p;
-  const QRect frame = window.frameGeometry();
-  p.left = frame.x();
-  p.top = frame.y();
-  p.width = frame.width();
-  p.height = frame.height();
-  const Qt::WindowStates state = window.windowState();
-  p.state = state & Qt::WindowMaximized   ? WindowState::Maximised
-            : state & Qt::WindowMinimized ? WindowState::Minimised
-                                          : WindowState::Normal;
-  p.placementMode = placementMode;
-  return p;
-}
-
-void MainWindow::PerformPlacementStep(const PlacementStep& step) {
-  QWidget& window = step.window == ArrangedWindow::Main ? static_cast<QWidget&>(*this) : *graph_;
-  const WindowPlacement& p = step.placement;
-  switch (step.kind) {
-    case PlacementStep::SetState:
-      window.setWindowState(p.state == WindowState::Maximised   ? Qt::WindowMaximized
-                            : p.state == WindowState::Minimised ? Qt::WindowMinimized
-                                                                : Qt::WindowNoState);
-      break;
-    case PlacementStep::SetBounds: {
-      // The stored bounds are the outer frame's; Qt sizes the client area.
-      const QRect frame = window.frameGeometry();
-      const int32_t extraWidth = frame.width() - window.width();
-      const int32_t extraHeight = frame.height() - window.height();
-      window.move(p.left, p.top);
-      window.resize(std::max(1, p.width - extraWidth), std::max(1, p.height - extraHeight));
-      break;
-    }
-    case PlacementStep::SetPlacementMode:
-      (step.window == ArrangedWindow::Main ? placementMode_ : graph_->placementMode) =
-          p.placementMode;
-      break;
-  }
-}
-
 void MainWindow::PerformArrangementKey(int32_t functionKey, Qt::KeyboardModifiers mods) {
   const KeyModifiers modifiers = ModifiersOf(mods);
   const std::optional<ArrangementCommand> command =
@@ -473,8 +435,13 @@ void MainWindow::PerformArrangementKey(int32_t functionKey, Qt::KeyboardModifier
   const std::optional<PlacementSteps> steps =
       PerformArrangementCommand(FramedRegisters(), *command, PlacementOf(*this, placementMode_),
                                 PlacementOf(*graph_, graph_->placementMode));
-  if (steps)
-    for (const PlacementStep& step : *steps) PerformPlacementStep(step);
+  if (!steps) return;
+  for (const PlacementStep& step : *steps) {
+    if (step.window == ArrangedWindow::Main)
+      ApplyPlacementStep(*this, placementMode_, step);
+    else
+      ApplyPlacementStep(*graph_, graph_->placementMode, step);
+  }
 }
 
 void MainWindow::changeEvent(QEvent* event) {

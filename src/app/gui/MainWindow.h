@@ -95,8 +95,6 @@ class MainWindow : public QWidget {
   void OnKeyPress(const QKeyEvent& event);
   void PerformTableResult(const TableCommandResult& result);
   void PerformArrangementKey(int32_t functionKey, Qt::KeyboardModifiers mods);
-  WindowPlacement PlacementOf(const QWidget& window, int32_t placementMode) const;
-  void PerformPlacementStep(const PlacementStep& step);
   void ShowFileError(const std::exception& error);
 
   AppState& app_;
