@@ -175,8 +175,8 @@ FieldMask ClickSpinner(GeneratorSettings& s, SettingsInputs& in, int32_t upDown,
     next = value > rule.upThreshold ? rule.highest : PacingIndexAbove(value);
   else
     next = value < rule.downThreshold ? rule.lowest : PacingIndexBelow(value);
-  in.position[upDown] = next;
-  value = PacingSteps[next];
+  in.position[upDown] = std::clamp(next, rule.lowest, rule.highest);
+  value = PacingSteps[in.position[upDown]];
   return Bit(field) | Tie(s, in, upDown);
 }
 
