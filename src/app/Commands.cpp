@@ -88,7 +88,11 @@ bool ApplySettingsFile(CommandContext& context) {
   model.histogram.bins.fill(0);
   model.histogram.scale = 100;
   if (context.hooks.setExportVisible) context.hooks.setExportVisible(false);
-  Run(context.hooks.redrawAfterRetrieval);
+  if (context.hooks.redrawTable) context.hooks.redrawTable(TableParts::FramePanels);
+  Run(context.hooks.drawFrequencyDiagram);
+  Run(context.hooks.drawActualWeightsDiagram);
+  Run(context.hooks.refreshCaptions);
+  Run(context.hooks.drawGraphIfVisible);
   return retrieved;
 }
 
@@ -129,8 +133,9 @@ void RetrieveCommand(CommandContext& context, std::string_view chosenPath, int32
     SetModel(d, static_cast<int32_t>(DistributionKind::Constant), 100, d.Left, d.Top, d.Right,
              d.Bottom, 50, 50);
     ShapeConstant(d);
+    // The graph view's defaults came with ResetToDefaults; its caption and picture with the
+    // refresh after the retrieval.
     ApplySettingsFile(context);
-    Run(context.hooks.resetGraphView);
   }
   Run(context.hooks.takeFocus);
 }

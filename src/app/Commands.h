@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/FrontEndHooks.h"
 #include "app/RunDriver.h"
 #include "app/SettingsCascade.h"
 #include "files/ProjectDictionary.h"
@@ -52,23 +53,13 @@ inline constexpr int32_t kExportFilterCount = 7;
 inline constexpr int32_t kMfwFilter = 5;
 inline constexpr int32_t kRcpspMaxFilter = 7;
 
-// View refreshes of the commands; none feeds back into them. Empty hooks do nothing.
-struct CommandHooks {
-  std::function<void()> takeFocus;
-  std::function<void()> showSettingsInputs;  // edit fields and spinners (boxes are core state)
-  std::function<void()> scrollTableHome;     // firstRow = firstCol = 0
-  std::function<void(bool visible)> setExportVisible;
-  std::function<void()> redrawAfterRetrieval;  // table frame and panels, both diagrams
-  std::function<void()> resetGraphView;        // defaults, caption, redraw when visible
-};
-
 struct CommandContext {
   ModelState& model;
   ProjectDictionary& dictionary;
   ViewFlags& views;
   StatusLines& status;
   SettingBoxes& boxes;
-  CommandHooks hooks;
+  FrontEndHooks hooks;
 };
 
 enum class ExportOutcome {

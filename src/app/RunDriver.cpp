@@ -57,7 +57,7 @@ void BeginRun(RunContext& run) {
                   s.settings.ConnectedForSure ? "Generating spanning tree ..." : "Processing ... ");
   for (int k = 2; k <= 6; ++k) run.status.Show(k, s.report.lines[k]);
   s.PumpMessages();
-  Call(run.hooks.redrawTable, kFramePanels);
+  Call(run.hooks.redrawTable, TableParts::FramePanels);
 }
 
 // Weights, potentials, report and statistics on the network on show, then every view.
@@ -74,9 +74,10 @@ void ComputeAndShow(RunContext& run, bool reseed) {
   ComputeWeightHistogram(s);
   Call(run.hooks.drawActualWeightsDiagram);
   for (int k = 1; k <= 6; ++k) run.status.Show(k, s.report.lines[k]);
-  Call(run.hooks.showSettings);
+  ShowSettingsOnBoxes(run.boxes, s.settings);
+  Call(run.hooks.showSettingsInputs);
   Call(run.hooks.scrollTableHome);
-  Call(run.hooks.redrawTable, kRedrawAll);
+  Call(run.hooks.redrawTable, TableParts::All);
   Call(run.hooks.drawFrequencyDiagram);
 }
 

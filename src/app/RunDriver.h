@@ -1,6 +1,6 @@
 // The two kinds of run (Generate, new weight set), stage by stage, with their status texts,
 // progress display and abort protocol. Works without a window: status texts go to six lines,
-// and every view refresh is an optional hook that a front end fills in.
+// and every view refresh is one of the front end's hooks.
 #pragma once
 
 #include <array>
@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "app/FrontEndHooks.h"
+#include "app/SettingsCascade.h"
 #include "model/ModelState.h"
 #include "views/ViewFlags.h"
 
@@ -27,28 +29,12 @@ class StatusLines {
   std::array<std::string, 7> lines_;
 };
 
-// Refresh points of a run; none of them feeds back into the run. Empty hooks do nothing.
-struct RunHooks {
-  std::function<void()> takeFocus;              // step 1
-  std::function<void(bool enabled)> setInputsEnabled;  // steps 2 and 9
-  std::function<void(int32_t parts)> redrawTable;      // RedrawTableView with TableParts bits
-  std::function<void()> scrollTableHome;        // firstRow = firstCol = 0
-  std::function<void()> drawActualWeightsDiagram;
-  std::function<void()> drawFrequencyDiagram;
-  std::function<void()> showSettings;           // settings into the inputs (status lines are set by the driver)
-  std::function<void(bool visible)> setExportVisible;  // Est F.Size and Export
-  std::function<void()> refreshCaptions;        // MainCaption and GraphCaption
-  std::function<void()> drawGraphIfVisible;     // DrawGraph(0) when the graph window is shown
-};
-
-inline constexpr int32_t kFramePanels = 1;  // the TableParts bit for frame, key and panel
-inline constexpr int32_t kRedrawAll = 31;
-
 struct RunContext {
   ModelState& model;
   ViewFlags& views;
   StatusLines& status;
-  RunHooks hooks;
+  SettingBoxes& boxes;
+  FrontEndHooks hooks;
   // Set from a run's first step to its last. The run pumps messages before the generator
   // sets `running`, so a key or click handled there could otherwise start a second run.
   bool inProgress = false;

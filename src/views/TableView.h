@@ -14,20 +14,9 @@
 #include "views/Panels.h"
 #include "views/PredecessorIndex.h"
 #include "views/RelationColours.h"
+#include "views/TableParts.h"
 
 namespace veskgen {
-
-struct TableParts {
-  static constexpr int32_t FramePanels = 1;  // layout, frame, colour key, statistics panel
-  static constexpr int32_t Headings = 2;
-  static constexpr int32_t ColumnNumbers = 4;
-  static constexpr int32_t RowLabels = 8;  // the four left columns of every visible row
-  static constexpr int32_t Cells = 16;
-  static constexpr int32_t All = 31;
-  static constexpr int32_t AllButFrame = 30;
-  static constexpr int32_t Rows = 24;     // vertical scrolling
-  static constexpr int32_t Columns = 20;  // horizontal scrolling
-};
 
 // Where the main window's controls are; the table and the panels are placed from them.
 struct TableAnchors {

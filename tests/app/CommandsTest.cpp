@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "../files/FilesFixture.h"
 #include "app/Commands.h"
@@ -91,6 +93,31 @@ TEST_F(Commands, RetrieveTakesTheFilterExtensionAndCascades) {
   EXPECT_TRUE(views.hintsOn);
   EXPECT_FALSE(exportVisible);
   EXPECT_EQ(ExportCommand(context, Path("x"), 1), ExportOutcome::Unavailable);
+}
+
+// A retrieval resets the view state and asks the front end for every view that shows the
+// settings or the network, in the order the desktop program draws them.
+TEST_F(Commands, RetrievalRefreshesTheViewsThroughTheHooks) {
+  WriteBytes("net.VeskS", "{ Test Settings }\r\nCutUp=9\r\n");
+  CommandContext context = Context();
+  std::vector<std::string> log;
+  int viewResets = 0;
+  model.resetViewState = [&] { ++viewResets; };
+  context.hooks.takeFocus = [&] { log.push_back("focus"); };
+  context.hooks.showSettingsInputs = [&] { log.push_back("inputs"); };
+  context.hooks.scrollTableHome = [&] { log.push_back("home"); };
+  context.hooks.setExportVisible = [&](bool on) { log.push_back(on ? "export on" : "export off"); };
+  context.hooks.redrawTable = [&](int32_t parts) {
+    log.push_back("table " + std::to_string(parts));
+  };
+  context.hooks.drawFrequencyDiagram = [&] { log.push_back("frequency"); };
+  context.hooks.drawActualWeightsDiagram = [&] { log.push_back("actual"); };
+  context.hooks.refreshCaptions = [&] { log.push_back("captions"); };
+  context.hooks.drawGraphIfVisible = [&] { log.push_back("graph"); };
+  RetrieveCommand(context, Path("net.VeskS"), 3);
+  EXPECT_EQ(viewResets, 1);
+  EXPECT_EQ(log, (std::vector<std::string>{"inputs", "home", "inputs", "export off", "table 1",
+                                           "frequency", "actual", "captions", "graph", "focus"}));
 }
 
 TEST_F(Commands, FailedRetrievalShowsTheTwoLines) {

@@ -107,7 +107,7 @@ class IoFaults : public testing::ScratchFolder {
   ViewFlags views;
   StatusLines status;
   SettingBoxes boxes;
-  RunContext run{model, views, status, {}};
+  RunContext run{model, views, status, boxes, {}};
 };
 
 TEST_F(IoFaults, ExportsToAFullDeviceFailAtTheLatestOnClose) {

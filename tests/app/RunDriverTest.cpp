@@ -25,7 +25,7 @@ bool EndsWith(const std::string& text, const std::string& suffix) {
 // A small generated network with a kept seed, a driver context and a log of every hook.
 class RunDriverTest : public ::testing::Test {
  protected:
-  RunDriverTest() : model(1'000), run{model, views, status, {}} {
+  RunDriverTest() : model(1'000), run{model, views, status, boxes, {}} {
     ResetToDefaults(model);
     model.settings.NumberOfNodes = 200;
     model.settings.NumberOfEdges = 400;
@@ -34,14 +34,14 @@ class RunDriverTest : public ::testing::Test {
   }
 
   void RecordHooks() {
-    RunHooks& h = run.hooks;
+    FrontEndHooks& h = run.hooks;
     h.takeFocus = [this] { log.push_back("focus"); };
     h.setInputsEnabled = [this](bool on) { log.push_back(on ? "inputs on" : "inputs off"); };
     h.redrawTable = [this](int32_t parts) { log.push_back("table " + std::to_string(parts)); };
     h.scrollTableHome = [this] { log.push_back("home"); };
     h.drawActualWeightsDiagram = [this] { log.push_back("actual"); };
     h.drawFrequencyDiagram = [this] { log.push_back("frequency"); };
-    h.showSettings = [this] { log.push_back("settings"); };
+    h.showSettingsInputs = [this] { log.push_back("settings"); };
     h.setExportVisible = [this](bool on) { log.push_back(on ? "export on" : "export off"); };
     h.refreshCaptions = [this] { log.push_back("captions"); };
     h.drawGraphIfVisible = [this] { log.push_back("graph"); };
@@ -58,6 +58,7 @@ class RunDriverTest : public ::testing::Test {
   ModelState model;
   ViewFlags views;
   StatusLines status;
+  SettingBoxes boxes;
   RunContext run;
   std::vector<std::string> log;
   int pumps = 0;
@@ -235,9 +236,10 @@ TEST_F(RunDriverTest, HooksDoNotChangeTheRun) {
   other.settings.NumberOfEdges = 400;
   ViewFlags otherViews;
   StatusLines otherStatus;
-  RunContext withHooks{other, otherViews, otherStatus, {}};
+  SettingBoxes otherBoxes;
+  RunContext withHooks{other, otherViews, otherStatus, otherBoxes, {}};
   int calls = 0;
-  withHooks.hooks.showSettings = [&] { ++calls; };
+  withHooks.hooks.showSettingsInputs = [&] { ++calls; };
   withHooks.hooks.redrawTable = [&](int32_t) { ++calls; };
   GenerateRun(withHooks);
 

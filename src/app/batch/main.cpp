@@ -18,6 +18,7 @@
 
 #include "app/Commands.h"
 #include "app/RunDriver.h"
+#include "app/StartUp.h"
 #include "app/batch/BatchOptions.h"
 #include "app/batch/InstanceSet.h"
 #include "app/batch/Manifest.h"
@@ -81,7 +82,7 @@ class Batch {
       : options_(options),
         model_(std::make_unique<ModelState>(MaxNodes)),
         progress_(!options.quiet && ::isatty(STDERR_FILENO)),
-        run_{*model_, views_, status_, {}},
+        run_{*model_, views_, status_, boxes_, {}},
         commands_{*model_, dictionary_, views_, status_, boxes_, {}},
         set_(options.sets, options.count) {}
 
@@ -90,7 +91,7 @@ class Batch {
       interruptAt_ = Stage::None;
       ::raise(SIGINT);
     }
-    StartUp();
+    StartUp(commands_);
     if (!options_.settingsFile.empty()) {
       if (const int failed = RetrieveSettingsFile()) return failed;
     }
@@ -151,19 +152,6 @@ class Batch {
   }
 
  private:
-  // What the desktop program does before its first window shows.
-  void StartUp() {
-    ModelState& model = *model_;
-    model.random.SeedFromClock();
-    ClearSuccessors(model.store);
-    ResetToDefaults(model);
-    InitWeightDistribution(model.distribution);
-    model.histogram.bins.fill(0);
-    model.histogram.scale = 100;
-    ResetProjectDictionary(dictionary_);
-    ShowSettings(commands_);
-  }
-
   int RetrieveSettingsFile() {
     int32_t openFilter = 3;
     try {

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "app/StartUp.h"
 #include "app/gui/QtInput.h"
 #include "app/gui/QtPlacement.h"
 #include "base/Version.h"
@@ -64,7 +65,7 @@ MainWindow::MainWindow(AppState& app, Dialogs* dialogs, QWidget* parent)
       app_(app),
       ownDialogs_(dialogs ? nullptr : std::make_unique<QtDialogs>()),
       dialogs_(dialogs ? *dialogs : *ownDialogs_),
-      run_{app.model, app.views, app.status, {}},
+      run_{app.model, app.views, app.status, app.boxes, {}},
       commands_{app.model, app.dictionary, app.views, app.status, app.boxes, {}},
       surface_(QFont("Arial", 8), QColor(192, 192, 192)) {
   setObjectName("TForm1");
@@ -107,18 +108,12 @@ MainWindow::MainWindow(AppState& app, Dialogs* dialogs, QWidget* parent)
   graph_ = std::make_unique<GraphWindow>(
       app_, [this](const TableCommandResult& result) { PerformTableResult(result); });
 
-  // Window creation, in order: the key-down hook, the reset, the settings on show, the table
-  // scrolled home, the settings diagram placed, the histogram cleared.
+  // Window creation, in order: the key-down hook, the programs' common start-up, the settings
+  // diagram placed.
   keyHook_ = std::make_unique<KeyHook>(*this, app_.model.flags,
                                        [this](const QKeyEvent& event) { OnKey(event); });
-  ClearSuccessors(app_.model.store);
-  ResetToDefaults(app_.model);
-  ShowSettings(commands_);
-  run_.hooks.scrollTableHome();
-  TakeFocus();
+  veskgen::StartUp(commands_);
   PlaceSettingsDiagram();
-  app_.model.histogram.bins.fill(0);
-  app_.model.histogram.scale = 100;
   FitToScreen();
 
   timer_.setInterval(1000);
@@ -136,7 +131,7 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::InstallHooks() {
-  RunHooks& hooks = run_.hooks;
+  FrontEndHooks hooks;
   hooks.takeFocus = [this] { TakeFocus(); };
   hooks.setInputsEnabled = [this](bool enabled) { panel_->SetInputsEnabled(enabled); };
   hooks.redrawTable = [this](int32_t parts) { RedrawTableView(parts); };
@@ -146,10 +141,7 @@ void MainWindow::InstallHooks() {
   };
   hooks.drawActualWeightsDiagram = [this] { DrawActualWeights(); };
   hooks.drawFrequencyDiagram = [this] { DrawSettingsDiagram(); };
-  hooks.showSettings = [this] {
-    ShowSettingsOnBoxes(app_.boxes, app_.model.settings);
-    panel_->ShowInputs();
-  };
+  hooks.showSettingsInputs = [this] { panel_->ShowInputs(); };
   hooks.setExportVisible = [this](bool visible) { panel_->SetExportVisible(visible); };
   hooks.refreshCaptions = [this] {
     RefreshCaption();
@@ -158,19 +150,8 @@ void MainWindow::InstallHooks() {
   hooks.drawGraphIfVisible = [this] {
     if (graph_->isVisible()) graph_->DrawPicture(GraphPicture::Normal);
   };
-
-  CommandHooks& commandHooks = commands_.hooks;
-  commandHooks.takeFocus = hooks.takeFocus;
-  commandHooks.showSettingsInputs = [this] { panel_->ShowInputs(); };
-  commandHooks.scrollTableHome = hooks.scrollTableHome;
-  commandHooks.setExportVisible = hooks.setExportVisible;
-  commandHooks.redrawAfterRetrieval = [this] {
-    RedrawTableView(kFramePanels);
-    DrawSettingsDiagram();
-    DrawActualWeights();
-    graph_->UpdateCaption();
-    if (graph_->isVisible()) graph_->DrawPicture(GraphPicture::Normal);
-  };
+  run_.hooks = hooks;
+  commands_.hooks = std::move(hooks);
 
   app_.status.onChange = [this](int line) {
     if (line >= 1 && line <= 6) panel_->ReportLabel(line)->setText(Text(app_.status[line]));
@@ -319,7 +300,7 @@ void MainWindow::OnClientResize() {
   if (!panel_) return;  // still being made
   DrawSettingsDiagram();
   if (app_.model.TableAvailable()) {
-    RedrawTableView(kRedrawAll);
+    RedrawTableView(TableParts::All);
     DrawActualWeights();
   }
 }

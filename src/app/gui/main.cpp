@@ -11,7 +11,6 @@
 #include "app/gui/Dialogs.h"
 #include "app/gui/MainWindow.h"
 #include "base/Version.h"
-#include "distributions/WeightDistribution.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
@@ -28,8 +27,6 @@ int main(int argc, char* argv[]) {
       [&] {
         try {
           app = std::make_unique<veskgen::AppState>(veskgen::MaxNodes);
-          app->model.random.SeedFromClock();
-          veskgen::InitWeightDistribution(app->model.distribution);
           window = std::make_unique<veskgen::MainWindow>(*app);
           window->StartUp(argc > 1 ? argv[1] : "");
         } catch (...) {
