@@ -13,7 +13,7 @@ namespace veskgen {
 struct FrontEndHooks {
   std::function<void()> takeFocus;
   std::function<void(bool enabled)> setInputsEnabled;  // while a run is in progress
-  std::function<void(int32_t parts)> redrawTable;      // RedrawTableView with TableParts bits
+  std::function<void(TableParts parts)> redrawTable;   // RedrawTableView
   std::function<void()> scrollTableHome;               // firstRow = firstCol = 0
   std::function<void()> drawActualWeightsDiagram;
   std::function<void()> drawFrequencyDiagram;

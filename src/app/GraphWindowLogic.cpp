@@ -29,7 +29,7 @@ GraphResponse ToggleFilters(GraphWindowContext& g) {
   if (g.model.projectEnd() <= 0) return {};
   const bool wasOn = g.flags.filtersOn;
   g.flags.filtersOn = !wasOn;
-  if (wasOn) g.view.filterState = kShowAll;
+  if (wasOn) g.view.filterState = GraphFilter::ShowAll;
   GraphResponse response = Redraw();
   response.updateCaption = true;
   return response;
@@ -92,9 +92,9 @@ GraphResponse GraphPaint() {
   return response;
 }
 
-GraphResponse GraphFilterButtonClick(GraphWindowContext& g, int32_t button) {
-  if (button < kShowCritical || button > kShowAll || g.view.filterState == button) return {};
-  g.view.filterState = static_cast<int8_t>(button);
+GraphResponse GraphFilterButtonClick(GraphWindowContext& g, GraphFilter button) {
+  if (g.view.filterState == button) return {};
+  g.view.filterState = button;
   GraphResponse response = Redraw();
   response.updateButtons = true;
   return response;
@@ -126,8 +126,9 @@ GraphResponse GraphKeyDown(GraphWindowContext& g, GraphKey key, bool ctrl) {
       if (!ctrl) {
         view.offsetY += view.clientHeight;
       } else {
-        if (s.alignMode <= 0) return {};
-        --s.alignMode;
+        if (s.alignMode == LevelAlignment::Top) return {};
+        s.alignMode =
+            s.alignMode == LevelAlignment::Bottom ? LevelAlignment::Centre : LevelAlignment::Top;
         RealignLevels(s);
       }
       return Redraw();
@@ -135,8 +136,9 @@ GraphResponse GraphKeyDown(GraphWindowContext& g, GraphKey key, bool ctrl) {
       if (!ctrl) {
         view.offsetY -= view.clientHeight;
       } else {
-        if (s.alignMode >= 2) return {};
-        ++s.alignMode;
+        if (s.alignMode == LevelAlignment::Bottom) return {};
+        s.alignMode =
+            s.alignMode == LevelAlignment::Top ? LevelAlignment::Centre : LevelAlignment::Bottom;
         RealignLevels(s);
       }
       return Redraw();
@@ -176,7 +178,7 @@ GraphResponse GraphKeyPress(GraphWindowContext& g, char key) {
   const ModelState& s = g.model;
   TableView& t = g.table;
   GraphResponse response;
-  int32_t& redraw = response.table.redraw;
+  TableParts& redraw = response.table.redraw;
   switch (key) {
     case 'F':
     case 'f':

@@ -63,8 +63,8 @@ struct GraphResponse {
 };
 
 struct FilterButtons {
-  bool visible = false;  // all four at once
-  int32_t pressed = 0;   // the button (1..4) shown lowered; the others raised
+  bool visible = false;                        // all four at once
+  GraphFilter pressed = GraphFilter::ShowAll;  // the button shown lowered; the others raised
 };
 
 struct GraphCaptionState {
@@ -73,15 +73,19 @@ struct GraphCaptionState {
 };
 
 inline constexpr const char* kGraphCaption = "VeskGen - Graph View";
-inline constexpr const char* kFilterHints[5] = {"", "Show Critical", "Show Determinant",
-                                                "Show All but Effectless", "Show All"};
+// The filter buttons' hints, in GraphFilter order.
+inline constexpr const char* kFilterHints[] = {"Show Critical", "Show Determinant",
+                                               "Show All but Effectless", "Show All"};
+inline const char* FilterHint(GraphFilter filter) {
+  return kFilterHints[static_cast<int32_t>(filter)];
+}
 
 FilterButtons FilterButtonsFor(const ModelState& s, const GraphView& view, const ViewFlags& flags);
 GraphCaptionState GraphCaption(const ModelState& s, const GraphView& view, const ViewFlags& flags);
 
 // Graph window events.
 GraphResponse GraphPaint();
-GraphResponse GraphFilterButtonClick(GraphWindowContext& g, int32_t button);
+GraphResponse GraphFilterButtonClick(GraphWindowContext& g, GraphFilter button);
 GraphResponse GraphKeyDown(GraphWindowContext& g, GraphKey key, bool ctrl);
 GraphResponse GraphKeyPress(GraphWindowContext& g, char key);
 GraphResponse GraphMouseDown(GraphWindowContext& g, MouseButton button, int32_t x, int32_t y);

@@ -13,7 +13,7 @@ int64_t Step(KeyModifiers m) {
   return m.ctrl ? (m.shift ? 1000 : 100) : (m.shift ? 10 : 1);
 }
 
-TableCommandResult Redraw(int32_t parts) {
+TableCommandResult Redraw(TableParts parts) {
   TableCommandResult r;
   r.redraw = parts;
   return r;
@@ -274,7 +274,7 @@ void ResetTableState(TableView& t, MainPointer& pointer) {
 
 void DrawTableResult(const ModelState& s, TableView& t, const TableAnchors& anchors,
                      const TableCommandResult& result) {
-  if (result.redraw != 0) RedrawTableView(s, t, anchors, result.redraw);
+  if (result.redraw != TableParts::None) RedrawTableView(s, t, anchors, result.redraw);
   if (result.nameCellNode > 0) DrawNameCell(s, t, result.nameCellNode, result.nameCellPressed);
 }
 

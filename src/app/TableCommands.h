@@ -45,7 +45,7 @@ struct MainPointer {
 };
 
 struct TableCommandResult {
-  int32_t redraw = 0;  // TableParts for RedrawTableView; 0 draws nothing
+  TableParts redraw = TableParts::None;  // for RedrawTableView
   // DrawNameCell(nameCellNode, nameCellPressed) after the redraw when nameCellNode > 0.
   int32_t nameCellNode = 0;
   bool nameCellPressed = false;

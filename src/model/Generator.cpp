@@ -485,7 +485,7 @@ void LevelledLayout(Generation& g, bool build) {
   layout[0] = {highestLevel, widest};
   for (int32_t level = 0; level <= highestLevel; ++level) {
     const int64_t spare = widest - pot[level].Late;
-    pot[level].Late = g.s.alignMode == 1 ? spare / 2 : g.s.alignMode == 2 ? spare : 0;
+    pot[level].Late = AlignmentOffset(g.s.alignMode, spare);
   }
   for (int32_t id = 1; id <= n; ++id)
     layout[id].Row += static_cast<int32_t>(pot[layout[id].Level].Late);

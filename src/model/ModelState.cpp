@@ -20,7 +20,7 @@ void ResetToDefaults(ModelState& state) {
   state.summary.nodes = 0;
   state.statistics.statisticsValid = false;
   state.potentials.projectEndNode = 0;
-  state.alignMode = 1;
+  state.alignMode = LevelAlignment::Centre;
   if (state.resetViewState) state.resetViewState();
 }
 

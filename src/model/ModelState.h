@@ -8,6 +8,7 @@
 #include "distributions/WeightDistribution.h"
 #include "model/GenerationResult.h"
 #include "model/GeneratorSettings.h"
+#include "model/LevelledLayout.h"
 #include "model/MessagePump.h"
 #include "model/NetworkStatistics.h"
 #include "model/NetworkStore.h"
@@ -28,7 +29,7 @@ struct ModelState {
   RunFlags flags;
   RandomSource random;
   MessagePump PumpMessages;
-  int8_t alignMode = 1;  // 0 top, 1 centre, 2 bottom
+  LevelAlignment alignMode = LevelAlignment::Centre;
   WeightDistribution distribution;
   PotentialSummary potentials;
   NetworkStatistics statistics;

@@ -168,17 +168,17 @@ void DrawGraph(Canvas& bitmap, const ModelState& s, const GraphView& view, const
       for (const SlotRef& ref : touching) DrawRelation(bitmap, s, view, pass, ref.tail, ref.slot);
     };
     if (s.maxEarly() > 0) {
-      const int8_t filter = view.filterState;
-      if (filter > 3) drawClass(Effectless);
-      if (filter > 2) drawClass(CanBeDeterminant);
-      if (filter > 1) {
+      const GraphFilter filter = view.filterState;
+      if (filter >= GraphFilter::ShowAll) drawClass(Effectless);
+      if (filter >= GraphFilter::ShowAllButEffectless) drawClass(CanBeDeterminant);
+      if (filter >= GraphFilter::ShowDeterminant) {
         drawClass(DeterminantLate);
         drawClass(DeterminantEarly);
         drawClass(DeterminantEarlyAndLate);
       }
       drawClass(Critical);
       DrawNodes(bitmap, s, view, 0, mode);
-      if (mode == 0 && filter == kShowCritical) {
+      if (mode == 0 && filter == GraphFilter::ShowCritical) {
         // The critical path once more, over the silver non-critical nodes.
         DrawRelationsOfClass(bitmap, s, view, Critical, 0);
         DrawNodes(bitmap, s, view, Critical, 0);
@@ -223,7 +223,7 @@ void DrawNodes(Canvas& canvas, const ModelState& s, const GraphView& view, int32
   const bool names = canvas.TextWidth(kProbe.substr(0, static_cast<size_t>(nameWidth))) <
                      RoundHalfEven(view.R() * z * 2.25);
   const bool dimNonCritical =
-      selected == 0 && view.filterState == kShowCritical && s.projectEnd() > 0;
+      selected == 0 && view.filterState == GraphFilter::ShowCritical && s.projectEnd() > 0;
   const int32_t w = view.clientWidth, h = view.clientHeight;
   const int32_t n = NodeCount(s);
   // In the overlay only the selected node is drawn; nothing else needs visiting.

@@ -142,8 +142,7 @@ void RealignLevels(ModelState& s) {
     const int32_t k = e.Level;
     e.Row = e.Row + 1 - low[k];
     const int32_t span = high[k] + 1 - low[k];
-    if (s.alignMode == 1) e.Row += (rows - span) / 2;
-    if (s.alignMode == 2) e.Row += rows - span;
+    e.Row += static_cast<int32_t>(AlignmentOffset(s.alignMode, rows - span));
   }
 }
 

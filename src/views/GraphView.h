@@ -24,11 +24,11 @@ inline constexpr int32_t kMinZoomIndex = 1, kMaxZoomIndex = 6;
 inline constexpr int32_t kMinNodeSizeIndex = 2, kMaxNodeSizeIndex = 5;
 inline constexpr int32_t kMinSpacingIndex = 1, kMaxSpacingIndex = 4;
 
-// filterState values: which relation classes the picture shows.
-inline constexpr int8_t kShowCritical = 1;
-inline constexpr int8_t kShowDeterminant = 2;
-inline constexpr int8_t kShowAllButEffectless = 3;
-inline constexpr int8_t kShowAll = 4;
+// Which relation classes the picture shows, each filter all that the one before shows and more.
+enum class GraphFilter : int8_t { ShowCritical, ShowDeterminant, ShowAllButEffectless, ShowAll };
+inline constexpr GraphFilter kGraphFilters[] = {
+    GraphFilter::ShowCritical, GraphFilter::ShowDeterminant, GraphFilter::ShowAllButEffectless,
+    GraphFilter::ShowAll};
 
 // The vertical alignment of the levels (alignMode) lives in ModelState, since the generator
 // lays the network out with it too.
@@ -39,7 +39,7 @@ struct GraphView {
   int32_t nodeSizeIndex = 3;
   int32_t spacingIndexX = 2;
   int32_t spacingIndexY = 2;  // always moves together with spacingIndexX
-  int8_t filterState = kShowAll;
+  GraphFilter filterState = GraphFilter::ShowAll;
   bool dragging = false;
   int32_t dragLastX = 0;
   int32_t dragLastY = 0;

@@ -6,16 +6,28 @@
 
 namespace veskgen {
 
-struct TableParts {
-  static constexpr int32_t FramePanels = 1;  // layout, frame, colour key, statistics panel
-  static constexpr int32_t Headings = 2;
-  static constexpr int32_t ColumnNumbers = 4;
-  static constexpr int32_t RowLabels = 8;  // the four left columns of every visible row
-  static constexpr int32_t Cells = 16;
-  static constexpr int32_t All = 31;
-  static constexpr int32_t AllButFrame = 30;
-  static constexpr int32_t Rows = 24;     // vertical scrolling
-  static constexpr int32_t Columns = 20;  // horizontal scrolling
+enum class TableParts : int32_t {
+  None = 0,
+  FramePanels = 1,  // layout, frame, colour key, statistics panel
+  Headings = 2,
+  ColumnNumbers = 4,
+  RowLabels = 8,  // the four left columns of every visible row
+  Cells = 16,
+  All = 31,
+  AllButFrame = 30,
+  Rows = 24,     // vertical scrolling
+  Columns = 20,  // horizontal scrolling
 };
+
+constexpr TableParts operator|(TableParts a, TableParts b) {
+  return static_cast<TableParts>(static_cast<int32_t>(a) | static_cast<int32_t>(b));
+}
+constexpr TableParts operator&(TableParts a, TableParts b) {
+  return static_cast<TableParts>(static_cast<int32_t>(a) & static_cast<int32_t>(b));
+}
+// Whether parts selects any of the pieces in of.
+constexpr bool Selects(TableParts parts, TableParts of) {
+  return (parts & of) != TableParts::None;
+}
 
 }  // namespace veskgen

@@ -142,10 +142,10 @@ int32_t TableNodeCount(const ModelState& s) {
   return std::clamp(s.settings.NumberOfNodes, 0, s.store.Capacity());
 }
 
-void RedrawTableView(const ModelState& s, TableView& t, const TableAnchors& a, int32_t parts) {
+void RedrawTableView(const ModelState& s, TableView& t, const TableAnchors& a, TableParts parts) {
   if (t.canvas == nullptr) return;
   Canvas& c = *t.canvas;
-  if (parts & TableParts::FramePanels) {
+  if (Selects(parts, TableParts::FramePanels)) {
     LayoutTable(s, t, c, a.exportLeft, a.exportTop + a.exportHeight + a.exportLeft, a.clientWidth,
                 a.clientHeight);
     const bool network = s.result.TrialCount > 0;
@@ -157,7 +157,7 @@ void RedrawTableView(const ModelState& s, TableView& t, const TableAnchors& a, i
   if (!s.TableAvailable()) return;
   DrawTable(s, t,
             parts & (TableParts::Headings | TableParts::ColumnNumbers | TableParts::RowLabels));
-  if (parts & TableParts::Cells) DrawCells(s, t);
+  if (Selects(parts, TableParts::Cells)) DrawCells(s, t);
 }
 
 void LayoutTable(const ModelState& s, TableView& t, Canvas& c, int32_t left, int32_t top,
@@ -197,7 +197,7 @@ void LayoutTable(const ModelState& s, TableView& t, Canvas& c, int32_t left, int
   c.SetFontColour(kBlack);
 }
 
-void DrawTable(const ModelState& s, TableView& t, int32_t parts) {
+void DrawTable(const ModelState& s, TableView& t, TableParts parts) {
   if (t.canvas == nullptr) return;
   Canvas& c = *t.canvas;
   // Other drawings share this canvas; the geometry was measured in this font and state.
@@ -205,9 +205,9 @@ void DrawTable(const ModelState& s, TableView& t, int32_t parts) {
   c.SetBrushStyle(BrushStyle::Solid);
   c.SetBrushColour(kWhite);
   c.SetPenColour(kBlack);
-  if (parts & TableParts::Headings) DrawHeadings(s, t, c);
-  if (parts & TableParts::ColumnNumbers) DrawColumnNumbers(t, c);
-  if (parts & TableParts::RowLabels) DrawRowLabels(s, t, c);
+  if (Selects(parts, TableParts::Headings)) DrawHeadings(s, t, c);
+  if (Selects(parts, TableParts::ColumnNumbers)) DrawColumnNumbers(t, c);
+  if (Selects(parts, TableParts::RowLabels)) DrawRowLabels(s, t, c);
   c.SetFontColour(kBlack);
 }
 

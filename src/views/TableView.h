@@ -72,12 +72,13 @@ struct TableView {
 int32_t TableNodeCount(const ModelState& s);
 
 // The main window's redraw entry.
-void RedrawTableView(const ModelState& s, TableView& t, const TableAnchors& anchors, int32_t parts);
+void RedrawTableView(const ModelState& s, TableView& t, const TableAnchors& anchors,
+                     TableParts parts);
 // Geometry from the measured probe, clamping of the scroll state, then the frame is cleared.
 void LayoutTable(const ModelState& s, TableView& t, Canvas& canvas, int32_t left, int32_t top,
                  int32_t right, int32_t bottom);
 // Headings, column numbers and row labels as selected by parts.
-void DrawTable(const ModelState& s, TableView& t, int32_t parts);
+void DrawTable(const ModelState& s, TableView& t, TableParts parts);
 void DrawCells(const ModelState& s, TableView& t);
 void BuildPredecessorWindow(const ModelState& s, TableView& t);
 void DrawNameCell(const ModelState& s, TableView& t, int32_t node, bool pressed);

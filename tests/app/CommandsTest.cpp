@@ -107,8 +107,8 @@ TEST_F(Commands, RetrievalRefreshesTheViewsThroughTheHooks) {
   context.hooks.showSettingsInputs = [&] { log.push_back("inputs"); };
   context.hooks.scrollTableHome = [&] { log.push_back("home"); };
   context.hooks.setExportVisible = [&](bool on) { log.push_back(on ? "export on" : "export off"); };
-  context.hooks.redrawTable = [&](int32_t parts) {
-    log.push_back("table " + std::to_string(parts));
+  context.hooks.redrawTable = [&](TableParts parts) {
+    log.push_back("table " + std::to_string(static_cast<int32_t>(parts)));
   };
   context.hooks.drawFrequencyDiagram = [&] { log.push_back("frequency"); };
   context.hooks.drawActualWeightsDiagram = [&] { log.push_back("actual"); };

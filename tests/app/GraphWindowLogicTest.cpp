@@ -39,13 +39,13 @@ struct GraphWindowTest : ::testing::Test {
 TEST_F(GraphWindowTest, CaptionAndFilterButtons) {
   EXPECT_EQ(GraphCaption(net.s, view, flags).caption, "VeskGen - Graph View");
   flags = {true, true, true, true};
-  view.filterState = 2;
+  view.filterState = GraphFilter::ShowDeterminant;
   GraphCaptionState state = GraphCaption(net.s, view, flags);
   EXPECT_EQ(state.caption,
             "VeskGen - Graph View   [F1: Hints On]   [F3: Synchronizing On]   [F4: Filters On]"
             "   [F5: Levels On]");
   EXPECT_TRUE(state.buttons.visible);
-  EXPECT_EQ(state.buttons.pressed, 2);
+  EXPECT_EQ(state.buttons.pressed, GraphFilter::ShowDeterminant);
   flags.hintsOn = flags.filtersOn = false;
   state = GraphCaption(net.s, view, flags);
   EXPECT_EQ(state.caption, "VeskGen - Graph View   [F3: Synchronizing On]   [F5: Levels On]");
@@ -56,14 +56,15 @@ TEST_F(GraphWindowTest, CaptionAndFilterButtons) {
 }
 
 TEST_F(GraphWindowTest, FilterButtonsRedrawOnlyOnChange) {
-  GraphResponse r = GraphFilterButtonClick(g, 4);
+  GraphResponse r = GraphFilterButtonClick(g, GraphFilter::ShowAll);
   EXPECT_EQ(r.picture, GraphPicture::Unchanged);
-  r = GraphFilterButtonClick(g, 1);
-  EXPECT_EQ(view.filterState, 1);
+  r = GraphFilterButtonClick(g, GraphFilter::ShowCritical);
+  EXPECT_EQ(view.filterState, GraphFilter::ShowCritical);
   EXPECT_EQ(r.picture, GraphPicture::Normal);
   EXPECT_TRUE(r.updateButtons);
   net.s.result.TrialCount = 0;  // the buttons and paint work without a network
-  EXPECT_EQ(GraphFilterButtonClick(g, 3).picture, GraphPicture::Normal);
+  EXPECT_EQ(GraphFilterButtonClick(g, GraphFilter::ShowAllButEffectless).picture,
+            GraphPicture::Normal);
   EXPECT_EQ(GraphPaint().picture, GraphPicture::Normal);
 }
 
@@ -116,24 +117,24 @@ TEST_F(GraphWindowTest, CtrlHomeAndEndCentreTheCriticalEnds) {
 
 TEST_F(GraphWindowTest, CtrlUpAndDownRealignWithinLimits) {
   net.Place(9, 2, 1);  // level 2 holds rows 1..2 now; P stays 3
-  net.s.alignMode = 0;
+  net.s.alignMode = LevelAlignment::Top;
   GraphResponse r = GraphKeyDown(g, GraphKey::Up, true);
   EXPECT_EQ(r.picture, GraphPicture::Unchanged);
-  EXPECT_EQ(net.s.alignMode, 0);
+  EXPECT_EQ(net.s.alignMode, LevelAlignment::Top);
   EXPECT_EQ(view.offsetY, 20);
   r = GraphKeyDown(g, GraphKey::Down, true);
   EXPECT_EQ(r.picture, GraphPicture::Normal);
-  EXPECT_EQ(net.s.alignMode, 1);
+  EXPECT_EQ(net.s.alignMode, LevelAlignment::Centre);
   EXPECT_EQ(net.s.store.Layout[7].Row, 1);
   EXPECT_EQ(net.s.store.Layout[9].Row, 1);  // (3 - 2) div 2 = 0
   GraphKeyDown(g, GraphKey::Down, true);
-  EXPECT_EQ(net.s.alignMode, 2);
+  EXPECT_EQ(net.s.alignMode, LevelAlignment::Bottom);
   EXPECT_EQ(net.s.store.Layout[8].Row, 3);
   EXPECT_EQ(GraphKeyDown(g, GraphKey::Down, true).picture, GraphPicture::Unchanged);
-  EXPECT_EQ(net.s.alignMode, 2);
+  EXPECT_EQ(net.s.alignMode, LevelAlignment::Bottom);
   GraphKeyDown(g, GraphKey::Up, true);
   GraphKeyDown(g, GraphKey::Up, true);
-  EXPECT_EQ(net.s.alignMode, 0);
+  EXPECT_EQ(net.s.alignMode, LevelAlignment::Top);
   EXPECT_EQ(net.s.store.Layout[8].Row, 2);
 }
 
@@ -152,10 +153,10 @@ TEST_F(GraphWindowTest, SwitchKeys) {
   // F4: on, pick the critical filter, off again shows all classes.
   r = GraphKeyDown(g, GraphKey::F4, false);
   EXPECT_TRUE(flags.filtersOn && r.updateCaption);
-  GraphFilterButtonClick(g, 1);
+  GraphFilterButtonClick(g, GraphFilter::ShowCritical);
   r = GraphKeyDown(g, GraphKey::F4, false);
   EXPECT_FALSE(flags.filtersOn);
-  EXPECT_EQ(view.filterState, 4);
+  EXPECT_EQ(view.filterState, GraphFilter::ShowAll);
   EXPECT_EQ(r.picture, GraphPicture::Normal);
   // Without potentials F4 does nothing at all.
   net.Finish(0, 0);
@@ -181,7 +182,7 @@ TEST_F(GraphWindowTest, WithoutNetworkOnlyF2Acts) {
   EXPECT_EQ(view.offsetX, 80);
   EXPECT_EQ(view.offsetY, 20);
   EXPECT_EQ(flags.hintsOn || flags.synchronizing || flags.levelsOn, false);
-  EXPECT_EQ(GraphKeyPress(g, 'P').table.redraw, 0);
+  EXPECT_EQ(GraphKeyPress(g, 'P').table.redraw, TableParts::None);
   EXPECT_FALSE(table.predecessorView);
   EXPECT_EQ(GraphWheel(g, true, false, false, 10, 10).picture, GraphPicture::Unchanged);
   EXPECT_EQ(GraphMouseDown(g, MouseButton::Left, 10, 10).picture, GraphPicture::Unchanged);
@@ -204,15 +205,16 @@ TEST_F(GraphWindowTest, LettersDriveTheTable) {
   // No last random relation: nothing moves, nothing is redrawn.
   table.firstCol = 3;
   r = GraphKeyPress(g, 'L');
-  EXPECT_EQ(r.table.redraw, 0);
+  EXPECT_EQ(r.table.redraw, TableParts::None);
   EXPECT_EQ(table.firstCol, 3);
   // The project end (node 9, the greatest early potential) comes as near the top as it can.
   net.Times(9, 10, 10);
   r = GraphKeyPress(g, 'f');
   EXPECT_EQ(table.firstRow, 6);
   EXPECT_EQ(r.table.redraw, TableParts::Rows);
-  EXPECT_EQ(GraphKeyPress(g, 'F').table.redraw, 0);  // already there
-  for (char other : {'W', 'w', 'x'}) EXPECT_EQ(GraphKeyPress(g, other).table.redraw, 0);
+  EXPECT_EQ(GraphKeyPress(g, 'F').table.redraw, TableParts::None);  // already there
+  for (char other : {'W', 'w', 'x'})
+    EXPECT_EQ(GraphKeyPress(g, other).table.redraw, TableParts::None);
 }
 
 TEST_F(GraphWindowTest, DragMovesEveryNodeByTheDelta) {
@@ -242,7 +244,7 @@ TEST_F(GraphWindowTest, RightButtonSelectsAndReleases) {
   EXPECT_EQ(r.picture, GraphPicture::Selection);
   EXPECT_EQ(r.selectedNode, 5);
   // Not synchronizing: the table is left alone.
-  EXPECT_EQ(r.table.redraw, 0);
+  EXPECT_EQ(r.table.redraw, TableParts::None);
   EXPECT_EQ(r.table.nameCellNode, 0);
   EXPECT_EQ(table.firstRow, 2);
   EXPECT_EQ(flags.pressedNode, 0);
@@ -262,7 +264,7 @@ TEST_F(GraphWindowTest, RightButtonSelectsAndReleases) {
   EXPECT_EQ(r.picture, GraphPicture::Normal);
   EXPECT_EQ(r.table.nameCellNode, 5);
   EXPECT_FALSE(r.table.nameCellPressed);
-  EXPECT_EQ(r.table.redraw, 0);
+  EXPECT_EQ(r.table.redraw, TableParts::None);
   EXPECT_EQ(flags.pressedNode, 0);
 
   // Node 9 cannot reach the top row: the last page shows it.

@@ -37,7 +37,9 @@ class RunDriverTest : public ::testing::Test {
     FrontEndHooks& h = run.hooks;
     h.takeFocus = [this] { log.push_back("focus"); };
     h.setInputsEnabled = [this](bool on) { log.push_back(on ? "inputs on" : "inputs off"); };
-    h.redrawTable = [this](int32_t parts) { log.push_back("table " + std::to_string(parts)); };
+    h.redrawTable = [this](TableParts parts) {
+      log.push_back("table " + std::to_string(static_cast<int32_t>(parts)));
+    };
     h.scrollTableHome = [this] { log.push_back("home"); };
     h.drawActualWeightsDiagram = [this] { log.push_back("actual"); };
     h.drawFrequencyDiagram = [this] { log.push_back("frequency"); };
@@ -240,7 +242,7 @@ TEST_F(RunDriverTest, HooksDoNotChangeTheRun) {
   RunContext withHooks{other, otherViews, otherStatus, otherBoxes, {}};
   int calls = 0;
   withHooks.hooks.showSettingsInputs = [&] { ++calls; };
-  withHooks.hooks.redrawTable = [&](int32_t) { ++calls; };
+  withHooks.hooks.redrawTable = [&](TableParts) { ++calls; };
   GenerateRun(withHooks);
 
   EXPECT_EQ(calls, 3);

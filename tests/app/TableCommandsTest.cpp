@@ -31,7 +31,7 @@ struct CommandsFixture : ::testing::Test {
     MakeNetwork(s, 5000);
     Redraw(TableParts::All);
   }
-  void Redraw(int32_t parts) {
+  void Redraw(TableParts parts) {
     canvas.ops.clear();
     RedrawTableView(s, t, anchors, parts);
   }
@@ -80,7 +80,7 @@ TEST_F(CommandsFixture, RowKeysStepPageAndStopAtTheEnds) {
                           {MainKey::Up, 0},
                           {MainKey::Home, 0}}) {
     t.firstRow = row;
-    EXPECT_EQ(Key(key, true, true).redraw + Key(key).redraw, 0);
+    EXPECT_EQ(Key(key, true, true).redraw | Key(key).redraw, TableParts::None);
     EXPECT_EQ(t.firstRow, row);
   }
   // Ctrl+Shift+Down twice from the last but one thousand rows
@@ -89,14 +89,14 @@ TEST_F(CommandsFixture, RowKeysStepPageAndStopAtTheEnds) {
   EXPECT_EQ(t.firstRow, 4900);
   EXPECT_EQ(Key(MainKey::Down, true, true).redraw, TableParts::Rows);
   EXPECT_EQ(t.firstRow, 4960);
-  EXPECT_EQ(Key(MainKey::Down, true, true).redraw, 0);
+  EXPECT_EQ(Key(MainKey::Down, true, true).redraw, TableParts::None);
 }
 
 TEST_F(CommandsFixture, TableKeysNeedTheTableAndNoFocus) {
-  EXPECT_EQ(Key(MainKey::Down, false, false, MainFocus::GenerateButton).redraw, 0);
-  EXPECT_EQ(Key(MainKey::Down, false, false, MainFocus::SettingsEdit).redraw, 0);
+  EXPECT_EQ(Key(MainKey::Down, false, false, MainFocus::GenerateButton).redraw, TableParts::None);
+  EXPECT_EQ(Key(MainKey::Down, false, false, MainFocus::SettingsEdit).redraw, TableParts::None);
   s.flags.running = true;
-  EXPECT_EQ(Key(MainKey::Down).redraw, 0);
+  EXPECT_EQ(Key(MainKey::Down).redraw, TableParts::None);
   EXPECT_EQ(t.firstRow, 0);
   s.flags.running = false;
   EXPECT_EQ(Key(MainKey::Enter, false, false, MainFocus::SettingsEdit).action,
@@ -105,10 +105,10 @@ TEST_F(CommandsFixture, TableKeysNeedTheTableAndNoFocus) {
 }
 
 TEST_F(CommandsFixture, ColumnKeysAndThePredecessorView) {
-  EXPECT_EQ(Key(MainKey::Left).redraw, 0);
+  EXPECT_EQ(Key(MainKey::Left).redraw, TableParts::None);
   for (int i = 0; i < 12; ++i) EXPECT_EQ(Key(MainKey::Right).redraw, TableParts::Columns);
   EXPECT_EQ(t.firstCol, 12);
-  EXPECT_EQ(Key(MainKey::Right).redraw, 0);
+  EXPECT_EQ(Key(MainKey::Right).redraw, TableParts::None);
   EXPECT_EQ(Key(MainKey::Left, true, true).redraw, TableParts::Columns);
   EXPECT_EQ(t.firstCol, 11);
   // the predecessor view scrolls past the bound until the next frame redraw
@@ -122,7 +122,7 @@ TEST_F(CommandsFixture, ColumnKeysAndThePredecessorView) {
   EXPECT_EQ(TableKeyPress(c, 's', MainFocus::GenerateButton).redraw, TableParts::AllButFrame);
   EXPECT_FALSE(t.predecessorView);
   EXPECT_EQ(t.firstCol, 0);
-  EXPECT_EQ(TableKeyPress(c, 'p', MainFocus::SettingsEdit).redraw, 0);
+  EXPECT_EQ(TableKeyPress(c, 'p', MainFocus::SettingsEdit).redraw, TableParts::None);
   EXPECT_FALSE(t.predecessorView);
 }
 
@@ -140,7 +140,8 @@ TEST_F(CommandsFixture, HomeAndEndSearchWithModifiers) {
   EXPECT_EQ(t.firstRow, 299);
   EXPECT_EQ(Key(MainKey::End, true, true).redraw, TableParts::Rows);
   EXPECT_EQ(t.firstRow, 99);
-  EXPECT_EQ(Key(MainKey::Home, true, true).redraw, 0);  // the only bandit node is on top
+  EXPECT_EQ(Key(MainKey::Home, true, true).redraw,
+            TableParts::None);  // the only bandit node is on top
 }
 
 TEST_F(CommandsFixture, ClicksSwitchViewsAndFollowRelations) {
@@ -167,11 +168,12 @@ TEST_F(CommandsFixture, ClicksSwitchViewsAndFollowRelations) {
   EXPECT_EQ(ClickCell(1, 2).redraw, TableParts::AllButFrame);
   EXPECT_EQ(t.firstRow, 11);
   // an empty cell does nothing
-  EXPECT_EQ(ClickCell(1, 3).redraw, 0);
+  EXPECT_EQ(ClickCell(1, 3).redraw, TableParts::None);
   EXPECT_EQ(t.firstRow, 11);
   // before the potential calculation has started clicks do nothing
   s.flags.potentialsStarted = false;
-  EXPECT_EQ(TableMouseDown(c, MouseButton::Left, kGridLeft + 10, kGridTop - 40, false).redraw, 0);
+  EXPECT_EQ(TableMouseDown(c, MouseButton::Left, kGridLeft + 10, kGridTop - 40, false).redraw,
+            TableParts::None);
   EXPECT_TRUE(t.predecessorView);
   EXPECT_TRUE(pointer.mouseDownOnMain);
 }
@@ -191,8 +193,8 @@ TEST_F(CommandsFixture, EarlyAndLateClicksBringTheDeterminingNodeToTheTop) {
   s.SetMaxEarly(7);
   Redraw(TableParts::All);
   t.firstCol = 1;
-  t.firstRow = 2;                         // node 3 on top
-  EXPECT_EQ(ClickLabel(1, 0).redraw, 0);  // nothing while projectEnd is 0
+  t.firstRow = 2;                                        // node 3 on top
+  EXPECT_EQ(ClickLabel(1, 0).redraw, TableParts::None);  // nothing while projectEnd is 0
   s.SetProjectEnd(7);
   EXPECT_EQ(ClickLabel(1, 0).redraw, TableParts::AllButFrame);
   EXPECT_EQ(t.firstRow, 1);
@@ -201,7 +203,7 @@ TEST_F(CommandsFixture, EarlyAndLateClicksBringTheDeterminingNodeToTheTop) {
   EXPECT_EQ(ClickLabel(1, 1).redraw, TableParts::AllButFrame);
   EXPECT_EQ(t.firstRow, 5);
   // the Late cell of a sink does nothing
-  EXPECT_EQ(ClickLabel(2, 1).redraw, 0);
+  EXPECT_EQ(ClickLabel(2, 1).redraw, TableParts::None);
   EXPECT_EQ(t.firstRow, 5);
 }
 
@@ -236,17 +238,17 @@ TEST_F(CommandsFixture, WheelScrollsByZone) {
   EXPECT_EQ(t.firstRow, 10);
   EXPECT_EQ(TableWheel(c, false, {true, true}).redraw, TableParts::Rows);
   EXPECT_EQ(t.firstRow, 0);
-  EXPECT_EQ(TableWheel(c, false, {}).redraw, 0);
+  EXPECT_EQ(TableWheel(c, false, {}).redraw, TableParts::None);
   TableMouseMove(c, kGridLeft + 10, kGridTop - 5);
   EXPECT_EQ(TableWheel(c, true, {}).redraw, TableParts::Columns);
   EXPECT_EQ(t.firstCol, 1);
   EXPECT_EQ(TableWheel(c, false, {}).redraw, TableParts::Columns);
-  EXPECT_EQ(TableWheel(c, false, {}).redraw, 0);
+  EXPECT_EQ(TableWheel(c, false, {}).redraw, TableParts::None);
   TableMouseMove(c, 2, 2);
-  EXPECT_EQ(TableWheel(c, true, {}).redraw, 0);
+  EXPECT_EQ(TableWheel(c, true, {}).redraw, TableParts::None);
   s.flags.generationFinished = false;
   TableMouseMove(c, kGridLeft + 10, kGridTop + 10);
-  EXPECT_EQ(TableWheel(c, true, {}).redraw, 0);
+  EXPECT_EQ(TableWheel(c, true, {}).redraw, TableParts::None);
 }
 
 TEST_F(CommandsFixture, CharacterCommandsAndMessages) {
@@ -265,12 +267,12 @@ TEST_F(CommandsFixture, CharacterCommandsAndMessages) {
   EXPECT_EQ(TableKeyPress(c, 'l', MainFocus::None).redraw, TableParts::AllButFrame);
   EXPECT_EQ(t.firstRow, 69);
   EXPECT_EQ(t.firstCol, 0);
-  EXPECT_EQ(TableKeyPress(c, 'L', MainFocus::None).redraw, 0);
-  EXPECT_EQ(TableKeyPress(c, 'F', MainFocus::None).redraw, 0);  // no potentials
-  EXPECT_EQ(TableKeyPress(c, 'J', MainFocus::None).redraw, 0);
+  EXPECT_EQ(TableKeyPress(c, 'L', MainFocus::None).redraw, TableParts::None);
+  EXPECT_EQ(TableKeyPress(c, 'F', MainFocus::None).redraw, TableParts::None);  // no potentials
+  EXPECT_EQ(TableKeyPress(c, 'J', MainFocus::None).redraw, TableParts::None);
 
   s.flags.running = true;
-  EXPECT_EQ(TableKeyPress(c, 'P', MainFocus::None).redraw, 0);
+  EXPECT_EQ(TableKeyPress(c, 'P', MainFocus::None).redraw, TableParts::None);
   EXPECT_TRUE(s.flags.abortRequested);
   EXPECT_FALSE(t.predecessorView);
   s.flags.running = false;

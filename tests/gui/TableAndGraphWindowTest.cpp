@@ -197,7 +197,8 @@ class TableAndGraphWindowTest : public QObject {
     QCOMPARE(graph.windowTitle(),
              QString("VeskGen - Graph View   [F1: Hints On]   [F3: Synchronizing On]"));
     QCOMPARE(c.Generate()->toolTip(), QString("Generate random network"));
-    QCOMPARE(graph.FilterButton(2)->toolTip(), QString("Show Determinant"));
+    QCOMPARE(graph.FilterButton(GraphFilter::ShowDeterminant)->toolTip(),
+             QString("Show Determinant"));
     // F2 in the graph window hides it.
     QTest::keyClick(&graph, Qt::Key_F2);
     QVERIFY(!graph.isVisible());
@@ -211,27 +212,27 @@ class TableAndGraphWindowTest : public QObject {
     Generate();
     ShowGraph();
     GraphWindow& graph = window->Graph();
-    QVERIFY(!graph.FilterButton(1)->isVisible());
+    QVERIFY(!graph.FilterButton(GraphFilter::ShowCritical)->isVisible());
     QTest::keyClick(window.get(), Qt::Key_F4);
     QVERIFY(app->views.filtersOn);
-    QVERIFY(graph.FilterButton(1)->isVisible());
-    QCOMPARE(graph.FilterButton(4)->frameShadow(), QFrame::Sunken);
+    QVERIFY(graph.FilterButton(GraphFilter::ShowCritical)->isVisible());
+    QCOMPARE(graph.FilterButton(GraphFilter::ShowAll)->frameShadow(), QFrame::Sunken);
     // A button acts on its click, not on the press, and not when released elsewhere.
-    QFrame* critical = graph.FilterButton(1);
+    QFrame* critical = graph.FilterButton(GraphFilter::ShowCritical);
     QTest::mousePress(critical, Qt::LeftButton);
-    QCOMPARE(app->graphView.filterState, kShowAll);
+    QVERIFY(app->graphView.filterState == GraphFilter::ShowAll);
     QVERIFY(!app->graphView.dragging);
     QTest::mouseRelease(critical, Qt::LeftButton, {}, QPoint(critical->width() + 30, 5));
-    QCOMPARE(app->graphView.filterState, kShowAll);
-    QCOMPARE(graph.FilterButton(4)->frameShadow(), QFrame::Sunken);
+    QVERIFY(app->graphView.filterState == GraphFilter::ShowAll);
+    QCOMPARE(graph.FilterButton(GraphFilter::ShowAll)->frameShadow(), QFrame::Sunken);
     QTest::mouseClick(critical, Qt::LeftButton);
-    QCOMPARE(app->graphView.filterState, kShowCritical);
-    QCOMPARE(graph.FilterButton(1)->frameShadow(), QFrame::Sunken);
-    QCOMPARE(graph.FilterButton(4)->frameShadow(), QFrame::Raised);
+    QVERIFY(app->graphView.filterState == GraphFilter::ShowCritical);
+    QCOMPARE(graph.FilterButton(GraphFilter::ShowCritical)->frameShadow(), QFrame::Sunken);
+    QCOMPARE(graph.FilterButton(GraphFilter::ShowAll)->frameShadow(), QFrame::Raised);
     QTest::keyClick(&graph, Qt::Key_F4);
     QVERIFY(!app->views.filtersOn);
-    QCOMPARE(app->graphView.filterState, kShowAll);
-    QVERIFY(!graph.FilterButton(1)->isVisible());
+    QVERIFY(app->graphView.filterState == GraphFilter::ShowAll);
+    QVERIFY(!graph.FilterButton(GraphFilter::ShowCritical)->isVisible());
   }
 
   void rightPressInTheGraphSelectsAndSynchronises() {

@@ -28,7 +28,7 @@ struct Case {
   bool noNegative = false;
   bool connected = true;
   bool singleCriticalPath = true;
-  int8_t alignMode = 1;
+  LevelAlignment alignMode = LevelAlignment::Centre;
   int32_t seed = 12345;
   std::string name = "";
 };
@@ -180,9 +180,9 @@ void ExpectFinishedNetwork(const ModelState& s) {
   EXPECT_EQ(layout[0].Row, widest);
   for (auto& [lv, r] : rows) {
     const int32_t count = static_cast<int32_t>(r.size());
-    const int32_t offset = s.alignMode == 0   ? 0
-                           : s.alignMode == 1 ? (widest - count) / 2
-                                              : widest - count;
+    const int32_t offset = s.alignMode == LevelAlignment::Top      ? 0
+                           : s.alignMode == LevelAlignment::Centre ? (widest - count) / 2
+                                                                   : widest - count;
     std::sort(r.begin(), r.end());
     for (int32_t i = 0; i < count; ++i) ASSERT_EQ(r[i], offset + i + 1) << "level " << lv;
   }
@@ -197,9 +197,16 @@ const std::vector<Case>& SettingsTable() {
       // the closing phase runs, and the sink step meets links that the source step made.
       {.nodes = 100, .edges = 100, .trunk = 100, .cutUp = 99, .name = "pieces of one node"},
       {.nodes = 200, .edges = 300, .trunk = 50, .cutUp = 1, .name = "pieces after a partial trunk"},
-      {.nodes = 999, .noMix = 40, .gtm = true, .alignMode = 0, .name = "GTM odd nodes mixed"},
+      {.nodes = 999,
+       .noMix = 40,
+       .gtm = true,
+       .alignMode = LevelAlignment::Top,
+       .name = "GTM odd nodes mixed"},
       {.trunk = 20, .gtm = true, .noNegative = true, .name = "GTM without negatives"},
-      {.rateOfNegative = 5, .upperTriangle = true, .alignMode = 2, .name = "upper triangle"},
+      {.rateOfNegative = 5,
+       .upperTriangle = true,
+       .alignMode = LevelAlignment::Bottom,
+       .name = "upper triangle"},
       {.noMix = 0, .noNegative = true, .name = "no negatives"},
       {.gtm = true, .connected = false, .singleCriticalPath = false, .name = "not connected"},
       {.rateOfNegative = 7, .singleCriticalPath = false, .name = "open ends"},

@@ -54,18 +54,20 @@ TEST(GraphRendering, ClassesInDrawingOrderUnderEachFilter) {
   GraphView view;
   ViewFlags flags;
   struct Case {
-    int8_t filter;
+    GraphFilter filter;
     std::vector<Rgb> pens;
   };
   for (const auto& c :
-       {Case{4,
+       {Case{GraphFilter::ShowAll,
              {colour::grey, colour::aqua, colour::green, colour::navy, colour::teal, colour::red}},
-        Case{3, {colour::aqua, colour::green, colour::navy, colour::teal, colour::red}},
-        Case{2, {colour::green, colour::navy, colour::teal, colour::red}}}) {
+        Case{GraphFilter::ShowAllButEffectless,
+             {colour::aqua, colour::green, colour::navy, colour::teal, colour::red}},
+        Case{GraphFilter::ShowDeterminant,
+             {colour::green, colour::navy, colour::teal, colour::red}}}) {
     view.filterState = c.filter;
     RecordingCanvas canvas;
     DrawGraph(canvas, net.s, view, flags, 0);
-    EXPECT_EQ(RelationPens(canvas), c.pens) << "filter " << int{c.filter};
+    EXPECT_EQ(RelationPens(canvas), c.pens) << "filter " << static_cast<int>(c.filter);
     EXPECT_EQ(OpsOf(canvas, DrawOp::LineTo).size(), 4 * c.pens.size());  // arrows
     ASSERT_FALSE(canvas.ops.empty());
     const DrawOp& clear = canvas.ops.front();
@@ -83,7 +85,7 @@ TEST(GraphRendering, CriticalFilterDrawsThePathAgainOverSilverNodes) {
   PlacedNetwork net(8);
   OneOfEachClass(net);
   GraphView view;
-  view.filterState = 1;
+  view.filterState = GraphFilter::ShowCritical;
   RecordingCanvas canvas;
   DrawGraph(canvas, net.s, view, ViewFlags{}, 0);
   EXPECT_EQ(RelationPens(canvas), (std::vector<Rgb>{colour::red, colour::red}));

@@ -176,16 +176,17 @@ TEST(GraphNavigation, RealignLevelsForEachAlignMode) {
   net.Place(8, 2, 5);
   net.s.store.Layout[0] = {2, 5};
   struct Case {
-    int8_t mode;
+    LevelAlignment mode;
     std::vector<int32_t> rows;
   };
-  for (const auto& c : {Case{0, {1, 2, 1, 2, 3, 4, 5, 1}}, Case{1, {2, 3, 1, 2, 3, 4, 5, 3}},
-                        Case{2, {4, 5, 1, 2, 3, 4, 5, 5}}}) {
+  for (const auto& c : {Case{LevelAlignment::Top, {1, 2, 1, 2, 3, 4, 5, 1}},
+                        Case{LevelAlignment::Centre, {2, 3, 1, 2, 3, 4, 5, 3}},
+                        Case{LevelAlignment::Bottom, {4, 5, 1, 2, 3, 4, 5, 5}}}) {
     net.s.alignMode = c.mode;
     RealignLevels(net.s);
     for (int32_t v = 1; v <= 8; ++v) {
       EXPECT_EQ(net.s.store.Layout[v].Row, c.rows[v - 1])
-          << "mode " << int{c.mode} << " node " << v;
+          << "mode " << static_cast<int>(c.mode) << " node " << v;
       EXPECT_EQ(net.s.store.Layout[v].Level, v <= 2 ? 0 : v <= 7 ? 1 : 2);
     }
     EXPECT_EQ(net.s.store.Layout[0].Level, 2);
@@ -218,9 +219,9 @@ TEST(GraphViewState, ResetRestoresDefaultsThroughTheModelHook) {
   GraphView view;
   ViewFlags flags;
   s.resetViewState = [&] { ResetGraphViewState(view, flags); };
-  view = {5, 6, 3, 5, 4, 4, 1, true, 9, 9, 640, 480};
+  view = {5, 6, 3, 5, 4, 4, GraphFilter::ShowCritical, true, 9, 9, 640, 480};
   flags = {true, true, true, true, 7};
-  s.alignMode = 2;
+  s.alignMode = LevelAlignment::Bottom;
   ResetToDefaults(s);
   EXPECT_EQ(view.offsetX, 80);
   EXPECT_EQ(view.offsetY, 20);
@@ -228,13 +229,13 @@ TEST(GraphViewState, ResetRestoresDefaultsThroughTheModelHook) {
   EXPECT_EQ(view.nodeSizeIndex, 3);
   EXPECT_EQ(view.spacingIndexX, 2);
   EXPECT_EQ(view.spacingIndexY, 2);
-  EXPECT_EQ(view.filterState, 4);
+  EXPECT_EQ(view.filterState, GraphFilter::ShowAll);
   EXPECT_FALSE(view.dragging);
   EXPECT_EQ(view.dragLastX, 0);
   EXPECT_EQ(view.dragLastY, 0);
   EXPECT_EQ(view.clientWidth, 640);  // the window keeps its size
   EXPECT_EQ(view.clientHeight, 480);
-  EXPECT_EQ(s.alignMode, 1);
+  EXPECT_EQ(s.alignMode, LevelAlignment::Centre);
   EXPECT_FALSE(flags.hintsOn || flags.synchronizing || flags.filtersOn || flags.levelsOn);
   EXPECT_EQ(flags.pressedNode, 0);
 }

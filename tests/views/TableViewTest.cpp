@@ -29,7 +29,7 @@ struct TableFixture : ::testing::Test {
   TableView t;
 
   TableFixture() { t.canvas = &canvas; }
-  void Draw(int32_t cols, int32_t rows, int32_t parts = TableParts::All) {
+  void Draw(int32_t cols, int32_t rows, TableParts parts = TableParts::All) {
     canvas.ops.clear();
     RedrawTableView(s, t, AnchorsFor(cols, rows), parts);
   }

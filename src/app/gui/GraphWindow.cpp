@@ -23,9 +23,8 @@ struct FilterPanel {
   QColor colour;
 };
 
-// Panel1..Panel4.
-const std::array<FilterPanel, 5> kPanels = {{{0, 0, {}},
-                                             {16, 17, QColor(255, 0, 0)},
+// Panel1..Panel4, in GraphFilter order.
+const std::array<FilterPanel, 4> kPanels = {{{16, 17, QColor(255, 0, 0)},
                                              {39, 18, QColor(0, 128, 128)},
                                              {63, 18, QColor(0, 255, 255)},
                                              {87, 18, QColor(192, 192, 192)}}};
@@ -54,9 +53,9 @@ GraphWindow::GraphWindow(AppState& app, std::function<void(const TableCommandRes
     size = size.expandedTo(screen->size());
   surface_.Recreate(size);
 
-  for (int32_t k = 1; k <= 4; ++k) {
+  for (int32_t k = 0; k < 4; ++k) {
     auto* panel = new QFrame(this);
-    panel->setObjectName(QString("Panel%1").arg(k));
+    panel->setObjectName(QString("Panel%1").arg(k + 1));
     panel->setGeometry(16, kPanels[k].top, 17, kPanels[k].height);
     panel->setFrameShape(QFrame::Panel);
     panel->setLineWidth(2);  // inner and outer bevel
@@ -66,7 +65,7 @@ GraphWindow::GraphWindow(AppState& app, std::function<void(const TableCommandRes
     panel->setPalette(palette);
     panel->installEventFilter(this);
     panel->setVisible(false);
-    panel_[k] = panel;
+    filterButton_[k] = panel;
   }
   app_.graphView.clientWidth = width();
   app_.graphView.clientHeight = height();
@@ -118,15 +117,17 @@ void GraphWindow::Perform(const GraphResponse& response) {
   else if (response.updateButtons)
     UpdateButtons();
   if (response.hintsChanged) ApplyHints();
-  if (tableResult_ && (response.table.redraw != 0 || response.table.nameCellNode > 0))
+  if (tableResult_ &&
+      (response.table.redraw != TableParts::None || response.table.nameCellNode > 0))
     tableResult_(response.table);
 }
 
 void GraphWindow::UpdateButtons() {
   const FilterButtons buttons = FilterButtonsFor(app_.model, app_.graphView, app_.views);
-  for (int32_t k = 1; k <= 4; ++k) {
-    panel_[k]->setFrameShadow(buttons.pressed == k ? QFrame::Sunken : QFrame::Raised);
-    panel_[k]->setVisible(buttons.visible);
+  for (GraphFilter filter : kGraphFilters) {
+    FilterButton(filter)->setFrameShadow(buttons.pressed == filter ? QFrame::Sunken
+                                                                   : QFrame::Raised);
+    FilterButton(filter)->setVisible(buttons.visible);
   }
 }
 
@@ -138,8 +139,9 @@ void GraphWindow::UpdateCaption() {
 }
 
 void GraphWindow::ApplyHints() {
-  for (int32_t k = 1; k <= 4; ++k)
-    panel_[k]->setToolTip(app_.views.hintsOn ? QString::fromLatin1(kFilterHints[k]) : QString());
+  for (GraphFilter filter : kGraphFilters)
+    FilterButton(filter)->setToolTip(app_.views.hintsOn ? QString::fromLatin1(FilterHint(filter))
+                                                        : QString());
 }
 
 // A filter button acts on a click: the left button released over the button it went down on.
@@ -150,12 +152,12 @@ bool GraphWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
   const auto* mouse = static_cast<QMouseEvent*>(event);
   if (mouse->button() != Qt::LeftButton) return QWidget::eventFilter(watched, event);
-  for (int32_t k = 1; k <= 4; ++k) {
-    if (watched != panel_[k]) continue;
+  for (GraphFilter filter : kGraphFilters) {
+    if (watched != FilterButton(filter)) continue;
     if (type == QEvent::MouseButtonRelease &&
-        panel_[k]->rect().contains(mouse->position().toPoint())) {
+        FilterButton(filter)->rect().contains(mouse->position().toPoint())) {
       GraphWindowContext g = Context();
-      Perform(GraphFilterButtonClick(g, k));
+      Perform(GraphFilterButtonClick(g, filter));
     }
     return true;
   }

@@ -37,7 +37,9 @@ class GraphWindow : public QWidget {
   void ShowWindow();
 
   const QImage& Bitmap() const { return surface_.Image(); }
-  QFrame* FilterButton(int32_t k) const { return panel_[k]; }
+  QFrame* FilterButton(GraphFilter filter) const {
+    return filterButton_[static_cast<int32_t>(filter)];
+  }
   int32_t placementMode = 0;
 
  protected:
@@ -54,7 +56,7 @@ class GraphWindow : public QWidget {
   AppState& app_;
   std::function<void(const TableCommandResult&)> tableResult_;
   BackingSurface surface_;
-  std::array<QFrame*, 5> panel_{};  // Panel1..Panel4
+  std::array<QFrame*, 4> filterButton_{};  // Panel1..Panel4, in GraphFilter order
   bool shownBefore_ = false;
   WheelNotches wheel_;
 };

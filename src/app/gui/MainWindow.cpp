@@ -134,7 +134,7 @@ void MainWindow::InstallHooks() {
   FrontEndHooks hooks;
   hooks.takeFocus = [this] { TakeFocus(); };
   hooks.setInputsEnabled = [this](bool enabled) { panel_->SetInputsEnabled(enabled); };
-  hooks.redrawTable = [this](int32_t parts) { RedrawTableView(parts); };
+  hooks.redrawTable = [this](TableParts parts) { RedrawTableView(parts); };
   hooks.scrollTableHome = [this] {
     app_.table.firstRow = 0;
     app_.table.firstCol = 0;
@@ -258,7 +258,7 @@ TableAnchors MainWindow::Anchors() const {
           edges.y(), edges.width(), client_->width(), client_->height()};
 }
 
-void MainWindow::RedrawTableView(int32_t parts) {
+void MainWindow::RedrawTableView(TableParts parts) {
   app_.table.canvas = &surface_.Canvas();
   veskgen::RedrawTableView(app_.model, app_.table, Anchors(), parts);
   client_->update();
@@ -368,7 +368,7 @@ void MainWindow::OnKeyPress(const QKeyEvent& event) {
 
 void MainWindow::PerformTableResult(const TableCommandResult& result) {
   app_.table.canvas = &surface_.Canvas();
-  if (result.redraw != 0 || result.nameCellNode > 0) {
+  if (result.redraw != TableParts::None || result.nameCellNode > 0) {
     DrawTableResult(app_.model, app_.table, Anchors(), result);
     client_->update();
   }

@@ -41,9 +41,9 @@ class MainWindow : public QWidget {
   // and, once shown, moves onto it; the arrangement registers take the width it then has.
   void FitToScreen();
 
-  // The relation table with its colour key and statistics panel (TableParts bits), placed
+  // The relation table with its colour key and statistics panel (the parts selected), placed
   // from the Export button and the NumberOfEdges input.
-  void RedrawTableView(int32_t parts);
+  void RedrawTableView(TableParts parts);
   TableAnchors Anchors() const;
   Canvas& DrawingCanvas() { return surface_.Canvas(); }
   const QImage& BackingImage() const { return surface_.Image(); }
