@@ -98,23 +98,8 @@ bool ApplySettingsFile(CommandContext& context) {
 
 void ShapeAppliedDistribution(WeightDistribution& distribution) {
   const DistributionHeader h = Snapshot(distribution);
-  SetModel(distribution, h.Kind, h.DiagramClasses, h.Left, h.Top, h.Right, h.Bottom, h.P1, h.P2);
-  switch (distribution.Kind) {
-    case DistributionKind::Constant:
-      ShapeConstant(distribution);
-      break;
-    case DistributionKind::Normal:
-      ShapeNormal(distribution);
-      break;
-    case DistributionKind::Fuzzy:
-      ShapeFuzzy(distribution);
-      break;
-    case DistributionKind::Beta:
-      ShapeBeta(distribution);
-      break;
-    case DistributionKind::Actual:
-      break;
-  }
+  SetModel(distribution, h);
+  if (distribution.Kind != DistributionKind::Actual) ShapeCurrentKind(distribution);
 }
 
 void RetrieveCommand(CommandContext& context, std::string_view chosenPath, int32_t filterIndex) {

@@ -30,6 +30,21 @@ void FinishShape(WeightDistribution& d) {
 
 }  // namespace
 
+std::string_view KindName(DistributionKind kind) {
+  const auto k = static_cast<size_t>(kind);
+  return k < kShapedKindNames.size() ? kShapedKindNames[k] : std::string_view("Actual");
+}
+
+bool ShapedKindOfName(std::string_view name, DistributionKind& kind) {
+  for (size_t k = 0; k < kShapedKindNames.size(); ++k) {
+    if (kShapedKindNames[k] == name) {
+      kind = static_cast<DistributionKind>(k);
+      return true;
+    }
+  }
+  return false;
+}
+
 void InitWeightDistribution(WeightDistribution& d) {
   ClearFrequencies(d);
   ClearQuantiles(d);

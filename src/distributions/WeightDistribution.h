@@ -5,10 +5,20 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace veskgen {
 
 enum class DistributionKind : int32_t { Constant = 0, Normal = 1, Fuzzy = 2, Beta = 3, Actual = 4 };
+
+// The names of the kinds a user can shape, in kind order, as settings files write them and the
+// settings diagram is captioned.
+inline constexpr std::array<std::string_view, 4> kShapedKindNames = {"Constant", "Normal", "Fuzzy",
+                                                                     "Beta"};
+// A kind's name; "Actual" for the weights observed in a network.
+std::string_view KindName(DistributionKind kind);
+// The shaped kind of a name, compared exactly; false for any other text ("Actual" included).
+bool ShapedKindOfName(std::string_view name, DistributionKind& kind);
 
 // The eight header words, in file order.
 struct DistributionHeader {

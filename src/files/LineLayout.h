@@ -45,15 +45,6 @@ inline int32_t DecimalLength(int64_t value) {
   return t + (u >= kPowers[t] ? 1 : 0) + (value < 0 ? 1 : 0);
 }
 
-// Letters of the name of node id at width: the width, or more for an id beyond it.
-inline int32_t NameLength(int32_t width, int32_t id) {
-  if (width > 5) width = 5;
-  const uint32_t m = id < 1 ? 0u : static_cast<uint32_t>(id) - 1u;
-  const int32_t letters = 1 + (m >= 26u) + (m >= 676u) + (m >= 17'576u) + (m >= 456'976u) +
-                          (m >= 11'881'376u) + (m >= 308'915'776u);
-  return letters > width ? letters : width;
-}
-
 // A piece of text repeated on many lines (a dictionary word): one of up to 16 bytes is copied
 // as one fixed 16-byte move, which the layouts' Room leaves space for.
 class TextPiece {
@@ -69,16 +60,6 @@ class TextPiece {
   std::string_view text_;
   std::array<char, 16> bytes_{};
 };
-
-// "AA", "AB", ... "ZZ": the names' letters two at a time.
-inline constexpr std::array<char, 2 * 26 * 26> kLetterPairs = [] {
-  std::array<char, 2 * 26 * 26> pairs{};
-  for (int32_t i = 0; i < 26 * 26; ++i) {
-    pairs[static_cast<size_t>(2 * i)] = NameLetters[i / 26];
-    pairs[static_cast<size_t>(2 * i + 1)] = NameLetters[i % 26];
-  }
-  return pairs;
-}();
 
 // The lines as text, built in place in the sink's buffer (or, for a line too long for it, in
 // the scratch line): pieces are copied without bounds checks, so the layout first declares,
@@ -112,20 +93,7 @@ class LineText {
     if (value > 0) *out_++ = '+';
     if (value != 0) Int(value);
   }
-  // Name letters are base-26 digits with "A" as zero, so padding is leading zeros; they are
-  // written two at a time from the right.
-  void Name(int32_t width, int32_t id) {
-    int32_t left = NameLength(width, id);
-    uint32_t m = id < 1 ? 0u : static_cast<uint32_t>(id) - 1u;
-    out_ += left;
-    char* p = out_;
-    for (; left >= 2; left -= 2) {
-      p -= 2;
-      std::memcpy(p, &kLetterPairs[2 * (m % 676)], 2);
-      m /= 676;
-    }
-    if (left == 1) p[-1] = NameLetters[m % 26];
-  }
+  void Name(int32_t width, int32_t id) { out_ += NodeNameTo(out_, width, id); }
   void EndLine() {
     if (inPlace_) {
       sink_.EndLineAt(out_);
@@ -159,7 +127,7 @@ class LineLength {
   void SignedWeight(int32_t value) {
     bytes_ += (value > 0 ? 1 : 0) + (value != 0 ? DecimalLength(value) : 0);
   }
-  void Name(int32_t width, int32_t id) { bytes_ += NameLength(width, id); }
+  void Name(int32_t width, int32_t id) { bytes_ += NodeNameLength(width, id); }
   void EndLine() { bytes_ += lineEndSize_; }
   int64_t bytes() const { return bytes_; }
 

@@ -13,13 +13,6 @@ namespace veskgen {
 
 namespace {
 
-constexpr std::array<std::string_view, 4> kKindNames = {"Constant", "Normal", "Fuzzy", "Beta"};
-
-std::string_view KindName(DistributionKind kind) {
-  const auto k = static_cast<int32_t>(kind);
-  return k >= 0 && k < 4 ? kKindNames[k] : std::string_view("Actual");
-}
-
 int32_t HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -121,20 +114,14 @@ bool ApplyRule(const KeyRule& rule, ModelState& state, std::string_view value) {
       return ApplyBool(state.settings.*rule.flag, value);
     case ValueKind::Integer:
       return ApplyRange(state.settings.*rule.number, value, rule.range.lowest, rule.range.highest);
-    case ValueKind::DistributionType:
+    case ValueKind::DistributionType: {
+      DistributionKind kind;
+      if (!ShapedKindOfName(value, kind)) return false;
       // The shape runs at once, with the parameters held at this moment.
-      if (value == kKindNames[0]) {
-        ShapeConstant(d);
-      } else if (value == kKindNames[1]) {
-        ShapeNormal(d);
-      } else if (value == kKindNames[2]) {
-        ShapeFuzzy(d);
-      } else if (value == kKindNames[3]) {
-        ShapeBeta(d);
-      } else {
-        return false;
-      }
+      d.Kind = kind;
+      ShapeCurrentKind(d);
       return true;
+    }
     case ValueKind::DistributionP1:
     case ValueKind::DistributionP2: {
       int32_t p = 0;
@@ -273,8 +260,8 @@ std::string AcceptedSettingValues(std::string_view key) {
     case ValueKind::Flag:
       return "true or false";
     case ValueKind::DistributionType:
-      return std::string(kKindNames[0]) + ", " + std::string(kKindNames[1]) + ", " +
-             std::string(kKindNames[2]) + " or " + std::string(kKindNames[3]);
+      return std::string(kShapedKindNames[0]) + ", " + std::string(kShapedKindNames[1]) + ", " +
+             std::string(kShapedKindNames[2]) + " or " + std::string(kShapedKindNames[3]);
     case ValueKind::Integer:
     case ValueKind::DistributionP1:
     case ValueKind::DistributionP2:

@@ -11,21 +11,6 @@ int32_t NameWidthFor(int32_t n) {
   return 5;
 }
 
-int NodeNameTo(char* out, int32_t width, int32_t id) {
-  if (width > 5) width = 5;
-  uint32_t m = id < 1 ? 0u : static_cast<uint32_t>(id) - 1u;
-  char digits[8];
-  int n = 0;
-  do {
-    digits[n++] = NameLetters[m % 26];
-    m /= 26;
-  } while (m > 0);
-  int len = 0;
-  for (int pad = width - n; pad > 0; --pad) out[len++] = 'A';
-  while (n > 0) out[len++] = digits[--n];
-  return len;
-}
-
 std::string NodeName(int32_t width, int32_t id) {
   char buffer[16];
   return std::string(buffer, NodeNameTo(buffer, width, id));

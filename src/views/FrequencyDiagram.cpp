@@ -13,19 +13,7 @@ constexpr Rgb kMediumGrey{160, 160, 164};
 }
 
 std::string_view DiagramKindName(DistributionKind kind) {
-  switch (kind) {
-    case DistributionKind::Constant:
-      return "Constant";
-    case DistributionKind::Normal:
-      return "Normal";
-    case DistributionKind::Fuzzy:
-      return "Fuzzy";
-    case DistributionKind::Beta:
-      return "Beta";
-    case DistributionKind::Actual:
-      break;
-  }
-  return "Weights but Bandits";
+  return kind == DistributionKind::Actual ? "Weights but Bandits" : KindName(kind);
 }
 
 void DrawFrequencyDiagram(Canvas& canvas, WeightDistribution& d, bool active) {

@@ -215,3 +215,26 @@ TEST(WeightDistribution, ActualKeepsItsObservedTable) {
 
 }  // namespace
 }  // namespace veskgen
+
+namespace veskgen {
+namespace {
+
+// One table names the kinds for the settings files and the diagram; only shaped kinds are read.
+TEST(DistributionKindNames, NameAndReadBack) {
+  for (DistributionKind kind : {DistributionKind::Constant, DistributionKind::Normal,
+                                DistributionKind::Fuzzy, DistributionKind::Beta}) {
+    DistributionKind read = DistributionKind::Actual;
+    EXPECT_TRUE(ShapedKindOfName(KindName(kind), read)) << KindName(kind);
+    EXPECT_EQ(read, kind);
+  }
+  EXPECT_EQ(KindName(DistributionKind::Beta), "Beta");
+  EXPECT_EQ(KindName(DistributionKind::Actual), "Actual");
+  DistributionKind read = DistributionKind::Normal;
+  for (const char* name : {"Actual", "beta", "Beta ", ""}) {
+    EXPECT_FALSE(ShapedKindOfName(name, read)) << name;
+    EXPECT_EQ(read, DistributionKind::Normal);
+  }
+}
+
+}  // namespace
+}  // namespace veskgen

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "model/ModelState.h"
 #include "model/NodeNames.h"
 #include "model/Pacing.h"
@@ -51,8 +53,12 @@ TEST(NodeNames, WidthsAndNames) {
   for (auto c : {Case{3, 1, "AAA"}, {3, 2, "AAB"}, {3, 26, "AAZ"}, {3, 27, "ABA"}, {3, 17'576, "ZZZ"},
                  {3, 17'577, "BAAA"}, {4, 1, "AAAA"}, {4, 17'577, "BAAA"}, {3, 0, "AAA"},
                  {3, -7, "AAA"}, {0, 1, "A"}, {0, 27, "BA"}, {9, 1, "AAAAA"},
-                 {5, 2'000'000, "EJUPB"}})
+                 {5, 2'000'000, "EJUPB"}, {3, 2'147'483'647, "GYTISYW"}}) {
     EXPECT_EQ(NodeName(c.width, c.id), c.name) << c.width << " " << c.id;
+    // Write and Count take their names from one rule.
+    EXPECT_EQ(NodeNameLength(c.width, c.id), static_cast<int32_t>(std::strlen(c.name)))
+        << c.width << " " << c.id;
+  }
 }
 
 TEST(NodeNames, GroupThousands) {
