@@ -153,7 +153,7 @@ TEST_F(IoFaults, DictionaryFilesThatCannotBeReadOrWritten) {
   const int outcome = AsUnprivileged([&] {
     CommandContext context = Context();
     const int refused =
-        RefusedWith([&] { ExportToFile(context, path, 4); }, kDictionaryFileName, EACCES);
+        RefusedWith([&] { ExportCommand(context, path, 4); }, kDictionaryFileName, EACCES);
     return refused != 0 ? refused : std::filesystem::exists(path) ? 3 : 0;
   });
   EXPECT_EQ(outcome, 0) << "1: exported, 2: another error, 3: file written, 100+: child";

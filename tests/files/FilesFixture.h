@@ -5,10 +5,12 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "files/ProjectDictionary.h"
 #include "model/ModelState.h"
@@ -65,6 +67,15 @@ inline void BuildThreeNodes(ModelState& s) {
   for (int i = 1; i <= 3; ++i) s.store.Potentials[i] = {early[i], early[i]};
   s.SetMaxEarly(7);
   s.SetProjectEnd(7);
+}
+
+// The names in a folder, hidden ones (temporary files) included, sorted.
+inline std::vector<std::string> FolderEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 // A scratch folder that is also the working directory while the test runs.
