@@ -31,7 +31,9 @@ LineReader::LineReader(const std::string& fileName, size_t lineLimit)
   struct stat info {};
   if (::stat(fileName.c_str(), &info) != 0) throw FileError::FromErrno(fileName, errno);
   RequireFileOrPipe(fileName, info);
-  // A named pipe without a writer blocks here until one comes or a signal arrives.
+  // A named pipe without a writer blocks here until one comes or a signal arrives; a stop
+  // requested before would not interrupt the wait.
+  if (S_ISFIFO(info.st_mode) && FileStopRequested()) throw FileInterrupted(fileName);
   for (;;) {
     fd_ = ::open(fileName.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
     if (fd_ >= 0) break;

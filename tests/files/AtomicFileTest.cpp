@@ -1,7 +1,5 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,32 +22,12 @@
 namespace veskgen {
 namespace {
 
+using testing::FileSizeLimit;
 using testing::FolderEntries;
 using testing::ReadBytes;
 using testing::WriteBytes;
 
 const std::string kPrevious = "the previous file\r\n";
-
-// A file size limit for this process while it lives, with SIGXFSZ ignored as the batch tool
-// ignores it: a write beyond the limit then fails with EFBIG, half way through the file.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    previousHandler_ = ::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    ::signal(SIGXFSZ, previousHandler_);
-  }
-
- private:
-  rlimit saved_{};
-  sighandler_t previousHandler_;
-};
 
 class AtomicWrites : public testing::ScratchFolder {
  protected:
