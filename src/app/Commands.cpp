@@ -3,6 +3,7 @@
 #include "distributions/WeightDistribution.h"
 #include "files/CommaSeparatedExport.h"
 #include "files/MfwExport.h"
+#include "files/RcpspMaxExport.h"
 #include "files/ReportFile.h"
 #include "files/SettingsFile.h"
 #include "model/SizeEstimates.h"
@@ -83,7 +84,15 @@ bool ApplySettingsFile(CommandContext& context) {
   for (int k = 3; k <= 6; ++k) lines[k].clear();
   ShowSettings(context);
 
-  WeightDistribution& distribution = model.distribution;
+  ShapeAppliedDistribution(model.distribution);
+  model.histogram.bins.fill(0);
+  model.histogram.scale = 100;
+  if (context.hooks.setExportVisible) context.hooks.setExportVisible(false);
+  Run(context.hooks.redrawAfterRetrieval);
+  return retrieved;
+}
+
+void ShapeAppliedDistribution(WeightDistribution& distribution) {
   const DistributionHeader h = Snapshot(distribution);
   SetModel(distribution, h.Kind, h.DiagramClasses, h.Left, h.Top, h.Right, h.Bottom, h.P1, h.P2);
   switch (distribution.Kind) {
@@ -102,11 +111,6 @@ bool ApplySettingsFile(CommandContext& context) {
     case DistributionKind::Actual:
       break;
   }
-  model.histogram.bins.fill(0);
-  model.histogram.scale = 100;
-  if (context.hooks.setExportVisible) context.hooks.setExportVisible(false);
-  Run(context.hooks.redrawAfterRetrieval);
-  return retrieved;
 }
 
 void RetrieveCommand(CommandContext& context, std::string_view chosenPath, int32_t filterIndex) {
@@ -154,6 +158,9 @@ ExportOutcome ExportToFile(CommandContext& context, std::string_view path, int32
       break;
     case 6:
       written = WriteReportFile(model, context.dictionary, ReportKind::VeskS);
+      break;
+    case kRcpspMaxFilter:
+      written = ExportRcpspMax(model);
       break;
     default:
       return ExportOutcome::Unavailable;
@@ -204,6 +211,7 @@ void EstimateFileSizes(CommandContext& context, DictionaryLoad dictionaryLoad) {
   CountReportFile(model, context.dictionary, ReportKind::VeskTXT);
   CountReportFile(model, context.dictionary, ReportKind::MPPTXT);
   CountReportFile(model, context.dictionary, ReportKind::MFW);
+  CountRcpspMax(model);
   BuildSizeReport(model);
   context.status.Show(5, model.report.lines[5]);
   context.status.Show(6, model.report.lines[6]);

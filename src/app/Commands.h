@@ -47,9 +47,11 @@ inline constexpr FileFilter kExportFilters[] = {
     {"Tab separated ( MPP ) text file", "*.MPPTXT", ".MPPTXT"},
     {"MFW ( plain text file )", "*.MFW", ".MFW"},
     {"VeskS ( settings text file )", "*.VeskS", ".VeskS"},
+    {"RCPSP/max ( ProGen/max schedule file )", "*.sch", ".sch"},
 };
-inline constexpr int32_t kExportFilterCount = 6;
+inline constexpr int32_t kExportFilterCount = 7;
 inline constexpr int32_t kMfwFilter = 5;
+inline constexpr int32_t kRcpspMaxFilter = 7;
 
 // View refreshes of the commands; none feeds back into them. Empty hooks do nothing.
 struct CommandHooks {
@@ -82,7 +84,7 @@ enum class ExportOutcome {
 std::string ChangeExtension(std::string_view path, std::string_view extension);
 // The path without its folders.
 std::string_view FileNamePart(std::string_view path);
-// The export filter (1..6) whose extension the path has, compared without regard to case;
+// The export filter (1..7) whose extension the path has, compared without regard to case;
 // 0 for none.
 int32_t ExportFilterOfExtension(std::string_view path);
 // The open dialog's filter (1..3) whose extension the path has, compared exactly; 0 for none.
@@ -95,6 +97,9 @@ void ShowSettings(CommandContext& context);
 // distribution shape, the cleared histogram, the export commands hidden. Returns the
 // retrieval's result. Throws FileError when the file cannot be read.
 bool ApplySettingsFile(CommandContext& context);
+// The final shape once settings items were applied: the distribution set again from its own
+// snapshot and shaped by its kind with the P1 and P2 it holds now (Actual is left as it is).
+void ShapeAppliedDistribution(WeightDistribution& distribution);
 // The Retrieve command once its dialog closed on chosenPath with filterIndex (1..3).
 // Nothing happens while a run is in progress.
 void RetrieveCommand(CommandContext& context, std::string_view chosenPath, int32_t filterIndex);
@@ -102,7 +107,7 @@ void RetrieveCommand(CommandContext& context, std::string_view chosenPath, int32
 // An ".MPPTXT" export reloads the dictionary first.
 ExportOutcome ExportCommand(CommandContext& context, std::string_view chosenPath,
                             int32_t filterIndex);
-// Export to path as given, by the writer of filterIndex (1..6). The dictionary is used as
+// Export to path as given, by the writer of filterIndex (1..7). The dictionary is used as
 // it stands: a caller that writes an ".MPPTXT" reloads it before (ReloadProjectDictionary).
 ExportOutcome ExportToFile(CommandContext& context, std::string_view path, int32_t filterIndex);
 // The command-line settings file at start-up; openFilterIndex follows an exact ".VeskTXT",

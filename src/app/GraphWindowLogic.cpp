@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "model/Rounding.h"
+#include "base/Rounding.h"
 #include "views/TableNavigation.h"
 
 namespace veskgen {
@@ -40,15 +40,6 @@ GraphResponse ToggleLevels(GraphWindowContext& g) {
   GraphResponse response = Redraw();
   response.updateCaption = true;
   return response;
-}
-
-// Unzoomed picture coordinates of a window point.
-int64_t Unzoomed(int32_t at, int32_t offset, double z) {
-  return RoundHalfEven((static_cast<double>(at) - offset) / z);
-}
-
-int32_t Offset(int32_t at, int64_t units, double z) {
-  return static_cast<int32_t>(at - RoundHalfEven(static_cast<double>(units) * z));
 }
 
 GraphResponse SelectNode(GraphWindowContext& g, int32_t x, int32_t y) {
@@ -250,32 +241,6 @@ GraphResponse GraphMouseUp(GraphWindowContext& g, MouseButton button, int32_t x,
   }
   if (button == MouseButton::Right && !g.view.dragging) return ReleaseSelection(g);
   return {};
-}
-
-void ZoomKeepingAnchor(GraphView& view, int32_t newZoomIndex, int32_t mx, int32_t my) {
-  const double before = view.Z();
-  const int64_t u = Unzoomed(mx, view.offsetX, before);
-  const int64_t v = Unzoomed(my, view.offsetY, before);
-  view.zoomIndex = newZoomIndex;
-  const double after = view.Z();
-  view.offsetX = Offset(mx, u, after);
-  view.offsetY = Offset(my, v, after);
-}
-
-void SpacingKeepingAnchor(GraphView& view, int32_t delta, int32_t mx, int32_t my) {
-  const double z = view.Z();
-  const int64_t u = Unzoomed(mx, view.offsetX, z);
-  const int64_t v = Unzoomed(my, view.offsetY, z);
-  // Both numerators take the level index; the two indexes are always equal.
-  const double next = LevelSpacing[view.spacingIndexX + delta];
-  const int64_t u2 =
-      RoundHalfEven(next * static_cast<double>(u) / LevelSpacing[view.spacingIndexX]);
-  const int64_t v2 =
-      RoundHalfEven(next * static_cast<double>(v) / LevelSpacing[view.spacingIndexY]);
-  view.spacingIndexX += delta;
-  view.spacingIndexY += delta;
-  view.offsetX = Offset(mx, u2, z);
-  view.offsetY = Offset(my, v2, z);
 }
 
 GraphResponse GraphWheel(GraphWindowContext& g, bool up, bool shift, bool ctrl, int32_t mx,

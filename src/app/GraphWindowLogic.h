@@ -90,11 +90,6 @@ GraphResponse GraphMouseUp(GraphWindowContext& g, MouseButton button, int32_t x,
 GraphResponse GraphWheel(GraphWindowContext& g, bool up, bool shift, bool ctrl, int32_t mx,
                          int32_t my);
 
-// The anchor (mx, my) stays over the same point of the picture, to within rounding.
-void ZoomKeepingAnchor(GraphView& view, int32_t newZoomIndex, int32_t mx, int32_t my);
-// Moves both spacing indexes by delta (+1 or -1).
-void SpacingKeepingAnchor(GraphView& view, int32_t delta, int32_t mx, int32_t my);
-
 // Main window: F2 shows or hides the graph window; F3, F4, F5 act only while it is visible.
 GraphResponse MainGraphKey(GraphWindowContext& g, GraphKey key, bool graphVisible);
 // The table's WindowAction::ShowNodeInGraph: node n is brought into view if it lies near an

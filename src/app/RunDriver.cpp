@@ -4,7 +4,7 @@
 #include "model/Generator.h"
 #include "model/NetworkStatistics.h"
 #include "model/NodeNames.h"
-#include "model/Rounding.h"
+#include "base/Rounding.h"
 #include "model/RunReport.h"
 #include "model/TimePotentials.h"
 #include "model/WeightAssignment.h"

@@ -149,6 +149,7 @@ class LineText {
 // The sizes of the lines, line ends included.
 class LineLength {
  public:
+  explicit LineLength(int32_t lineEndSize = 2) : lineEndSize_(lineEndSize) {}
   void Room(size_t) {}
   void Text(std::string_view text) { bytes_ += static_cast<int64_t>(text.size()); }
   void Text(const TextPiece& piece) { Text(piece.text()); }
@@ -159,18 +160,19 @@ class LineLength {
     bytes_ += (value > 0 ? 1 : 0) + (value != 0 ? DecimalLength(value) : 0);
   }
   void Name(int32_t width, int32_t id) { bytes_ += NameLength(width, id); }
-  void EndLine() { bytes_ += 2; }
+  void EndLine() { bytes_ += lineEndSize_; }
   int64_t bytes() const { return bytes_; }
 
  private:
   int64_t bytes_ = 0;
+  int32_t lineEndSize_;
 };
 
 // Runs layout(out) with the output of the sink's mode.
 template <typename Layout>
 void EmitLayout(LineSink& sink, LineBuilder& line, Layout&& layout) {
   if (sink.mode() == OutputMode::Count) {
-    LineLength length;
+    LineLength length(sink.LineEndSize());
     layout(length);
     sink.AddCounted(length.bytes());
   } else {

@@ -1,6 +1,7 @@
 // The one line sink of every export writer. In Write mode each line goes to the output file
-// with CR LF through a large buffer; in Count mode nothing is written and CountedSize adds
-// up the bytes the file would hold (text is bytes, so the count is exact).
+// with CR LF (or LF, for formats read elsewhere) through a large buffer; in Count mode nothing
+// is written and CountedSize adds up the bytes the file would hold (text is bytes, so the
+// count is exact).
 // Every file goes through an AtomicFile: the buffer is allocated first, the temporary file
 // is created at the first flush (after a writer's own set-up), and Close puts it in place of
 // the target. A failed write or close raises FileError, a stop request FileInterrupted; a
@@ -37,25 +38,31 @@ class LineSink {
   ~LineSink();
 
   OutputMode mode() const { return mode_; }
+  // Ends every line with LF alone from here on, in either mode.
+  void UseLfLineEnds() {
+    lineEnd_ = '\n';
+    lineEndSize_ = 1;
+  }
+  int32_t LineEndSize() const { return lineEndSize_; }
   // Bytes emitted so far, line ends included, in either mode.
   int64_t CountedSize() const { return countedSize_; }
 
   void EmitLine(std::string_view text) {
-    countedSize_ += static_cast<int64_t>(text.size()) + 2;
+    countedSize_ += static_cast<int64_t>(text.size()) + lineEndSize_;
     if (mode_ == OutputMode::Count) return;
     if (text.size() + 2 > kBufferSize - used_) {
       Flush();
       if (text.size() + 2 > kBufferSize) {
         WriteAll(text.data(), text.size());
-        WriteAll("\r\n", 2);
+        WriteAll("\r\n" + (2 - lineEndSize_), static_cast<size_t>(lineEndSize_));
         return;
       }
     }
     char* out = buffer_.get() + used_;
     text.copy(out, text.size());
-    out[text.size()] = '\r';
+    out[text.size()] = lineEnd_;
     out[text.size() + 1] = '\n';
-    used_ += text.size() + 2;
+    used_ += text.size() + static_cast<size_t>(lineEndSize_);
   }
 
   // Write mode, for a line built in place: whether a line of maxLength bytes fits the buffer,
@@ -67,10 +74,10 @@ class LineSink {
   }
   void EndLineAt(char* end) {
     const size_t size = static_cast<size_t>(end - (buffer_.get() + used_));
-    end[0] = '\r';
+    end[0] = lineEnd_;
     end[1] = '\n';
-    used_ += size + 2;
-    countedSize_ += static_cast<int64_t>(size) + 2;
+    used_ += size + static_cast<size_t>(lineEndSize_);
+    countedSize_ += static_cast<int64_t>(size) + lineEndSize_;
   }
 
   // Count mode: adds bytes of lines measured without being emitted.
@@ -88,6 +95,10 @@ class LineSink {
 
   OutputMode mode_;
   int64_t countedSize_ = 0;
+  // The first byte of the line end and its length: "\r" and 2 for CR LF, "\n" and 1 for LF.
+  // Both bytes are stored either way, so the line end costs no branch; only lineEndSize_ count.
+  char lineEnd_ = '\r';
+  int32_t lineEndSize_ = 2;
   std::unique_ptr<char[]> buffer_;
   std::optional<AtomicFile> file_;
   size_t used_ = 0;

@@ -13,7 +13,7 @@
 #include "files/TabSeparatedExport.h"
 #include "files/TextLine.h"
 #include "model/ModelState.h"
-#include "model/Rounding.h"
+#include "base/Rounding.h"
 
 namespace veskgen {
 

@@ -73,56 +73,120 @@ bool ApplyRange(int32_t& field, std::string_view value, int32_t lowest, int32_t 
   return true;
 }
 
-bool ApplyRange(int32_t& field, std::string_view value, SettingRange range, std::string* reason) {
-  return ApplyRange(field, value, range.lowest, range.highest, reason);
+enum class ValueKind { Flag, Integer, DistributionType, DistributionP1, DistributionP2 };
+
+// One key of the full form: where its value lives and what the reader accepts.
+struct KeyRule {
+  std::string_view name;
+  int32_t line;  // of the full form, 1..3
+  ValueKind kind;
+  bool GeneratorSettings::*flag = nullptr;
+  int32_t GeneratorSettings::*number = nullptr;
+  SettingRange range{};
+};
+
+using GS = GeneratorSettings;
+constexpr SettingRange kAnyInteger{INT32_MIN, INT32_MAX};
+constexpr SettingRange kParameterRange{0, 100};
+
+// The one list of the settings keys, in the order the writer emits them.
+constexpr std::array<KeyRule, kSettingsKeyCount> kKeyRules = {{
+    {"GTMSchemeFeatures", 1, ValueKind::Flag, &GS::GTMSchemeFeatures},
+    {"UpperTriangleCoding", 1, ValueKind::Flag, &GS::UpperTriangleCoding},
+    {"NoNegativeWeights", 1, ValueKind::Flag, &GS::NoNegativeWeights},
+    {"ConnectedForSure", 1, ValueKind::Flag, &GS::ConnectedForSure},
+    {"SingleCriticalPath", 1, ValueKind::Flag, &GS::SingleCriticalPath},
+    {"KeepRandomSeed", 1, ValueKind::Flag, &GS::KeepRandomSeed},
+    {"RandomSeed", 2, ValueKind::Integer, nullptr, &GS::RandomSeed, kAnyInteger},
+    {"Trunk[%]", 2, ValueKind::Integer, nullptr, &GS::Trunk, GS::TrunkRange},
+    {"CutUp", 2, ValueKind::Integer, nullptr, &GS::CutUp, GS::CutUpRange},
+    {"NoMix[%]", 2, ValueKind::Integer, nullptr, &GS::NoMix, GS::NoMixRange},
+    {"DistributionType", 2, ValueKind::DistributionType},
+    {"DistributionP1", 2, ValueKind::DistributionP1, nullptr, nullptr, kParameterRange},
+    {"DistributionP2", 2, ValueKind::DistributionP2, nullptr, nullptr, kParameterRange},
+    {"NumberOfNodes", 3, ValueKind::Integer, nullptr, &GS::NumberOfNodes, GS::NodesRange},
+    {"NumberOfEdges", 3, ValueKind::Integer, nullptr, &GS::NumberOfEdges, GS::EdgesRange},
+    {"RateOfNegative", 3, ValueKind::Integer, nullptr, &GS::RateOfNegative,
+     GS::RateOfNegativeRange},
+    {"RangeOfWeight", 3, ValueKind::Integer, nullptr, &GS::RangeOfWeight, GS::RangeOfWeightRange},
+    {"Tightening..[%]", 3, ValueKind::Integer, nullptr, &GS::Tightening, GS::TighteningRange},
+}};
+
+constexpr std::array<std::string_view, kSettingsKeyCount> kKeyNames = [] {
+  std::array<std::string_view, kSettingsKeyCount> names{};
+  for (size_t k = 0; k < names.size(); ++k) names[k] = kKeyRules[k].name;
+  return names;
+}();
+
+const KeyRule* FindKeyRule(std::string_view key) {
+  for (const KeyRule& rule : kKeyRules) {
+    if (rule.name == key) return &rule;
+  }
+  return nullptr;
+}
+
+bool ApplyRule(const KeyRule& rule, ModelState& state, std::string_view value,
+               std::string* reason) {
+  WeightDistribution& d = state.distribution;
+  switch (rule.kind) {
+    case ValueKind::Flag:
+      return ApplyBool(state.settings.*rule.flag, value, reason);
+    case ValueKind::Integer:
+      return ApplyRange(state.settings.*rule.number, value, rule.range.lowest, rule.range.highest,
+                        reason);
+    case ValueKind::DistributionType:
+      // The shape runs at once, with the parameters held at this moment.
+      if (value == kKindNames[0]) {
+        ShapeConstant(d);
+      } else if (value == kKindNames[1]) {
+        ShapeNormal(d);
+      } else if (value == kKindNames[2]) {
+        ShapeFuzzy(d);
+      } else if (value == kKindNames[3]) {
+        ShapeBeta(d);
+      } else {
+        return Refuse(reason, "not Constant, Normal, Fuzzy or Beta");
+      }
+      return true;
+    case ValueKind::DistributionP1:
+    case ValueKind::DistributionP2: {
+      int32_t p = 0;
+      if (!ApplyRange(p, value, rule.range.lowest, rule.range.highest, reason)) return false;
+      if (rule.kind == ValueKind::DistributionP1) {
+        SetParameters(d, p, -1, true);
+      } else {
+        SetParameters(d, -1, p, true);
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
+void AppendValue(LineBuilder& line, const KeyRule& rule, const GeneratorSettings& settings,
+                 const WeightDistribution& distribution) {
+  switch (rule.kind) {
+    case ValueKind::Flag:
+      AppendBool(line, settings.*rule.flag);
+      break;
+    case ValueKind::Integer:
+      AppendInt(line, settings.*rule.number);
+      break;
+    case ValueKind::DistributionType:
+      line += KindName(distribution.Kind);
+      break;
+    case ValueKind::DistributionP1:
+      AppendInt(line, distribution.P1);
+      break;
+    case ValueKind::DistributionP2:
+      AppendInt(line, distribution.P2);
+      break;
+  }
 }
 
 bool ApplySettingOrSayWhy(ModelState& state, ProjectDictionary& dictionary, std::string_view key,
                           std::string_view value, std::string* reason) {
-  GeneratorSettings& s = state.settings;
-  using GS = GeneratorSettings;
-  if (key == "GTMSchemeFeatures") return ApplyBool(s.GTMSchemeFeatures, value, reason);
-  if (key == "UpperTriangleCoding") return ApplyBool(s.UpperTriangleCoding, value, reason);
-  if (key == "NoNegativeWeights") return ApplyBool(s.NoNegativeWeights, value, reason);
-  if (key == "ConnectedForSure") return ApplyBool(s.ConnectedForSure, value, reason);
-  if (key == "SingleCriticalPath") return ApplyBool(s.SingleCriticalPath, value, reason);
-  if (key == "KeepRandomSeed") return ApplyBool(s.KeepRandomSeed, value, reason);
-  if (key == "RandomSeed") return ApplyRange(s.RandomSeed, value, INT32_MIN, INT32_MAX, reason);
-  if (key == "Trunk[%]") return ApplyRange(s.Trunk, value, GS::TrunkRange, reason);
-  if (key == "CutUp") return ApplyRange(s.CutUp, value, GS::CutUpRange, reason);
-  if (key == "NoMix[%]") return ApplyRange(s.NoMix, value, GS::NoMixRange, reason);
-  if (key == "NumberOfNodes") return ApplyRange(s.NumberOfNodes, value, GS::NodesRange, reason);
-  if (key == "NumberOfEdges") return ApplyRange(s.NumberOfEdges, value, GS::EdgesRange, reason);
-  if (key == "RateOfNegative")
-    return ApplyRange(s.RateOfNegative, value, GS::RateOfNegativeRange, reason);
-  if (key == "RangeOfWeight")
-    return ApplyRange(s.RangeOfWeight, value, GS::RangeOfWeightRange, reason);
-  if (key == "Tightening..[%]") return ApplyRange(s.Tightening, value, GS::TighteningRange, reason);
-  if (key == "DistributionType") {
-    WeightDistribution& d = state.distribution;
-    if (value == "Constant") {
-      ShapeConstant(d);
-    } else if (value == "Normal") {
-      ShapeNormal(d);
-    } else if (value == "Fuzzy") {
-      ShapeFuzzy(d);
-    } else if (value == "Beta") {
-      ShapeBeta(d);
-    } else {
-      return Refuse(reason, "not Constant, Normal, Fuzzy or Beta");
-    }
-    return true;
-  }
-  if (key == "DistributionP1" || key == "DistributionP2") {
-    int32_t p = 0;
-    if (!ApplyRange(p, value, 0, 100, reason)) return false;
-    if (key == "DistributionP1") {
-      SetParameters(state.distribution, p, -1, true);
-    } else {
-      SetParameters(state.distribution, -1, p, true);
-    }
-    return true;
-  }
+  if (const KeyRule* rule = FindKeyRule(key)) return ApplyRule(*rule, state, value, reason);
   DictKey dictKey;
   if (FindDictKey(key, dictKey)) {
     if (SetDictEntry(dictionary, dictKey, value)) return true;
@@ -186,18 +250,6 @@ std::string_view EncodingHint(std::string_view firstLine, bool utf16Seen) {
   if (firstLine.starts_with("\xEF\xBB\xBF"))
     return "the file starts with a UTF-8 byte order mark; save it without one";
   return {};
-}
-
-void AppendItem(LineBuilder& line, std::string_view key, bool value) {
-  line += key;
-  line += '=';
-  AppendBool(line, value);
-}
-
-void AppendItem(LineBuilder& line, std::string_view key, int64_t value) {
-  line += key;
-  line += '=';
-  AppendInt(line, value);
 }
 
 }  // namespace
@@ -281,48 +333,54 @@ bool RetrieveSettings(ModelState& state, ProjectDictionary& dictionary, Retrieva
   return success;
 }
 
+std::span<const std::string_view, kSettingsKeyCount> SettingsKeys() {
+  return kKeyNames;
+}
+
+std::string SettingValueText(const GeneratorSettings& settings,
+                             const WeightDistribution& distribution, std::string_view key) {
+  const KeyRule* rule = FindKeyRule(key);
+  if (rule == nullptr) return {};
+  LineBuilder line;
+  AppendValue(line, *rule, settings, distribution);
+  return std::string(line.view());
+}
+
+std::string AcceptedSettingValues(std::string_view key) {
+  const KeyRule* rule = FindKeyRule(key);
+  if (rule == nullptr) return {};
+  switch (rule->kind) {
+    case ValueKind::Flag:
+      return "true or false";
+    case ValueKind::DistributionType:
+      return std::string(kKindNames[0]) + ", " + std::string(kKindNames[1]) + ", " +
+             std::string(kKindNames[2]) + " or " + std::string(kKindNames[3]);
+    case ValueKind::Integer:
+    case ValueKind::DistributionP1:
+    case ValueKind::DistributionP2:
+      break;
+  }
+  if (rule->range.lowest == INT32_MIN && rule->range.highest == INT32_MAX)
+    return "an integer of 32 bits";
+  return "an integer from " + std::to_string(rule->range.lowest) + " to " +
+         std::to_string(rule->range.highest);
+}
+
 void EmitFullSettingsLines(LineSink& sink, const ModelState& state, LineBuilder& line) {
-  const GeneratorSettings& s = state.settings;
   line.clear();
-  AppendItem(line, "GTMSchemeFeatures", s.GTMSchemeFeatures);
-  line += "; ";
-  AppendItem(line, "UpperTriangleCoding", s.UpperTriangleCoding);
-  line += "; ";
-  AppendItem(line, "NoNegativeWeights", s.NoNegativeWeights);
-  line += "; ";
-  AppendItem(line, "ConnectedForSure", s.ConnectedForSure);
-  line += "; ";
-  AppendItem(line, "SingleCriticalPath", s.SingleCriticalPath);
-  line += "; ";
-  AppendItem(line, "KeepRandomSeed", s.KeepRandomSeed);
-  sink.EmitLine(line);
-
-  line.clear();
-  AppendItem(line, "RandomSeed", int64_t{s.RandomSeed});
-  line += "; ";
-  AppendItem(line, "Trunk[%]", int64_t{s.Trunk});
-  line += "; ";
-  AppendItem(line, "CutUp", int64_t{s.CutUp});
-  line += "; ";
-  AppendItem(line, "NoMix[%]", int64_t{s.NoMix});
-  line += "; DistributionType=";
-  line += KindName(state.distribution.Kind);
-  line += "; ";
-  AppendItem(line, "DistributionP1", int64_t{state.distribution.P1});
-  line += "; ";
-  AppendItem(line, "DistributionP2", int64_t{state.distribution.P2});
-  sink.EmitLine(line);
-
-  line.clear();
-  AppendItem(line, "NumberOfNodes", int64_t{s.NumberOfNodes});
-  line += "; ";
-  AppendItem(line, "NumberOfEdges", int64_t{s.NumberOfEdges});
-  line += "; ";
-  AppendItem(line, "RateOfNegative", int64_t{s.RateOfNegative});
-  line += "; ";
-  AppendItem(line, "RangeOfWeight", int64_t{s.RangeOfWeight});
-  line += "; ";
-  AppendItem(line, "Tightening..[%]", int64_t{s.Tightening});
+  int32_t lineNumber = kKeyRules.front().line;
+  for (const KeyRule& rule : kKeyRules) {
+    if (rule.line != lineNumber) {
+      sink.EmitLine(line);
+      line.clear();
+      lineNumber = rule.line;
+    } else if (line.size() > 0) {
+      line += "; ";
+    }
+    line += rule.name;
+    line += '=';
+    AppendValue(line, rule, state.settings, state.distribution);
+  }
   sink.EmitLine(line);
 }
 

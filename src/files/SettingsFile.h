@@ -1,18 +1,22 @@
 // The "Test Settings" block: its writer (the full form of three lines) and its reader, with
 // the one parser of "key=value" items separated by "; " that the dictionary reader shares.
 // The reader never reads past a line or a buffer, whatever the file holds; it applies every
-// accepted item and reports (false) any rejection, rolling nothing back.
+// accepted item and reports (false) any rejection, rolling nothing back. Writer, reader and
+// callers that check one value read the keys, their order and their rules from one table.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace veskgen {
 
+struct GeneratorSettings;
 struct ModelState;
 struct ProjectDictionary;
+struct WeightDistribution;
 class LineBuilder;
 class LineSink;
 
@@ -69,6 +73,17 @@ struct RetrievalNotes {
 // FileError when the file cannot be read.
 bool RetrieveSettings(ModelState& state, ProjectDictionary& dictionary,
                       RetrievalNotes* notes = nullptr);
+
+inline constexpr size_t kSettingsKeyCount = 18;
+
+// The keys of the full form, in the order the writer emits them (without the "Dict." keys).
+std::span<const std::string_view, kSettingsKeyCount> SettingsKeys();
+// The value of a settings key as the writer writes it; empty for any other key.
+std::string SettingValueText(const GeneratorSettings& settings,
+                             const WeightDistribution& distribution, std::string_view key);
+// What ApplySetting accepts for a settings key, for messages ("true or false", "an integer
+// from 0 to 100", ...); empty for any other key.
+std::string AcceptedSettingValues(std::string_view key);
 
 // The three settings lines of the full form (without the markers). line is scratch.
 void EmitFullSettingsLines(LineSink& sink, const ModelState& state, LineBuilder& line);

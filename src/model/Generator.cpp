@@ -5,7 +5,7 @@
 
 #include "model/Clock.h"
 #include "model/NodeNames.h"
-#include "model/Rounding.h"
+#include "base/Rounding.h"
 
 namespace veskgen {
 namespace {

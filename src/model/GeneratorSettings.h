@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/Version.h"
+
 namespace veskgen {
 
 struct SettingRange {
@@ -43,12 +45,11 @@ struct GeneratorSettings {
 // Program constants kept with the settings.
 struct SettingsConstants {
   std::string SettingsFileName = "Actual.VeskS";
-  std::string VersionText = "3.2";
+  std::string VersionText = kVersionText;
   int32_t VersionId = 20210503;
 };
 
 inline constexpr const char* kDefaultSettingsFileName = "Actual.VeskS";
-inline constexpr const char* kVersionText = "3.2";
 inline constexpr int32_t kVersionId = 20210503;
 
 }  // namespace veskgen

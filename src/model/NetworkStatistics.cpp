@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "model/ModelState.h"
-#include "model/Rounding.h"
+#include "base/Rounding.h"
 
 namespace veskgen {
 

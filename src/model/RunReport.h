@@ -25,8 +25,8 @@ struct RunSummary {
   int32_t zeroEdges = 0;
   int32_t sources = 0;
   int32_t sinks = 0;
-  // .Vesk, .VeskX, .VeskTXT, .MPPTXT, .MFW; 0 = not estimated or refused
-  std::array<int64_t, 5> SizeEstimates{};
+  // .Vesk, .VeskX, .VeskTXT, .MPPTXT, .MFW, .sch; 0 = not estimated or refused
+  std::array<int64_t, 6> SizeEstimates{};
   int32_t bandits = 0;
   bool noPositiveLoop = true;
 };
@@ -39,6 +39,7 @@ struct CountTotals {
   int64_t MPPTXT = 0;
   int64_t MFW = 0;
   int64_t VeskS = 0;
+  int64_t Sch = 0;
 };
 
 struct ModelState;

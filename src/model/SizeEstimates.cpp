@@ -17,6 +17,7 @@ void BuildSizeReport(ModelState& state) {
   estimates[2] = totals.VeskTXT + extra;
   estimates[3] = totals.MPPTXT + extra;
   estimates[4] = totals.MFW == 0 ? 0 : totals.MFW + extra;
+  estimates[5] = totals.Sch;
 
   std::string& line5 = state.report.lines[5];
   line5 = "Estimated Filesizes [bytes]: Vesk: ";
@@ -34,6 +35,8 @@ void BuildSizeReport(ModelState& state) {
   line6 += Grouped(estimates[2]);
   line6 += "; MPPTXT: ";
   line6 += Grouped(estimates[3]);
+  line6 += "; sch: ";
+  line6 += Grouped(estimates[5]);
   line6 += " )";
 }
 

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "model/ModelState.h"
-#include "model/Rounding.h"
+#include "base/Rounding.h"
 
 namespace veskgen {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "model/Rounding.h"
+#include "base/Rounding.h"
 
 namespace veskgen {
 namespace {

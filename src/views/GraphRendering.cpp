@@ -9,7 +9,7 @@
 
 #include "model/NetworkStatistics.h"
 #include "model/NodeNames.h"
-#include "model/Rounding.h"
+#include "base/Rounding.h"
 #include "views/GraphGeometry.h"
 #include "views/RelationColours.h"
 

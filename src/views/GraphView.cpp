@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "model/Rounding.h"
+#include "base/Rounding.h"
 
 namespace veskgen {
 namespace {
@@ -17,6 +17,15 @@ int32_t ClampToInt32(int64_t v) {
 // RoundHalfEven(units × Z): the spacing products are whole numbers; the zoom comes last.
 int64_t Zoomed(int64_t units, double z) {
   return RoundHalfEven(static_cast<double>(units) * z);
+}
+
+// Unzoomed picture coordinates of a window point.
+int64_t Unzoomed(int32_t at, int32_t offset, double z) {
+  return RoundHalfEven((static_cast<double>(at) - offset) / z);
+}
+
+int32_t Offset(int32_t at, int64_t units, double z) {
+  return static_cast<int32_t>(at - RoundHalfEven(static_cast<double>(units) * z));
 }
 
 bool IsCritical(const PotentialEntry& p) {
@@ -74,6 +83,32 @@ void EnsureNodeVisible(const ModelState& s, GraphView& view, int32_t v) {
   const int32_t w = view.clientWidth, h = view.clientHeight;
   if (x + view.offsetX < r || x + view.offsetX > w - r) view.offsetX = ClampToInt32(w / 2 - x);
   if (y + view.offsetY < r || y + view.offsetY > h - r) view.offsetY = ClampToInt32(h / 2 - y);
+}
+
+void ZoomKeepingAnchor(GraphView& view, int32_t newZoomIndex, int32_t mx, int32_t my) {
+  const double before = view.Z();
+  const int64_t u = Unzoomed(mx, view.offsetX, before);
+  const int64_t v = Unzoomed(my, view.offsetY, before);
+  view.zoomIndex = newZoomIndex;
+  const double after = view.Z();
+  view.offsetX = Offset(mx, u, after);
+  view.offsetY = Offset(my, v, after);
+}
+
+void SpacingKeepingAnchor(GraphView& view, int32_t delta, int32_t mx, int32_t my) {
+  const double z = view.Z();
+  const int64_t u = Unzoomed(mx, view.offsetX, z);
+  const int64_t v = Unzoomed(my, view.offsetY, z);
+  // Both numerators take the level index; the two indexes are always equal.
+  const double next = LevelSpacing[view.spacingIndexX + delta];
+  const int64_t u2 =
+      RoundHalfEven(next * static_cast<double>(u) / LevelSpacing[view.spacingIndexX]);
+  const int64_t v2 =
+      RoundHalfEven(next * static_cast<double>(v) / LevelSpacing[view.spacingIndexY]);
+  view.spacingIndexX += delta;
+  view.spacingIndexY += delta;
+  view.offsetX = Offset(mx, u2, z);
+  view.offsetY = Offset(my, v2, z);
 }
 
 void AlignToEnd(const ModelState& s, GraphView& view, bool levels, bool rows) {

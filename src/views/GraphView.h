@@ -73,6 +73,10 @@ void ResetGraphViewState(GraphView& view, ViewFlags& flags);
 int32_t GraphHitTest(const ModelState& s, const GraphView& view, int32_t x, int32_t y);
 // Centres the picture on node v along each axis where v lies closer than its radius to an edge.
 void EnsureNodeVisible(const ModelState& s, GraphView& view, int32_t v);
+// The anchor (mx, my) stays over the same point of the picture, to within rounding.
+void ZoomKeepingAnchor(GraphView& view, int32_t newZoomIndex, int32_t mx, int32_t my);
+// Moves both spacing indexes by delta (+1 or -1).
+void SpacingKeepingAnchor(GraphView& view, int32_t delta, int32_t mx, int32_t my);
 // Scrolls to the last level and/or the last row.
 void AlignToEnd(const ModelState& s, GraphView& view, bool levels, bool rows);
 // Rewrites every node's row so that each level starts at row 1 and is aligned by alignMode

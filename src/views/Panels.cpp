@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "model/Rounding.h"
+#include "base/Rounding.h"
 #include "views/RelationColours.h"
 
 namespace veskgen {

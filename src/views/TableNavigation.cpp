@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "model/Rounding.h"
+#include "base/Rounding.h"
 
 namespace veskgen {
 

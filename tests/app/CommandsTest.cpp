@@ -53,6 +53,7 @@ TEST(FileNames, ExtensionsAndFilters) {
   EXPECT_EQ(ExportFilterOfExtension("a.mpptxt"), 4);
   EXPECT_EQ(ExportFilterOfExtension("a.mfw"), 5);
   EXPECT_EQ(ExportFilterOfExtension("d.VeskS/a.veskS"), 6);
+  EXPECT_EQ(ExportFilterOfExtension("a.SCH"), 7);
   EXPECT_EQ(ExportFilterOfExtension("a.txt"), 0);
   EXPECT_EQ(ExportFilterOfExtension("d.Vesk/a"), 0);
   EXPECT_EQ(RetrieveFilterOfExtension("a.veskS"), 0);
@@ -169,9 +170,10 @@ TEST_F(Commands, EstimatesAreTheWrittenSizes) {
   EstimateFileSizes(context);
   const auto& e = model.summary.SizeEstimates;
   EXPECT_EQ(e[2], model.countTotals.VeskTXT + 1 + 2 + 3 + 4 + 8);
-  const char* names[] = {"a.Vesk", "a.VeskX", "a.VeskTXT", "a.MPPTXT", "a.MFW"};
-  for (int i = 0; i < 5; ++i) {
-    ASSERT_EQ(ExportToFile(context, Path(names[i]), i + 1), ExportOutcome::Written);
+  const char* names[] = {"a.Vesk", "a.VeskX", "a.VeskTXT", "a.MPPTXT", "a.MFW", "a.sch"};
+  const int32_t filters[] = {1, 2, 3, 4, 5, kRcpspMaxFilter};
+  for (int i = 0; i < 6; ++i) {
+    ASSERT_EQ(ExportToFile(context, Path(names[i]), filters[i]), ExportOutcome::Written);
     EXPECT_EQ(e[i], static_cast<int64_t>(std::filesystem::file_size(Path(names[i])))) << names[i];
   }
   EXPECT_EQ(status[5], model.report.lines[5]);
@@ -181,10 +183,11 @@ TEST_F(Commands, EstimatesAreTheWrittenSizes) {
 
 TEST_F(Commands, LargeNetworksDenyMfwAndSizesAreGrouped) {
   testing::MarkComplete(model, 2001, 100);
-  model.countTotals = {.Vesk = 12'345'678, .VeskX = 1000, .VeskTXT = 0, .MPPTXT = 5, .MFW = 0};
+  model.countTotals = {
+      .Vesk = 12'345'678, .VeskX = 1000, .VeskTXT = 0, .MPPTXT = 5, .MFW = 0, .Sch = 2'000'000};
   BuildSizeReport(model);
   EXPECT_EQ(model.report.lines[5], "Estimated Filesizes [bytes]: Vesk: 12.345.678; MFW: denied");
-  EXPECT_EQ(model.report.lines[6], "( VeskX: 1.000; VeskTXT: 8; MPPTXT: 13 )");
+  EXPECT_EQ(model.report.lines[6], "( VeskX: 1.000; VeskTXT: 8; MPPTXT: 13; sch: 2.000.000 )");
   model.countTotals.MFW = 1;
   BuildSizeReport(model);
   EXPECT_EQ(model.report.lines[5], "Estimated Filesizes [bytes]: Vesk: 12.345.678; MFW: 9");

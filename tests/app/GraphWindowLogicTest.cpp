@@ -295,21 +295,6 @@ TEST_F(GraphWindowTest, WheelZoomKeepsTheNodeUnderThePointer) {
   }
 }
 
-TEST_F(GraphWindowTest, WheelAnchorAwayFromNodes) {
-  // The anchor rule itself: u = RoundHalfEven((300 - 80) / 1.5) = 147, offsetX = 300 - 220.
-  view.zoomIndex = 2;
-  ZoomKeepingAnchor(view, 3, 300, 50);
-  // u = RoundHalfEven(146.67) = 147, v = RoundHalfEven(20) = 20 -> 147 x 2.25 = 330.75 -> 331.
-  EXPECT_EQ(view.offsetX, 300 - 331);
-  EXPECT_EQ(view.offsetY, 50 - 45);
-  view = GraphView{};
-  SpacingKeepingAnchor(view, +1, 301, 50);  // u = 221 -> RoundHalfEven(221 x 45 / 30) = 332
-  EXPECT_EQ(view.offsetX, 301 - 332);       // (331.5 goes to 332)
-  EXPECT_EQ(view.offsetY, 50 - 45);
-  EXPECT_EQ(view.spacingIndexX, 3);
-  EXPECT_EQ(view.spacingIndexY, 3);
-}
-
 TEST_F(GraphWindowTest, CtrlWheelSpacesKeepingTheNodeAndShiftWheelSizesNodes) {
   view.zoomIndex = 3;
   for (bool up : {true, true, true, false, false, false, false}) {

@@ -77,14 +77,14 @@ cmp -s nw.Vesk one.vesk && fail "new weight sets left every weight as it was"
 
 # --estimate: lines 5 and 6 give the sizes of the files as written.
 "$BATCH" small.VeskS -q --seed 7 --estimate -o e.Vesk -o e.VeskX -o e.VeskTXT -o e.MPPTXT \
-  -o e.MFW > est.txt
+  -o e.MFW -o e.sch > est.txt
 expect_code 0 $? "--estimate"
 [ "$(wc -l < est.txt)" = 6 ] || fail "--estimate printed $(wc -l < est.txt) lines"
 line5=$(sed -n 5p est.txt | tr -d .)
 line6=$(sed -n 6p est.txt | tr -d .)
 [ "$line5" = "Estimated Filesizes [bytes]: Vesk: $(size e.Vesk); MFW: $(size e.MFW)" ] ||
   fail "line 5: $line5"
-[ "$line6" = "( VeskX: $(size e.VeskX); VeskTXT: $(size e.VeskTXT); MPPTXT: $(size e.MPPTXT) )" ] ||
+[ "$line6" = "( VeskX: $(size e.VeskX); VeskTXT: $(size e.VeskTXT); MPPTXT: $(size e.MPPTXT); sch: $(size e.sch) )" ] ||
   fail "line 6: $line6"
 
 # MFW: 2,000 nodes are written, 2,001 refused with the message and exit 1.

@@ -21,7 +21,7 @@ run_consistent() {
   crlf "{ Test Settings }" "KeepRandomSeed=true; RandomSeed=1234" "$@" "{ Test Report }" \
     > "$name.in.VeskS"
   local outputs=(-o "$name.Vesk" -o "$name.VeskX" -o "$name.VeskTXT" -o "$name.MPPTXT"
-    -o "$name.VeskS")
+    -o "$name.VeskS" -o "$name.sch")
   local nodes
   nodes=$(grep -ao 'NumberOfNodes=[0-9]*' "$name.in.VeskS" | tail -1 | cut -d= -f2)
   nodes=${nodes:-100}
@@ -38,7 +38,7 @@ run_consistent() {
   line6=$(sed -n 6p "$name.out" | tr -d .)
   [ "$line5" = "Estimated Filesizes [bytes]: Vesk: $(size "$name.Vesk"); MFW: $mfw" ] ||
     fail "$name: line 5 $line5"
-  [ "$line6" = "( VeskX: $(size "$name.VeskX"); VeskTXT: $(size "$name.VeskTXT"); MPPTXT: $(size "$name.MPPTXT") )" ] ||
+  [ "$line6" = "( VeskX: $(size "$name.VeskX"); VeskTXT: $(size "$name.VeskTXT"); MPPTXT: $(size "$name.MPPTXT"); sch: $(size "$name.sch") )" ] ||
     fail "$name: line 6 $line6"
   # The exported settings retrieve and run; they give the same network again when the
   # generation made as many relations as asked (otherwise they hold the count it made).

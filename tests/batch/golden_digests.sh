@@ -26,13 +26,14 @@ crlf "{ Test Settings }" "NumberOfNodes=2000; NumberOfEdges=12000; RateOfNegativ
 stable() { grep -a -v -e '^Runtime: ' -e '^{ Created by: ' -e '^{ Output Complete: ' "$1"; }
 
 # The estimates of the report files include the run time's digits: they are held against the
-# sizes of the files written in the same run instead of being hashed.
+# sizes of the files written in the same run instead of being hashed. The .sch file is named
+# outside the hashed set and only held against its estimate.
 estimates() {  # run prefix
   local five six
   five=$(sed -n 5p "$1.out" | tr -d .)
   six=$(sed -n 6p "$1.out" | tr -d .)
   [ "$five" = "Estimated Filesizes [bytes]: Vesk: $(stat -c %s "$1.Vesk"); MFW: $(stat -c %s "$1.MFW")" ] &&
-    [ "$six" = "( VeskX: $(stat -c %s "$1.VeskX"); VeskTXT: $(stat -c %s "$1.VeskTXT"); MPPTXT: $(stat -c %s "$1.MPPTXT") )" ] &&
+    [ "$six" = "( VeskX: $(stat -c %s "$1.VeskX"); VeskTXT: $(stat -c %s "$1.VeskTXT"); MPPTXT: $(stat -c %s "$1.MPPTXT"); sch: $(stat -c %s "$1-rcpsp.sch") )" ] &&
     echo "estimates match the files" || echo "estimates differ: $five $six"
 }
 
@@ -42,7 +43,8 @@ digests() {
     # shellcheck disable=SC2086
     "$BATCH" "$name.VeskS" --seed "$seed" $extra -q --estimate -o "$name-$seed.Vesk" \
       -o "$name-$seed.VeskX" -o "$name-$seed.VeskTXT" -o "$name-$seed.MPPTXT" \
-      -o "$name-$seed.MFW" -o "$name-$seed.VeskS" > "$name-$seed.out" || echo "run $name $seed failed"
+      -o "$name-$seed.MFW" -o "$name-$seed.VeskS" -o "$name-$seed-rcpsp.sch" > "$name-$seed.out" ||
+      echo "run $name $seed failed"
     for f in "$name-$seed".*; do
       if [ "$f" = "$name-$seed.out" ]; then
         echo "$({ sed -n 1,4p "$f" | grep -v '^Runtime: '; estimates "$name-$seed"; } | sha256sum | cut -c1-64) $f"

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "FilesFixture.h"
 #include "files/FileError.h"
 #include "files/LineSink.h"
@@ -298,6 +303,53 @@ TEST_F(SettingsRetrieval, WrittenLinesReadBackToTheSameLines) {
     sink.Close();
   }
   EXPECT_EQ(testing::ReadBytes(Path("again.VeskS")), written);
+
+  // The key list and the value texts are those of the written lines, item by item.
+  std::vector<std::string> items;
+  for (size_t at = written.find("\r\n") + 2; written.compare(at, 2, "{ ") != 0;) {
+    const size_t end = written.find("\r\n", at);
+    std::string_view line(written.data() + at, end - at);
+    for (size_t from = 0; from <= line.size();) {
+      const size_t separator = std::min(line.find("; ", from), line.size());
+      items.emplace_back(line.substr(from, separator - from));
+      from = separator + 2;
+    }
+    at = end + 2;
+  }
+  ASSERT_EQ(items.size(), SettingsKeys().size());
+  for (size_t k = 0; k < items.size(); ++k) {
+    const std::string_view key = SettingsKeys()[k];
+    EXPECT_EQ(items[k], std::string(key) + "=" + SettingValueText(s.settings, s.distribution, key));
+  }
+  EXPECT_EQ(SettingValueText(s.settings, s.distribution, "Dict.SS"), "");
+}
+
+// The accepted values that messages name are the ones ApplySetting takes, bounds included.
+TEST_F(SettingsLine, AcceptedValuesAreTheAppliedRules) {
+  for (const std::string_view key : SettingsKeys()) {
+    SCOPED_TRACE(key);
+    const std::string accepted = AcceptedSettingValues(key);
+    auto apply = [&](const std::string& value) { return ApplySetting(s, dictionary, key, value); };
+    int64_t lowest = 0, highest = 0;
+    if (accepted == "true or false") {
+      EXPECT_TRUE(apply("true") && apply("false"));
+      EXPECT_FALSE(apply("1"));
+    } else if (accepted == "Constant, Normal, Fuzzy or Beta") {
+      EXPECT_TRUE(apply("Constant") && apply("Normal") && apply("Fuzzy") && apply("Beta"));
+      EXPECT_FALSE(apply("Actual"));
+    } else if (accepted == "an integer of 32 bits") {
+      EXPECT_TRUE(apply("-2147483648") && apply("2147483647"));
+      EXPECT_FALSE(apply("2147483648"));
+    } else if (std::sscanf(accepted.c_str(), "an integer from %ld to %ld", &lowest, &highest) ==
+               2) {
+      EXPECT_TRUE(apply(std::to_string(lowest)) && apply(std::to_string(highest)));
+      EXPECT_FALSE(apply(std::to_string(lowest - 1)));
+      EXPECT_FALSE(apply(std::to_string(highest + 1)));
+    } else {
+      ADD_FAILURE() << accepted;
+    }
+  }
+  EXPECT_EQ(AcceptedSettingValues("Dict.SS"), "");
 }
 
 }  // namespace

@@ -168,8 +168,10 @@ class RunAndFilesWindowTest : public QObject {
     QCOMPARE(dialogs.requests.back().title, QString("Export data to file"));
     QCOMPARE(dialogs.requests.back().filterIndex, 1);
     QCOMPARE(dialogs.requests.back().proposedName, QString("Actual.Vesk"));
-    QCOMPARE(dialogs.requests.back().filters.size(), 6);
+    QCOMPARE(dialogs.requests.back().filters.size(), 7);
     QCOMPARE(dialogs.requests.back().filters[4], QString("MFW ( plain text file ) (*.MFW)"));
+    QCOMPARE(dialogs.requests.back().filters[6],
+             QString("RCPSP/max ( ProGen/max schedule file ) (*.sch)"));
     QVERIFY(QFile::exists(QString::fromStdString(Path("net.VeskS"))));
     QCOMPARE(window->SaveFilterIndex(), 6);
 

@@ -4,7 +4,7 @@
 #include "model/NodeNames.h"
 #include "model/Pacing.h"
 #include "model/RandomSource.h"
-#include "model/Rounding.h"
+#include "base/Rounding.h"
 
 namespace veskgen {
 namespace {

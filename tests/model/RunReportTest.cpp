@@ -55,13 +55,13 @@ TEST(BuildRunReport, SummaryCountsSignsZerosAndResetsEstimates) {
   // A maximum-type relation of weight 0 is both negative and zero.
   BuildHandNetwork(s, 4, {{1, 2, 0, true}, {1, 3, 0}, {3, 4, -3, true}, {2, 4, 6}});
   s.result.BanditCount = 4;
-  s.summary.SizeEstimates = {1, 2, 3, 4, 5};
+  s.summary.SizeEstimates = {1, 2, 3, 4, 5, 6};
   BuildRunReport(s);
   EXPECT_EQ(s.summary.edges, 4);
   EXPECT_EQ(s.summary.negativeEdges, 2);
   EXPECT_EQ(s.summary.zeroEdges, 2);
   EXPECT_EQ(s.summary.bandits, 4);
-  EXPECT_EQ(s.summary.SizeEstimates, (std::array<int64_t, 5>{}));
+  EXPECT_EQ(s.summary.SizeEstimates, (std::array<int64_t, 6>{}));
   EXPECT_EQ(s.report.lines[1], "4 nodes; 4 edges ( 2 negative, 2 zero )");
 }
 

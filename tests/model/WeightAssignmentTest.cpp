@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "model/ModelState.h"
-#include "model/Rounding.h"
+#include "base/Rounding.h"
 #include "model/WeightAssignment.h"
 #include "support/HandNetwork.h"
 

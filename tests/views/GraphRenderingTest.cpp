@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "model/Rounding.h"
+#include "base/Rounding.h"
 #include "support/PlacedNetwork.h"
 #include "support/RecordingCanvas.h"
 #include "views/GraphRendering.h"

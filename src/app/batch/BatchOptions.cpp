@@ -8,21 +8,39 @@ namespace veskgen::batch {
 
 const char* const kUsage =
     "Usage: veskgen-batch [SETTINGS] [-o FILE]... [--seed N] [--count K] [--new-weights K]\n"
-    "                     [--estimate] [-q] [-h]\n"
+    "                     [--set KEY=VALUE[,VALUE...]]... [--manifest FILE.csv]\n"
+    "                     [--shard I/N] [--estimate] [-q] [-h]\n"
     "Generates random MPM networks from a settings file (.VeskS, or any report with a\n"
-    "settings block) and writes them out.\n"
+    "settings block) and writes them out; with --set, a whole set of them for experiments.\n"
     "\n"
     "  SETTINGS          settings to retrieve; without it the defaults are used\n"
     "  -o FILE           write FILE by the writer of its extension: .Vesk, .VeskX,\n"
-    "                    .VeskTXT, .MPPTXT, .MFW (at most 2,000 nodes) or .VeskS\n"
-    "                    (any case); may be repeated\n"
-    "  --seed N          use random seed N and keep it (KeepRandomSeed on)\n"
-    "  --count K         make K networks with seeds N, N+1, ...; \"{seed}\" and \"{i}\" in\n"
-    "                    FILE are replaced, otherwise the seed goes before the extension\n"
+    "                    .VeskTXT, .MPPTXT, .MFW (at most 2,000 nodes), .VeskS or .sch\n"
+    "                    (RCPSP/max, ProGen/max layout) (any case); may be repeated\n"
+    "  --seed N          use random seed N and keep it (KeepRandomSeed on, whatever\n"
+    "                    RandomSeed says); in a set, instance i uses N+i-1\n"
+    "  --count K         make K networks (of every cell of a set); without --seed, a kept\n"
+    "                    RandomSeed S gives S, S+1, ... and a clock seed a new one each\n"
     "  --new-weights K   draw K new weight sets on each network after generating it\n"
+    "  --set KEY=VALUES  override a setting; KEY as a .VeskS writes it (NumberOfNodes,\n"
+    "                    Tightening..[%], DistributionType, ...), each value checked as\n"
+    "                    retrieval checks it. Comma-separated values make a full-factorial\n"
+    "                    set: cells numbered from 1 with the first --set varying slowest,\n"
+    "                    each made K times; instance i = (cell-1)*K + replicate\n"
+    "  --manifest FILE   write one CSV row per instance once its files are complete:\n"
+    "                    instance, cell, replicate, seed, the 18 settings, new_weight_sets,\n"
+    "                    the run's figures and the files written (separated by \";\")\n"
+    "  --shard I/N       make only the instances i with (i-1) mod N = I-1; names, seeds\n"
+    "                    and rows stay those of the whole set\n"
     "  --estimate        estimate the export file sizes (report lines 5 and 6)\n"
     "  -q                no progress display\n"
     "  -h, --help        this text\n"
+    "\n"
+    "In FILE, \"{i}\", \"{seed}\", \"{cell}\" and \"{rep}\" are replaced per network; a name\n"
+    "without any of them gets \"-\" and the seed before its extension when more than one\n"
+    "network is made. A set whose names would clash is refused.\n"
+    "Example: veskgen-batch --set NumberOfNodes=1000,2000 --set 'Tightening..[%]=10,50'\n"
+    "         --count 3 --seed 1 -o 'net-{i}.sch' --manifest set.csv\n"
     "\n"
     "The report lines go to standard output. Every file is written to a temporary file\n"
     "beside it and renamed over it once complete: a failure or a signal leaves the\n"
@@ -91,6 +109,17 @@ std::string ParseBatchArguments(int argc, const char* const* argv, BatchOptions&
     } else if (arg == "--new-weights") {
       if (!value(text) || !ParseInt(text, options.newWeights) || options.newWeights < 0)
         return "--new-weights needs a non-negative integer";
+    } else if (arg == "--set") {
+      if (!value(text)) return "--set needs KEY=VALUE[,VALUE...]";
+      SettingList list;
+      if (std::string error = ParseSettingList(text, list); !error.empty()) return error;
+      options.sets.push_back(std::move(list));
+    } else if (arg == "--shard") {
+      if (!value(text)) return "--shard needs I/N";
+      if (std::string error = ParseShard(text, options.shard); !error.empty()) return error;
+    } else if (arg == "--manifest") {
+      if (!value(text) || text.empty()) return "--manifest needs a file name";
+      options.manifest = text;
     } else if (arg.starts_with('-') && arg.size() > 1) {
       return "unknown option: " + std::string(arg);
     } else {
@@ -99,33 +128,15 @@ std::string ParseBatchArguments(int argc, const char* const* argv, BatchOptions&
       options.settingsFile = arg;
     }
   }
-  return {};
-}
-
-std::string ExpandOutputName(std::string_view pattern, int32_t seed, int32_t index, int32_t count) {
-  const std::string seedText = std::to_string(seed);
-  const std::string indexText = std::to_string(index);
-  std::string name;
-  bool replaced = false;
-  for (size_t k = 0; k < pattern.size();) {
-    if (pattern.substr(k).starts_with("{seed}")) {
-      name += seedText;
-      k += 6;
-      replaced = true;
-    } else if (pattern.substr(k).starts_with("{i}")) {
-      name += indexText;
-      k += 3;
-      replaced = true;
-    } else {
-      name += pattern[k++];
+  if (std::string error = SetSizeError(options.sets, options.count); !error.empty()) return error;
+  if (!options.manifest.empty()) {
+    for (const Output& output : options.outputs) {
+      if (output.pattern.find(';') != std::string::npos)
+        return "with --manifest, -o names may not hold \";\" (it separates the files column): " +
+               output.pattern;
     }
   }
-  if (replaced || count <= 1) return name;
-  const size_t nameStart = name.size() - FileNamePart(name).size();
-  const size_t dot = name.rfind('.');
-  const size_t at = dot != std::string::npos && dot >= nameStart ? dot : name.size();
-  name.insert(at, "-" + seedText);
-  return name;
+  return {};
 }
 
 }  // namespace veskgen::batch

@@ -8,11 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "app/batch/InstanceSet.h"
+
 namespace veskgen::batch {
 
 struct Output {
-  std::string pattern;  // as given; "{seed}" and "{i}" are replaced per network
-  int32_t filter;       // the Export filter of its extension (1..6)
+  std::string pattern;  // as given; "{i}", "{seed}", "{cell}" and "{rep}" are replaced per network
+  int32_t filter;       // the Export filter of its extension (1..7)
 };
 
 struct BatchOptions {
@@ -21,6 +23,9 @@ struct BatchOptions {
   std::optional<int32_t> seed;
   int32_t count = 1;
   int32_t newWeights = 0;
+  std::vector<SettingList> sets;  // --set, in the order given
+  Shard shard;
+  std::string manifest;  // empty: none
   bool estimate = false;
   bool quiet = false;
   bool help = false;
@@ -30,9 +35,5 @@ extern const char* const kUsage;
 
 // Fills options from argv[1..]; returns an empty text or the usage error.
 std::string ParseBatchArguments(int argc, const char* const* argv, BatchOptions& options);
-
-// The output name of network index (1-based) of count made with seed: "{seed}" and "{i}"
-// replaced; a name without either gets "-" and the seed before its extension when count > 1.
-std::string ExpandOutputName(std::string_view pattern, int32_t seed, int32_t index, int32_t count);
 
 }  // namespace veskgen::batch

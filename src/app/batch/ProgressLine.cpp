@@ -26,9 +26,13 @@ void WriteAll(const std::string& text) {
 
 }  // namespace
 
+void ProgressLine::SetInstance(int64_t i, int64_t n) {
+  instance_ = n > 1 ? "instance " + std::to_string(i) + " of " + std::to_string(n) : "";
+}
+
 void ProgressLine::Show(const StatusLines& status) {
   if (!enabled_) return;
-  std::string text;
+  std::string text = instance_;
   for (int k = 1; k <= 4; ++k) {
     if (status[k].empty()) continue;
     if (!text.empty()) text += " | ";

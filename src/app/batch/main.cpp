@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -20,10 +21,13 @@
 #include "app/RunDriver.h"
 #include "app/batch/BatchOptions.h"
 #include "app/batch/InputChecks.h"
+#include "app/batch/InstanceSet.h"
+#include "app/batch/Manifest.h"
 #include "app/batch/ProcessGuards.h"
 #include "app/batch/ProgressLine.h"
 #include "distributions/WeightDistribution.h"
 #include "files/FileError.h"
+#include "files/SettingsFile.h"
 #include "files/TemporaryFiles.h"
 
 namespace veskgen::batch {
@@ -72,6 +76,15 @@ void SendTestSignal(const TestInterrupt& hook) {
   ::raise(hook.signal);
 }
 
+// Whether an output's name holds the seed (a clock seed is known only once its network is made).
+bool NameHoldsSeed(std::string_view pattern, int64_t instances) {
+  if (pattern.find("{seed}") != std::string_view::npos) return true;
+  for (const std::string_view placeholder : {"{i}", "{cell}", "{rep}"}) {
+    if (pattern.find(placeholder) != std::string_view::npos) return false;
+  }
+  return instances > 1;
+}
+
 void PrintLine(std::FILE* stream, const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stream);
   std::fputc('\n', stream);
@@ -88,7 +101,8 @@ class Batch {
         model_(std::make_unique<ModelState>(MaxNodes)),
         progress_(!options.quiet && ::isatty(STDERR_FILENO)),
         run_{*model_, views_, status_, {}},
-        commands_{*model_, dictionary_, views_, status_, boxes_, {}} {}
+        commands_{*model_, dictionary_, views_, status_, boxes_, {}},
+        set_(options.sets, options.count) {}
 
   int Main() {
     if (testInterrupt_.stage == Stage::Startup) SendTestSignalOnce();
@@ -97,24 +111,39 @@ class Batch {
     if (!options_.settingsFile.empty()) {
       if (const int failed = RetrieveSettingsFile()) return failed;
     }
-    if (options_.seed) {
-      model_->settings.RandomSeed = *options_.seed;
-      model_->settings.KeepRandomSeed = true;
-    }
     if (const int failed = LoadDictionary()) return failed;
-    if (const int refused = RefuseClashingOutputs()) return refused;
     InstallPump();
 
-    const GeneratorSettings base = model_->settings;
-    int exitCode = kDone;
-    for (int32_t i = 0; i < options_.count; ++i) {
-      network_ = i + 1;
-      written_.assign(options_.outputs.size(), false);
-      model_->settings = base;
-      if (base.KeepRandomSeed) {
-        model_->settings.RandomSeed =
-            static_cast<int32_t>(static_cast<uint32_t>(base.RandomSeed) + static_cast<uint32_t>(i));
+    base_.settings = model_->settings;
+    base_.distribution = model_->distribution;
+    base_.boxes = boxes_;
+    if (const std::string clash = NameClash(); !clash.empty()) {
+      Error(clash);
+      return kUsageError;
+    }
+    if (options_.shard.index <= set_.instances()) {
+      if (const int refused = RefuseClashingOutputs(set_.Place(options_.shard.index), false))
+        return refused;
+    }
+    std::optional<Manifest> manifest;
+    if (!options_.manifest.empty()) {
+      try {
+        manifest.emplace(options_.manifest);
+      } catch (const FileError& e) {
+        Error(std::string("cannot write the manifest ") + e.what());
+        return kExportFailed;
       }
+    }
+
+    int exitCode = kDone;
+    const int64_t instances = set_.instances();
+    for (int64_t i = options_.shard.index; i <= instances; i += options_.shard.count) {
+      const InstancePlace place = set_.Place(i);
+      instance_ = i;
+      written_.assign(options_.outputs.size(), false);
+      PrepareInstance(place);
+      GeneratorSettings madeFrom = model_->settings;
+      progress_.SetInstance(i, instances);
       MakeNetwork();
       progress_.Clear();
       const int lastLine = options_.estimate ? 6 : 4;
@@ -125,9 +154,23 @@ class Batch {
         return StopSignal() ? Stopped() : kExportFailed;
       }
       if (StopSignal()) return Stopped();
-      if (const int refused = RefuseClashingOutputs()) return refused;
-      if (!WriteOutputs(i + 1)) exitCode = kExportFailed;
+      if (const int refused = RefuseClashingOutputs(place, true)) return refused;
+      std::vector<std::string> written;
+      const bool complete = WriteOutputs({place, model_->settings.RandomSeed, instances}, written);
+      if (!complete) exitCode = kExportFailed;
       if (StopSignal()) return Stopped();
+      if (manifest && complete) {
+        // The seed the generator used: a clock seed is known only now.
+        madeFrom.RandomSeed = model_->settings.RandomSeed;
+        try {
+          // Runs leave the distribution as they found it.
+          manifest->Append(ManifestRow(place, madeFrom, model_->distribution, options_.newWeights,
+                                       *model_, written));
+        } catch (const FileError& e) {
+          Error(std::string("cannot write the manifest ") + e.what());
+          return kExportFailed;
+        }
+      }
     }
     return exitCode;
   }
@@ -182,35 +225,24 @@ class Batch {
     return 0;
   }
 
-  // The output names of the network about to be made, where they are known: a name that
-  // holds a seed drawn at random becomes known only once the network is made.
-  std::vector<std::string> KnownOutputNames(bool seedKnown) const {
+  // Outputs (and the manifest) that would overwrite the settings file or one another: before
+  // the first instance with the names known by then (a clock seed is not), and before each
+  // instance's files are written with every name.
+  int RefuseClashingOutputs(const InstancePlace& place, bool made) {
+    if (!made) PrepareInstance(place);
+    const bool seedKnown = made || model_->settings.KeepRandomSeed;
     std::vector<std::string> names;
     for (const Output& output : options_.outputs) {
-      const bool seedInName =
-          output.pattern.find("{seed}") != std::string::npos ||
-          (options_.count > 1 && output.pattern.find("{i}") == std::string::npos);
-      if (seedKnown || !seedInName)
-        names.push_back(ExpandOutputName(output.pattern, model_->settings.RandomSeed, network_,
-                                         options_.count));
+      if (seedKnown || !NameHoldsSeed(output.pattern, set_.instances()))
+        names.push_back(ExpandOutputName(output.pattern,
+                                         {place, model_->settings.RandomSeed, set_.instances()}));
     }
-    return names;
-  }
-
-  // Before the first network (names as far as known, and outputs given twice alike) and
-  // before each network's outputs are written (every name).
-  int RefuseClashingOutputs() {
-    const bool before = network_ == 0;
-    if (before) network_ = 1;
-    std::string clash = FindOutputClash(
-        options_.settingsFile, KnownOutputNames(!before || model_->settings.KeepRandomSeed));
-    if (before) {
-      network_ = 0;
-      for (size_t k = 0; k < options_.outputs.size() && clash.empty(); ++k) {
-        for (size_t j = 0; j < k && clash.empty(); ++j) {
-          if (options_.outputs[j].pattern == options_.outputs[k].pattern)
-            clash = "\"-o " + options_.outputs[k].pattern + "\" is given twice";
-        }
+    if (!options_.manifest.empty()) names.push_back(options_.manifest);
+    std::string clash = FindOutputClash(options_.settingsFile, names);
+    for (size_t k = 0; k < options_.outputs.size() && clash.empty() && !made; ++k) {
+      for (size_t j = 0; j < k && clash.empty(); ++j) {
+        if (options_.outputs[j].pattern == options_.outputs[k].pattern)
+          clash = "\"-o " + options_.outputs[k].pattern + "\" is given twice";
       }
     }
     if (clash.empty()) return 0;
@@ -221,22 +253,24 @@ class Batch {
   // The one line of a run that a signal stopped: which outputs are missing.
   int Stopped() {
     const int signal = StopSignal();
-    std::string text = std::string("stopped by ") + SignalName(signal);
+    const int64_t instances = set_.instances();
+    const int64_t at = instance_ == 0 ? options_.shard.index : instance_;
     std::string missing;
-    const int32_t network = network_ == 0 ? 1 : network_;
     for (size_t k = 0; k < options_.outputs.size(); ++k) {
-      if (network_ != 0 && k < written_.size() && written_[k]) continue;
+      if (instance_ != 0 && k < written_.size() && written_[k]) continue;
       if (!missing.empty()) missing += ", ";
-      // Before the first network its seed, and so its names, may not be known yet.
-      missing += network_ == 0
-                     ? options_.outputs[k].pattern
-                     : ExpandOutputName(options_.outputs[k].pattern, model_->settings.RandomSeed,
-                                        network, options_.count);
+      // Before the first instance its seed, and so its names, may not be known yet.
+      missing +=
+          instance_ == 0
+              ? options_.outputs[k].pattern
+              : ExpandOutputName(options_.outputs[k].pattern,
+                                 {set_.Place(instance_), model_->settings.RandomSeed, instances});
     }
     if (missing.empty()) missing = options_.outputs.empty() ? "none named" : "none";
-    text += "; not written: " + missing;
-    if (!options_.outputs.empty() && options_.count > network) {
-      const int32_t further = options_.count - network;
+    std::string text =
+        std::string("stopped by ") + SignalName(signal) + "; not written: " + missing;
+    const int64_t further = at > instances ? 0 : (instances - at) / options_.shard.count;
+    if (!options_.outputs.empty() && further > 0) {
       text += "; nor the outputs of " + std::to_string(further) +
               (further == 1 ? " further network" : " further networks");
     }
@@ -299,6 +333,45 @@ class Batch {
     }
   }
 
+  // The settings of one instance: those retrieved (or the defaults), the values of its cell
+  // applied as retrieval applies them, then its seed.
+  void PrepareInstance(const InstancePlace& place) {
+    ModelState& model = *model_;
+    model.settings = base_.settings;
+    if (!set_.lists().empty()) {
+      model.distribution = base_.distribution;
+      boxes_ = base_.boxes;
+      for (size_t k = 0; k < set_.lists().size(); ++k)
+        ApplySetting(model, dictionary_, set_.lists()[k].key, set_.Value(place.cell, k));
+      ShapeAppliedDistribution(model.distribution);
+      // As the settings window would leave them ("Connected For Sure" off takes "Single
+      // Critical Path" off, ...), so that the files say what was made.
+      ShowSettingsOnBoxes(boxes_, model.settings);
+    }
+    ApplyInstanceSeed(model.settings, options_.seed, place);
+  }
+
+  // Names are known before the set runs wherever the seeds are; two instances must not share
+  // one. Only the cells' own seed settings matter here, applied by retrieval's rule.
+  std::string NameClash() {
+    std::vector<std::string> patterns;
+    for (const Output& output : options_.outputs) patterns.push_back(output.pattern);
+    ModelState scratch(1);
+    ProjectDictionary dictionary;
+    auto keptSeed = [&](const InstancePlace& place) -> std::optional<int32_t> {
+      scratch.settings = base_.settings;
+      for (size_t k = 0; k < set_.lists().size(); ++k) {
+        const std::string& key = set_.lists()[k].key;
+        if (key == "RandomSeed" || key == "KeepRandomSeed")
+          ApplySetting(scratch, dictionary, key, set_.Value(place.cell, k));
+      }
+      ApplyInstanceSeed(scratch.settings, options_.seed, place);
+      if (!scratch.settings.KeepRandomSeed) return std::nullopt;
+      return scratch.settings.RandomSeed;
+    };
+    return NameClashError(set_, patterns, keptSeed);
+  }
+
   void MakeNetwork() {
     stage_ = Stage::Generation;
     GenerateRun(run_);
@@ -310,16 +383,17 @@ class Batch {
     if (options_.estimate && !StopSignal()) EstimateFileSizes(commands_, DictionaryLoad::AsLoaded);
   }
 
-  bool WriteOutputs(int32_t index) {
+  // Writes every -o file of the instance; written receives the names of those written.
+  bool WriteOutputs(const NameFields& fields, std::vector<std::string>& written) {
     bool allWritten = true;
     for (size_t k = 0; k < options_.outputs.size(); ++k) {
       const Output& output = options_.outputs[k];
       if (StopSignal()) return allWritten;
-      const std::string name =
-          ExpandOutputName(output.pattern, model_->settings.RandomSeed, index, options_.count);
+      const std::string name = ExpandOutputName(output.pattern, fields);
       try {
         switch (ExportToFile(commands_, name, output.filter)) {
           case ExportOutcome::Written:
+            written.push_back(name);
             written_[k] = true;
             break;
           case ExportOutcome::RefusedMfw:
@@ -355,12 +429,19 @@ class Batch {
   ProgressLine progress_;
   RunContext run_;
   CommandContext commands_;
+  const InstanceSet set_;
+  // What every instance starts from: the settings retrieved (or the defaults).
+  struct {
+    GeneratorSettings settings;
+    WeightDistribution distribution;
+    SettingBoxes boxes;
+  } base_;
   std::chrono::steady_clock::time_point lastTick_;
   bool inTick_ = false;
   Stage stage_ = Stage::None;
   TestInterrupt testInterrupt_ = TestInterruptFromEnvironment();
-  int32_t network_ = 0;        // 1-based; 0 before the first
-  std::vector<bool> written_;  // the outputs of this network written so far
+  int64_t instance_ = 0;       // the instance being made; 0 before the first
+  std::vector<bool> written_;  // its outputs written so far
 };
 
 }  // namespace

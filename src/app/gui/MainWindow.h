@@ -22,7 +22,7 @@
 #include "app/gui/QtCanvas.h"
 #include "app/gui/UpDown.h"
 #include "app/gui/WheelNotches.h"
-#include "distributions/FrequencyDiagram.h"
+#include "views/FrequencyDiagram.h"
 
 class QCheckBox;
 class QLabel;

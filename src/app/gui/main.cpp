@@ -14,7 +14,7 @@ int main(int argc, char* argv[]) {
   // times, and C number formats everywhere else.
   std::setlocale(LC_ALL, "C");
   std::setlocale(LC_TIME, "");
-  QApplication::setApplicationName(" VeskGen - V. 3.2");
+  QApplication::setApplicationName(QString(" VeskGen - V. ") + veskgen::kVersionText);
 
   auto app = std::make_unique<veskgen::AppState>(veskgen::MaxNodes);
   app->model.random.SeedFromClock();

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "distributions/FrequencyDiagram.h"
+#include "views/FrequencyDiagram.h"
 #include "model/NetworkStatistics.h"
 #include "support/RecordingCanvas.h"
 

@@ -1,10 +1,10 @@
-#include "distributions/FrequencyDiagram.h"
+#include "views/FrequencyDiagram.h"
 
 #include <algorithm>
 #include <string>
 
 #include "model/NetworkStatistics.h"
-#include "model/Rounding.h"
+#include "base/Rounding.h"
 
 namespace veskgen {
 
