@@ -89,9 +89,23 @@ void EndRun(RunContext& run) {
   Call(run.hooks.drawGraphIfVisible);
 }
 
+// Marks the run in progress for its whole length.
+class InProgress {
+ public:
+  explicit InProgress(RunContext& run) : run_(run) { run_.inProgress = true; }
+  ~InProgress() { run_.inProgress = false; }
+  InProgress(const InProgress&) = delete;
+  InProgress& operator=(const InProgress&) = delete;
+
+ private:
+  RunContext& run_;
+};
+
 }  // namespace
 
 void GenerateRun(RunContext& run) {
+  if (run.inProgress) return;
+  const InProgress guard(run);
   ModelState& s = run.model;
   BeginRun(run);
   const int32_t relations = GenerateNetwork(s);
@@ -107,7 +121,8 @@ void GenerateRun(RunContext& run) {
 
 void NewWeightSetRun(RunContext& run) {
   ModelState& s = run.model;
-  if (s.settings.NumberOfEdges <= 1) return;
+  if (run.inProgress || s.settings.NumberOfEdges <= 1) return;
+  const InProgress guard(run);
   BeginRun(run);
   // An aborted calculation leaves abortRequested set until the next Generate.
   if (s.flags.abortRequested)
@@ -118,6 +133,7 @@ void NewWeightSetRun(RunContext& run) {
 }
 
 void NewWeightSetByKey(RunContext& run) {
+  if (run.inProgress) return;
   NewWeightSetRun(run);
   run.model.result.WeightSetNumber += 1;
 }

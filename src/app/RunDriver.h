@@ -49,12 +49,17 @@ struct RunContext {
   ViewFlags& views;
   StatusLines& status;
   RunHooks hooks;
+  // Set from a run's first step to its last. The run pumps messages before the generator
+  // sets `running`, so a key or click handled there could otherwise start a second run.
+  bool inProgress = false;
 };
 
+// Neither run starts while another is in progress (run.inProgress): it then does nothing.
 void GenerateRun(RunContext& run);
 void NewWeightSetRun(RunContext& run);
 // The new-weight-set key after its confirmation: NewWeightSetRun, then the weight set number
-// counts one more re-draw (also when the run did nothing or was aborted).
+// counts one more re-draw (also when the run did nothing or was aborted, but not when it was
+// refused because another run is in progress).
 void NewWeightSetByKey(RunContext& run);
 // hh:mm:ss since StartTime.
 std::string FormatClock(const ModelState& model);

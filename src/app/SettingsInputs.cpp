@@ -56,15 +56,16 @@ SettingsField FieldOfSpinner(int32_t upDown) {
 }
 
 // Edges may not exceed ten times the nodes; the side just changed keeps its value and the
-// other side steps three pacing indexes (a factor of ten) from its spinner.
+// other side steps three pacing indexes (a factor of ten) from its spinner. The index stays
+// within the other spinner's range, so it always names an entry of PacingSteps.
 FieldMask TieNodesAndEdges(GeneratorSettings& s, SettingsInputs& in, bool nodesChanged) {
   if (static_cast<int64_t>(s.NumberOfEdges) <= 10LL * s.NumberOfNodes) return 0;
   if (nodesChanged) {
-    in.position[2] = in.position[1] + 3;
+    in.position[2] = std::clamp(in.position[1] + 3, kCoinRules[2].lowest, kCoinRules[2].highest);
     s.NumberOfEdges = PacingSteps[in.position[2]];
     return Bit(SettingsField::NumberOfEdges);
   }
-  in.position[1] = in.position[2] - 3;
+  in.position[1] = std::clamp(in.position[2] - 3, kCoinRules[1].lowest, kCoinRules[1].highest);
   s.NumberOfNodes = PacingSteps[in.position[1]];
   return Bit(SettingsField::NumberOfNodes);
 }
@@ -83,6 +84,10 @@ SpinnerLimits SpinnerRange(int32_t upDown) {
     return {r.lowest, r.highest, r.start, true};
   }
   return {0, 100, upDown == 8 ? 100 : 0, false};
+}
+
+int32_t SpinnerOf(SettingsField field) {
+  return field == SettingsField::RandomSeed ? 0 : static_cast<int32_t>(field) - 1;
 }
 
 SettingsInputs::SettingsInputs() {
@@ -139,19 +144,18 @@ FieldMask LeaveEditField(ModelState& state, SettingsInputs& in, SettingBoxes& bo
     return shown;
   }
 
+  // Unreadable text leaves the value, its spinner and the tie alone.
+  if (!parsed) return shown;
   const CoinRule& rule = kCoinRules[upDown];
-  if (parsed) {
-    if (v < rule.values.lowest) {
-      value = rule.values.lowest;
-      in.position[upDown] = rule.lowest;
-    } else if (v > rule.values.highest) {
-      value = rule.values.highest;
-      in.position[upDown] = rule.highest;
-    } else {
-      value = v;
-      const int32_t exact = PacingIndexOf(v);
-      in.position[upDown] = exact != 0 ? exact : PacingIndexBelow(v);
-    }
+  if (v < rule.values.lowest) {
+    value = rule.values.lowest;
+    in.position[upDown] = rule.lowest;
+  } else if (v > rule.values.highest) {
+    value = rule.values.highest;
+    in.position[upDown] = rule.highest;
+  } else {
+    value = v;
+    in.position[upDown] = SpinnerPositionFor(upDown, v);
   }
   return shown | Tie(s, in, upDown);
 }
@@ -171,15 +175,24 @@ FieldMask ClickSpinner(GeneratorSettings& s, SettingsInputs& in, int32_t upDown,
     next = value > rule.upThreshold ? rule.highest : PacingIndexAbove(value);
   else
     next = value < rule.downThreshold ? rule.lowest : PacingIndexBelow(value);
-  in.position[upDown] = next;
-  value = PacingSteps[next];
+  in.position[upDown] = std::clamp(next, rule.lowest, rule.highest);
+  value = PacingSteps[in.position[upDown]];
   return Bit(field) | Tie(s, in, upDown);
 }
 
-void ShowUniformSpinners(const GeneratorSettings& s, SettingsInputs& in) {
-  in.position[6] = s.Trunk;
-  in.position[7] = s.CutUp;
-  in.position[8] = s.NoMix;
+int32_t SpinnerPositionFor(int32_t upDown, int32_t value) {
+  const SpinnerLimits limits = SpinnerRange(upDown);
+  int32_t position = value;
+  if (limits.coinRange) {
+    const int32_t exact = PacingIndexOf(value);
+    position = exact != 0 ? exact : PacingIndexBelow(value);
+  }
+  return std::clamp(position, limits.lowest, limits.highest);
+}
+
+void ShowSpinnerPositions(const GeneratorSettings& s, SettingsInputs& in) {
+  for (int32_t upDown = 1; upDown <= 8; ++upDown)
+    in.position[upDown] = SpinnerPositionFor(upDown, FieldValue(s, FieldOfSpinner(upDown)));
 }
 
 }  // namespace veskgen

@@ -45,6 +45,8 @@ struct SpinnerLimits {
 
 // upDown: 1..8.
 SpinnerLimits SpinnerRange(int32_t upDown);
+// The spinner (1..8) that paces field; 0 for the seed, which has none.
+int32_t SpinnerOf(SettingsField field);
 
 struct SettingsInputs {
   SettingsInputs();
@@ -64,7 +66,12 @@ FieldMask LeaveEditField(ModelState& state, SettingsInputs& inputs, SettingBoxes
 // A spinner whose position has moved (the spinner ignores arrows beyond its range).
 FieldMask ClickSpinner(GeneratorSettings& settings, SettingsInputs& inputs, int32_t upDown,
                        bool up);
-// The uniform spinners go to their values (the coin-range spinners keep their positions).
-void ShowUniformSpinners(const GeneratorSettings& settings, SettingsInputs& inputs);
+// The position spinner upDown (1..8) takes for the value of its field: a uniform spinner the
+// value itself, a coin-range spinner the pacing index of the value or of the step below it;
+// always within the spinner's range.
+int32_t SpinnerPositionFor(int32_t upDown, int32_t value);
+// Every spinner goes to the position of its field's value, so that no rule reads a position
+// left from an earlier value (after a run's relation count, a retrieval, a reset).
+void ShowSpinnerPositions(const GeneratorSettings& settings, SettingsInputs& inputs);
 
 }  // namespace veskgen

@@ -1,10 +1,12 @@
 #include "files/ReportFile.h"
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <clocale>
 #include <cstdlib>
 #include <ctime>
+#include <vector>
 
 #include "files/LineSink.h"
 #include "files/MfwExport.h"
@@ -22,6 +24,19 @@ namespace {
 std::string Environment(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr ? value : std::string();
+}
+
+// Who runs the program when the environment does not say (a service, env -i): the account
+// name of the user id, else "unknown".
+std::string AccountName() {
+  const long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16'384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+      found->pw_name && found->pw_name[0] != '\0')
+    return found->pw_name;
+  return "unknown";
 }
 
 void AppendShare(LineBuilder& line, int64_t count, int64_t total) {
@@ -94,7 +109,9 @@ const char* DataHeading(ReportKind kind) {
 
 ReportStamp CurrentReportStamp() {
   ReportStamp stamp;
-  stamp.user = std::getenv("USERNAME") != nullptr ? Environment("USERNAME") : Environment("USER");
+  stamp.user = Environment("USERNAME");
+  if (stamp.user.empty()) stamp.user = Environment("USER");
+  if (stamp.user.empty()) stamp.user = AccountName();
   if (std::getenv("COMPUTERNAME") != nullptr) {
     stamp.computer = Environment("COMPUTERNAME");
   } else {

@@ -25,6 +25,14 @@ void Erase(Canvas& canvas, const PanelRect& r) {
   canvas.SetPenColour(kBlack);
 }
 
+// A line longer than its panel loses the characters that would reach the right border, so
+// that nothing is drawn outside the area the panel's next drawing erases.
+void PanelText(Canvas& canvas, const PanelRect& r, int32_t x, int32_t y, std::string_view text) {
+  const int32_t room = r.right - 1 - x;
+  while (!text.empty() && canvas.TextWidth(text) > room) text.remove_suffix(1);
+  canvas.TextOut(x, y, text);
+}
+
 }  // namespace
 
 std::string HundredthsText(int64_t value100) {
@@ -78,27 +86,29 @@ void DrawLegend(Canvas& canvas, PanelRects& panels, int32_t x, int32_t y, bool v
   int32_t line = 0;
   for (const Line& key : kKeys) {
     canvas.SetFontColour(key.colour);
-    canvas.TextOut(tx, ty + line++ * h, key.text);
+    PanelText(canvas, r, tx, ty + line++ * h, key.text);
   }
   canvas.SetBrushColour(BanditColour);
   canvas.SetFontColour(kWhite);
-  canvas.TextOut(tx - canvas.TextWidth(" "), ty + 7 * h,
-                 " Bandit: Relation in the unmixed (\"orderly\") Lower Triangle ");
+  PanelText(canvas, r, tx - canvas.TextWidth(" "), ty + 7 * h,
+            " Bandit: Relation in the unmixed (\"orderly\") Lower Triangle ");
 
   canvas.SetBrushColour(kWhite);
   canvas.SetFontColour(kBlack);
   const int32_t ty2 = ty + 7 * h + h + h / 2;
-  canvas.TextOut(tx, ty2, "TABLE NAVIGATION:");
-  canvas.TextOut(tx, ty2 + h, "Use navigation keys or mouse wheel to Scroll.");
-  canvas.TextOut(tx, ty2 + 2 * h,
-                 "Use Shift(x10), Ctrl(x100) or Ctrl+Shift(x1000) for fast Scroll.");
-  canvas.TextOut(tx, ty2 + 3 * h, "Click on Table Heading to shift Predecessors/Successors View.");
+  PanelText(canvas, r, tx, ty2, "TABLE NAVIGATION:");
+  PanelText(canvas, r, tx, ty2 + h, "Use navigation keys or mouse wheel to Scroll.");
+  PanelText(canvas, r, tx, ty2 + 2 * h,
+            "Use Shift(x10), Ctrl(x100) or Ctrl+Shift(x1000) for fast Scroll.");
+  PanelText(canvas, r, tx, ty2 + 3 * h,
+            "Click on Table Heading to shift Predecessors/Successors View.");
   const int32_t ty3 = ty2 + 3 * h + h + h / 2;
-  canvas.TextOut(tx, ty3, "NETWORK NAVIGATION:");
-  canvas.TextOut(tx, ty3 + h,
-                 "Click on Relation or on Early or on Late time potential to navigate.");
-  canvas.TextOut(tx, ty3 + 2 * h, "Use Home and End keys in combination with Shift and Ctrl keys");
-  canvas.TextOut(tx, ty3 + 3 * h, "to navigate among Sources, Sinks or Bandits.");
+  PanelText(canvas, r, tx, ty3, "NETWORK NAVIGATION:");
+  PanelText(canvas, r, tx, ty3 + h,
+            "Click on Relation or on Early or on Late time potential to navigate.");
+  PanelText(canvas, r, tx, ty3 + 2 * h,
+            "Use Home and End keys in combination with Shift and Ctrl keys");
+  PanelText(canvas, r, tx, ty3 + 3 * h, "to navigate among Sources, Sinks or Bandits.");
   canvas.SetBrushColour(kWhite);
   canvas.SetPenColour(kBlack);
 }
@@ -120,7 +130,7 @@ void DrawStatisticsPanel(Canvas& canvas, PanelRects& panels, const ModelState& s
   canvas.Rectangle(r.left, r.top, r.right, r.bottom);
   canvas.SetFontColour(kBlack);
   const int32_t tx = x + h;
-  canvas.TextOut(tx, y + h, "NETWORK STATISTICS:");
+  PanelText(canvas, r, tx, y + h, "NETWORK STATISTICS:");
 
   const int64_t nodes = s.settings.NumberOfNodes;
   const int64_t edges = s.settings.NumberOfEdges;
@@ -138,7 +148,7 @@ void DrawStatisticsPanel(Canvas& canvas, PanelRects& panels, const ModelState& s
       "Maximum number of nodes per level: " + Decimal(s.store.Layout[0].Row),
   };
   int32_t line = 0;
-  for (const std::string& text : figures) canvas.TextOut(tx, y1 + line++ * h, text);
+  for (const std::string& text : figures) PanelText(canvas, r, tx, y1 + line++ * h, text);
 
   if (s.maxEarly() > 0) {
     const int32_t y2 = y1 + 8 * h + h + h / 2;
@@ -152,7 +162,7 @@ void DrawStatisticsPanel(Canvas& canvas, PanelRects& panels, const ModelState& s
                                  : "One single critical path exists",
     };
     line = 0;
-    for (const std::string& text : potentials) canvas.TextOut(tx, y2 + line++ * h, text);
+    for (const std::string& text : potentials) PanelText(canvas, r, tx, y2 + line++ * h, text);
   }
   canvas.SetBrushColour(kWhite);
   canvas.SetPenColour(kBlack);

@@ -196,6 +196,34 @@ TEST_F(RunDriverTest, GenerateRunShowsTheReportAndRefreshesInOrder) {
   EXPECT_GE(pumps, 3);  // the two status updates and every sweep
 }
 
+// A key or click handled in a run's first message pump, before the generator sets `running`,
+// finds the previous network still on show; a run it asks for must not start inside the run.
+TEST_F(RunDriverTest, NoRunStartsInsideARun) {
+  GenerateRun(run);
+  ASSERT_TRUE(model.TableAvailable());
+  RecordHooks();
+  int32_t inner = 0;
+  model.PumpMessages.Install([&] {
+    if (inner++ > 0) return;
+    NewWeightSetByKey(run);
+    NewWeightSetRun(run);
+    GenerateRun(run);
+  });
+  GenerateRun(run);
+  EXPECT_EQ(model.result.WeightSetNumber, 1);
+  const std::vector<std::string> expected = {"focus",     "inputs off", "table 1",  "actual",
+                                             "settings",  "home",       "table 31", "frequency",
+                                             "export on", "inputs on",  "captions", "graph"};
+  EXPECT_EQ(log, expected);
+  EXPECT_FALSE(run.inProgress);
+
+  // Once the run is over, the next one starts as usual.
+  log.clear();
+  NewWeightSetByKey(run);
+  EXPECT_EQ(model.result.WeightSetNumber, 2);
+  EXPECT_EQ(log.back(), "graph");
+}
+
 TEST_F(RunDriverTest, HooksDoNotChangeTheRun) {
   GenerateRun(run);
   const std::array<std::string, 7> bare = model.report.lines;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+
 #include "app/SettingsInputs.h"
 #include "model/ModelState.h"
 
@@ -191,16 +194,40 @@ TEST(SettingsCascade, ConnectedForSureOffClearsSingleCriticalPathEvenWhenItsBoxI
   EXPECT_FALSE(boxes[SettingBox::SingleCriticalPath]);
 }
 
-TEST_F(SettingsInputsTest, ShowUniformSpinners) {
+TEST_F(SettingsInputsTest, ShowSpinnerPositionsPutsEverySpinnerOnItsValue) {
+  s.NumberOfNodes = 150;     // between two steps: the step below
+  s.NumberOfEdges = 10'000;  // a step
+  s.RateOfNegative = 5;
+  s.RangeOfWeight = 10'000;
+  s.Tightening = 999;
   s.Trunk = 12;
   s.CutUp = 3;
   s.NoMix = 0;
-  inputs.position[1] = 9;
-  ShowUniformSpinners(s, inputs);
-  EXPECT_EQ(inputs.position[6], 12);
-  EXPECT_EQ(inputs.position[7], 3);
-  EXPECT_EQ(inputs.position[8], 0);
-  EXPECT_EQ(inputs.position[1], 9);
+  inputs.position[1] = 20;
+  inputs.position[2] = 22;
+  ShowSpinnerPositions(s, inputs);
+  const std::array<int32_t, 9> want = {0, 7, 13, 3, 13, 9, 12, 3, 0};
+  EXPECT_EQ(inputs.position, want);
+}
+
+// A retrieval or a run changes the nodes and edges without the spinners being clicked; a field
+// left with unreadable text must then change nothing, whatever the spinners showed before.
+TEST_F(SettingsInputsTest, UnreadableTextAfterNewValuesLeavesNodesAndEdges) {
+  for (const int32_t oldNodes : {2'000'000, 100'000}) {
+    for (const SettingsField left : {SettingsField::NumberOfNodes, SettingsField::NumberOfEdges}) {
+      inputs = SettingsInputs();
+      Leave(SettingsField::NumberOfNodes, std::to_string(oldNodes));
+      s.NumberOfNodes = 100;
+      s.NumberOfEdges = 2'000;
+      ShowSpinnerPositions(s, inputs);
+      const FieldMask shown = Leave(left, "");
+      EXPECT_EQ(shown, Bit(left)) << oldNodes;
+      EXPECT_EQ(s.NumberOfNodes, 100) << oldNodes;
+      EXPECT_EQ(s.NumberOfEdges, 2'000) << oldNodes;
+      EXPECT_EQ(inputs.position[1], 7) << oldNodes;
+      EXPECT_EQ(inputs.position[2], 11) << oldNodes;
+    }
+  }
 }
 
 TEST_F(SettingsInputsTest, SeedField) {

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <tuple>
@@ -348,6 +350,14 @@ TEST(ReportStampTest, NamesFallBackToUserAndHost) {
   char host[256] = {};
   gethostname(host, sizeof host - 1);
   EXPECT_EQ(stamp.computer, host);
+  // Neither set (a service, env -i), or set empty: the account name of the user id.
+  unsetenv("USER");
+  const passwd* account = getpwuid(getuid());
+  const std::string accountName = account ? account->pw_name : "unknown";
+  EXPECT_EQ(CurrentReportStamp().user, accountName);
+  setenv("USERNAME", "", 1);
+  setenv("USER", "", 1);
+  EXPECT_EQ(CurrentReportStamp().user, accountName);
   const char* names[] = {"USERNAME", "USER", "COMPUTERNAME"};
   for (int k = 0; k < 3; ++k) {
     if (saved[k]) {

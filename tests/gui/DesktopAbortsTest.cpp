@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "FakeDialogs.h"
+#include "MainWindowControls.h"
 #include "app/AppState.h"
 #include "app/gui/MainWindow.h"
 
@@ -26,23 +27,9 @@ class DesktopAbortsTest : public QObject {
   std::unique_ptr<MainWindow> window;
   int32_t firedAt = 0;  // the pump call that posted the key; 0 while none did
 
-  template <typename T>
-  T* Find(const QString& name) {
-    T* child = window->findChild<T*>(name);
-    if (!child) qFatal("no child %s", qPrintable(name));
-    return child;
-  }
-  QString Label(int k) { return Find<QLabel>(QString("Label%1").arg(k))->text(); }
-  QPushButton* Button(int k) { return Find<QPushButton>(QString("Button%1").arg(k)); }
+  testing::MainWindowControls c;
 
-  void Type(int k, const QString& text) {
-    QLineEdit* edit = Find<QLineEdit>(QString("Edit%1").arg(k));
-    edit->setFocus(Qt::MouseFocusReason);
-    edit->setText(text);
-    window->setFocus(Qt::MouseFocusReason);
-  }
-
-  void Generate() { QTest::mouseClick(Button(1), Qt::LeftButton); }
+  void Generate() { QTest::mouseClick(c.Generate(), Qt::LeftButton); }
 
   // At the first pump that finds the run where `when` says, act (by default: a key press
   // posted to the main window, as the platform would queue it); then pump as the program does.
@@ -66,22 +53,16 @@ class DesktopAbortsTest : public QObject {
     app->model.PumpMessages.Install([] { QCoreApplication::processEvents(); });
   }
 
-  bool AllInputsEnabled() {
-    for (int k = 1; k <= 8; ++k)
-      if (!Button(k)->isEnabled()) return false;
-    return Find<QLineEdit>("Edit2")->isEnabled() && Find<QCheckBox>("CheckBox1")->isEnabled();
-  }
-
   // After an abort: inputs back, and a second Generate builds a whole network.
   void StillUsable() {
-    QVERIFY(AllInputsEnabled());
-    QCOMPARE(Button(4)->isVisible(), app->model.result.TrialCount > 0);
+    QVERIFY(c.AllInputsEnabled());
+    QCOMPARE(c.Export()->isVisible(), app->model.result.TrialCount > 0);
     PlainPump();
     Generate();
     QVERIFY(app->model.TableAvailable());
     QVERIFY(app->model.flags.potentialsFinished && !app->model.flags.potentialsAborted);
-    QVERIFY(Label(6).startsWith("1.000 nodes"));
-    QVERIFY(!Label(9).contains("aborted"));
+    QVERIFY(c.ReportLine(1).startsWith("1.000 nodes"));
+    QVERIFY(!c.ReportLine(4).contains("aborted"));
   }
 
   static bool Generating(const RunFlags& f) {
@@ -98,10 +79,11 @@ class DesktopAbortsTest : public QObject {
     window->StartUp("");
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    c = testing::MainWindowControls(window.get());
     // No negative weights: the potentials always exist, so both passes run.
-    Find<QCheckBox>("CheckBox2")->setChecked(true);
-    Type(2, "1000");
-    Type(3, "3000");
+    c.Box(SettingBox::NoNegativeWeights)->setChecked(true);
+    c.Type(SettingsField::NumberOfNodes, "1000");
+    c.Type(SettingsField::NumberOfEdges, "3000");
   }
 
   void cleanup() {
@@ -117,9 +99,9 @@ class DesktopAbortsTest : public QObject {
     QVERIFY(f.abortRequested && f.generationAborted);
     QVERIFY(!f.potentialsStarted);
     QVERIFY(!app->model.TableAvailable());
-    QVERIFY(Label(6).startsWith("Task aborted at "));
-    QVERIFY(Label(6).endsWith(" % of generating spanning tree"));
-    for (int k = 7; k <= 9; ++k) QCOMPARE(Label(k), QString());
+    QVERIFY(c.ReportLine(1).startsWith("Task aborted at "));
+    QVERIFY(c.ReportLine(1).endsWith(" % of generating spanning tree"));
+    for (int line = 2; line <= 4; ++line) QCOMPARE(c.ReportLine(line), QString());
     StillUsable();
   }
 
@@ -131,16 +113,16 @@ class DesktopAbortsTest : public QObject {
     QVERIFY(s.flags.potentialsAborted && !s.flags.generationAborted);
     QCOMPARE(s.maxEarly(), int64_t{0});
     QCOMPARE(s.projectEnd(), int64_t{0});
-    QVERIFY(Label(9).endsWith(QString("; Calc.aborted at %1/%2")
-                                  .arg(s.potentials.potentialPasses)
-                                  .arg(s.result.BanditCount)));
-    QVERIFY(Button(3)->isVisible() && Button(4)->isVisible());
+    QVERIFY(c.ReportLine(4).endsWith(QString("; Calc.aborted at %1/%2")
+                                         .arg(s.potentials.potentialPasses)
+                                         .arg(s.result.BanditCount)));
+    QVERIFY(c.Estimate()->isVisible() && c.Export()->isVisible());
 
     // The abort stays until the next Generate: a new weight set only shows the abort message.
     PlainPump();
     QTest::keyClick(window.get(), Qt::Key_W);
     QCOMPARE(dialogs.confirmations.size(), size_t{1});
-    QVERIFY(Label(6).startsWith("Task aborted at "));
+    QVERIFY(c.ReportLine(1).startsWith("Task aborted at "));
     QCOMPARE(s.result.WeightSetNumber, 2);
     StillUsable();
   }
@@ -153,7 +135,7 @@ class DesktopAbortsTest : public QObject {
     QVERIFY(s.flags.potentialsAborted);
     // The first pass completed, so the report shows the project's length, not the abort.
     QVERIFY(s.maxEarly() > 0);
-    QVERIFY(Label(9).contains("; TPMax: "));
+    QVERIFY(c.ReportLine(4).contains("; TPMax: "));
     QVERIFY(app->model.TableAvailable());
     StillUsable();
   }
@@ -167,8 +149,33 @@ class DesktopAbortsTest : public QObject {
     QVERIFY(firedAt > 0);
     QVERIFY(app->model.flags.potentialsAborted);
     QCOMPARE(app->model.result.WeightSetNumber, 2);
-    QVERIFY(Label(9).contains("; Calc.aborted at "));
+    QVERIFY(c.ReportLine(4).contains("; Calc.aborted at "));
     StillUsable();
+  }
+
+  // W typed ahead reaches a Generate's first message pump, before the generator sets
+  // `running`, while the previous network is still on show: no new weight set starts inside
+  // the run, and the inputs stay disabled until the run ends.
+  void noRunStartsInsideARun() {
+    PlainPump();
+    Generate();
+    QVERIFY(app->model.TableAvailable());
+    int32_t pumps = 0;
+    bool enabledMidRun = false;
+    app->model.PumpMessages.Install([&] {
+      if (++pumps == 1)
+        QCoreApplication::postEvent(
+            window.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_W, Qt::NoModifier, "w"));
+      QCoreApplication::processEvents();
+      if (pumps > 1 && c.Generate()->isEnabled()) enabledMidRun = true;
+    });
+    Generate();
+    QVERIFY(pumps > 2);
+    QVERIFY(dialogs.confirmations.empty());
+    QVERIFY(!enabledMidRun);
+    QCOMPARE(app->model.result.WeightSetNumber, 1);
+    QVERIFY(app->model.flags.potentialsFinished && !app->model.flags.abortRequested);
+    QVERIFY(c.AllInputsEnabled());
   }
 
   void closeRequestsDuringARun() {
@@ -186,7 +193,7 @@ class DesktopAbortsTest : public QObject {
     AtPump(Generating, [this] { QVERIFY(!window->close()); });
     Generate();
     QVERIFY(app->model.flags.generationAborted);
-    QVERIFY(Label(6).startsWith("Task aborted at "));
+    QVERIFY(c.ReportLine(1).startsWith("Task aborted at "));
     QVERIFY(!window->isVisible());
     QCOMPARE(dialogs.confirmations.size(), size_t{2});
   }

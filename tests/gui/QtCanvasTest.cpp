@@ -2,6 +2,8 @@
 #include <QtTest>
 
 #include "app/gui/QtCanvas.h"
+#include "model/ModelState.h"
+#include "views/Panels.h"
 
 using namespace veskgen;
 
@@ -71,6 +73,47 @@ class QtCanvasTest : public QObject {
     for (int y = 30; y < 30 + height; ++y)
       for (int x = 10; x < 10 + width; ++x) ink += At(image, x, y).lightness() < 100;
     QVERIFY(ink > 10);
+  }
+
+  // The figures of a 2,000,000 / 10,000,000 run, then those of a small one: the panels are
+  // redrawn on the same image, and nothing may be left beside them from the first drawing.
+  void panelsLeaveNothingOutsideTheirArea() {
+    const QColor silver(192, 192, 192);
+    QImage image(1200, 300, QImage::Format_RGB32);
+    image.fill(silver);
+    ModelState s(10);
+    s.SetMaxEarly(50);
+    s.statistics.statisticsValid = true;
+    PanelRects panels;
+    {
+      QtCanvas canvas(image, QFont("Arial", 8));
+      const auto draw = [&](int64_t nodes, int64_t edges, int64_t bandits, int64_t effectless) {
+        s.settings.NumberOfNodes = static_cast<int32_t>(nodes);
+        s.settings.NumberOfEdges = static_cast<int32_t>(edges);
+        s.summary.bandits = static_cast<int32_t>(bandits);
+        s.potentials.potentialPasses = static_cast<int32_t>(bandits);
+        s.statistics.effectlessRelations = effectless;
+        s.statistics.upperTriangleEdges = effectless;
+        s.statistics.criticalNodes = nodes - 1;
+        s.statistics.criticalRelations = edges - 1;
+        DrawLegend(canvas, panels, 10, 10, true);
+        DrawStatisticsPanel(canvas, panels, s, true);
+      };
+      draw(2'000'000, 10'000'000, 32'458'123, 9'999'999);
+      draw(100, 200, 1, 5);
+    }
+    const PanelRect& legend = panels.LegendRect;
+    const PanelRect& statistics = panels.StatisticsRect;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const bool inLegend =
+            x >= legend.left && x < legend.right && y >= legend.top && y < legend.bottom;
+        const bool inStatistics = x >= statistics.left && x < statistics.right &&
+                                  y >= statistics.top && y < statistics.bottom;
+        if (!inLegend && !inStatistics && image.pixelColor(x, y) != silver)
+          QFAIL(qPrintable(QString("drawn outside the panels at %1, %2").arg(x).arg(y)));
+      }
+    }
   }
 };
 

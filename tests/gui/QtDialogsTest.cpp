@@ -1,5 +1,5 @@
-// The real file dialog: it opens on the requested filter and proposed name, and reports the
-// filter selected when it closed.
+// The real file dialog: it opens on the requested filter and proposed name, reports the filter
+// selected when it closed, and asks before replacing the file the chosen name finally becomes.
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -11,10 +11,102 @@
 
 using namespace veskgen;
 
+namespace {
+
+// The real dialogs with their confirmation answered and recorded.
+class AnsweredDialogs : public QtDialogs {
+ public:
+  bool answer = true;
+  QStringList questions;
+  bool Confirm(QWidget*, const QString& text) override {
+    questions << text;
+    return answer;
+  }
+};
+
+void Touch(const QString& path) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+}
+
+}  // namespace
+
 class QtDialogsTest : public QObject {
   Q_OBJECT
 
+ private:
+  QTemporaryDir folder;
+
+  QString Path(const QString& name) { return folder.path() + "/" + name; }
+
+  // The export dialog opened on filter, with typed put into its name field and accepted;
+  // a dialog still open after that is cancelled.
+  FileChoice Save(AnsweredDialogs& dialogs, int32_t filter, const QString& typed,
+                  bool* stayedOpen = nullptr) {
+    FileRequest request;
+    request.title = "Export data to file";
+    request.filters = QStringList{"Vesk ( plain text file ) (*.Vesk)",
+                                  "VeskX ( extended plain text file ) (*.VeskX)",
+                                  "Tab separated ( Vesk ) text file (*.VeskTXT)"};
+    request.extensions = QStringList{".Vesk", ".VeskX", ".VeskTXT"};
+    request.filterIndex = filter;
+    request.proposedName = Path("proposed");
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      QVERIFY(dialog);
+      auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+      QVERIFY(name);
+      name->setText(typed);
+      QMetaObject::invokeMethod(dialog, "accept");
+      if (stayedOpen) *stayedOpen = dialog->isVisible();
+      if (dialog->isVisible()) dialog->reject();
+    });
+    return dialogs.SaveFile(nullptr, request);
+  }
+
  private slots:
+  void initTestCase() { QVERIFY(folder.isValid()); }
+
+  void overwriteQuestionNamesTheFileThatWillBeWritten() {
+    Touch(Path("net.VeskTXT"));
+    Touch(Path("old.Vesk"));
+    struct Case {
+      int32_t filter;
+      const char* typed;
+      const char* question;  // about this file, or none
+      const char* written;
+    };
+    const Case cases[] = {
+        {3, "net", "net.VeskTXT", "net.VeskTXT"},
+        {3, "net.txt", "net.VeskTXT", "net.VeskTXT"},  // the extension changes afterwards
+        {3, "old", nullptr, "old.VeskTXT"},            // old.Vesk is not touched
+        {1, "net", nullptr, "net.Vesk"},
+    };
+    for (const Case& c : cases) {
+      AnsweredDialogs dialogs;
+      const FileChoice choice = Save(dialogs, c.filter, c.typed);
+      QVERIFY(choice.accepted);
+      QCOMPARE(choice.filterIndex, c.filter);
+      QCOMPARE(QString::fromStdString(choice.path), Path(c.written));
+      if (c.question)
+        QCOMPARE(
+            dialogs.questions,
+            QStringList{QString("%1 already exists.\nDo you want to replace it?").arg(c.question)});
+      else
+        QVERIFY2(dialogs.questions.isEmpty(), qPrintable(dialogs.questions.join('|')));
+    }
+  }
+
+  void answeringNoKeepsTheDialogOpen() {
+    Touch(Path("kept.VeskX"));
+    AnsweredDialogs dialogs;
+    dialogs.answer = false;
+    bool stayedOpen = false;
+    QVERIFY(!Save(dialogs, 2, "kept", &stayedOpen).accepted);
+    QVERIFY(stayedOpen);
+    QCOMPARE(dialogs.questions.size(), 1);
+  }
+
   void openDialogKeepsFilterAndName() {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
@@ -28,9 +120,9 @@ class QtDialogsTest : public QObject {
     request.filters = QStringList{"Tab separated ( Vesk ) text file (*.VeskTXT)",
                                   "Tab separated ( MPP ) text file (*.MPPTXT)",
                                   "VeskS ( settings text file ) (*.VeskS)"};
+    request.extensions = QStringList{".VeskTXT", ".MPPTXT", ".VeskS"};
     request.filterIndex = 2;
     request.proposedName = "net.MPPTXT";
-    request.defaultExtension = "VeskS";
 
     QString shownFilter, shownTitle, shownName;
     QTimer::singleShot(0, [&] {

@@ -6,13 +6,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 #include <functional>
 #include <memory>
 
 #include "FakeDialogs.h"
+#include "MainWindowControls.h"
 #include "app/AppState.h"
 #include "app/Commands.h"
+#include "app/gui/DesktopStart.h"
 #include "app/gui/MainWindow.h"
 #include "app/gui/UpDown.h"
 
@@ -27,15 +30,7 @@ class RunAndFilesWindowTest : public QObject {
   std::unique_ptr<MainWindow> window;
   QTemporaryDir folder;
 
-  template <typename T>
-  T* Find(const QString& name) {
-    T* child = window->findChild<T*>(name);
-    if (!child) qFatal("no child %s", qPrintable(name));
-    return child;
-  }
-  QLineEdit* Edit(int k) { return Find<QLineEdit>(QString("Edit%1").arg(k)); }
-  QPushButton* Button(int k) { return Find<QPushButton>(QString("Button%1").arg(k)); }
-  QString Label(int k) { return Find<QLabel>(QString("Label%1").arg(k))->text(); }
+  testing::MainWindowControls c;
   std::string Path(const char* name) { return (folder.path() + "/" + name).toStdString(); }
 
   void Open(const std::string& commandLineFile = "") {
@@ -43,20 +38,14 @@ class RunAndFilesWindowTest : public QObject {
     window->StartUp(commandLineFile);
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
-  }
-
-  void Type(int k, const QString& text) {
-    QLineEdit* edit = Edit(k);
-    edit->setFocus(Qt::MouseFocusReason);
-    edit->setText(text);
-    window->setFocus(Qt::MouseFocusReason);
+    c = testing::MainWindowControls(window.get());
   }
 
   // A small network: 1,000 nodes, 3,000 relations.
   void Generate(const QString& nodes = "1000") {
-    Type(2, nodes);
-    Type(3, "3000");
-    QTest::mouseClick(Button(1), Qt::LeftButton);
+    c.Type(SettingsField::NumberOfNodes, nodes);
+    c.Type(SettingsField::NumberOfEdges, "3000");
+    QTest::mouseClick(c.Generate(), Qt::LeftButton);
   }
 
   // Runs body inside the run's message pump (once, at the first pump that finds the run in
@@ -75,17 +64,6 @@ class RunAndFilesWindowTest : public QObject {
     QFile file(QString::fromStdString(path));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
-  }
-
-  bool AllInputsEnabled() {
-    for (int k = 1; k <= 9; ++k)
-      if (!Edit(k)->isEnabled()) return false;
-    for (int k = 1; k <= 8; ++k)
-      if (!Button(k)->isEnabled() || !Find<UpDown>(QString("UpDown%1").arg(k))->isEnabled())
-        return false;
-    for (int k = 1; k <= 6; ++k)
-      if (!Find<QCheckBox>(QString("CheckBox%1").arg(k))->isEnabled()) return false;
-    return true;
   }
 
  private slots:
@@ -108,20 +86,22 @@ class RunAndFilesWindowTest : public QObject {
     bool disabledDuringRun = false;
     QString firstLine;
     app->model.PumpMessages.Install([&] {
-      if (firstLine.isEmpty()) firstLine = Label(6);
-      disabledDuringRun = !Button(1)->isEnabled() && !Edit(2)->isEnabled();
+      if (firstLine.isEmpty()) firstLine = c.ReportLine(1);
+      disabledDuringRun =
+          !c.Generate()->isEnabled() && !c.Edit(SettingsField::NumberOfNodes)->isEnabled();
       QCoreApplication::processEvents();
     });
     Generate();
     QCOMPARE(firstLine, QString("Generating spanning tree ..."));
     QVERIFY(disabledDuringRun);
     QVERIFY(app->model.TableAvailable());
-    for (int k = 1; k <= 4; ++k)
-      QCOMPARE(Label(k + 5), QString::fromLatin1(app->model.report.lines[k].c_str()));
-    QVERIFY(Label(6).startsWith("1.000 nodes"));
-    QCOMPARE(Edit(3)->text(), QString::number(app->model.result.RelationCount));
-    QVERIFY(Button(3)->isVisible() && Button(4)->isVisible());
-    QVERIFY(AllInputsEnabled());
+    for (int line = 1; line <= 4; ++line)
+      QCOMPARE(c.ReportLine(line), QString::fromLatin1(app->model.report.lines[line].c_str()));
+    QVERIFY(c.ReportLine(1).startsWith("1.000 nodes"));
+    QCOMPARE(c.Edit(SettingsField::NumberOfEdges)->text(),
+             QString::number(app->model.result.RelationCount));
+    QVERIFY(c.Estimate()->isVisible() && c.Export()->isVisible());
+    QVERIFY(c.AllInputsEnabled());
     QVERIFY(window->hasFocus());
 
     // The actual-weights diagram now stands beside the statistics panel, in white.
@@ -131,20 +111,20 @@ class RunAndFilesWindowTest : public QObject {
     QVERIFY(white);
 
     // Est F.Size fills report lines 5 and 6.
-    QTest::mouseClick(Button(3), Qt::LeftButton);
-    QVERIFY(!Label(10).isEmpty());
-    QCOMPARE(Label(10), QString::fromLatin1(app->model.report.lines[5].c_str()));
+    QTest::mouseClick(c.Estimate(), Qt::LeftButton);
+    QVERIFY(!c.ReportLine(5).isEmpty());
+    QCOMPARE(c.ReportLine(5), QString::fromLatin1(app->model.report.lines[5].c_str()));
   }
 
   void keyAbortsThePotentialCalculation() {
     DuringPotentials([this] { QTest::keyClick(window.get(), Qt::Key_A); });
     Generate();
     QVERIFY(app->model.flags.potentialsAborted);
-    QVERIFY(Label(9).contains("; Calc.aborted at "));
-    QVERIFY(Button(3)->isVisible() && Button(4)->isVisible());
-    QVERIFY(AllInputsEnabled());
+    QVERIFY(c.ReportLine(4).contains("; Calc.aborted at "));
+    QVERIFY(c.Estimate()->isVisible() && c.Export()->isVisible());
+    QVERIFY(c.AllInputsEnabled());
     // Export is refused after an aborted run: no dialog even opens.
-    QTest::mouseClick(Button(4), Qt::LeftButton);
+    QTest::mouseClick(c.Export(), Qt::LeftButton);
     QVERIFY(dialogs.requests.empty());
   }
 
@@ -164,7 +144,7 @@ class RunAndFilesWindowTest : public QObject {
     const int32_t relations = app->model.settings.NumberOfEdges;
     // The chosen name takes the extension of the filter selected in the dialog.
     dialogs.fileAnswers.push_back({true, Path("net.txt"), 6});
-    QTest::mouseClick(Button(4), Qt::LeftButton);
+    QTest::mouseClick(c.Export(), Qt::LeftButton);
     QCOMPARE(dialogs.requests.back().title, QString("Export data to file"));
     QCOMPARE(dialogs.requests.back().filterIndex, 1);
     QCOMPARE(dialogs.requests.back().proposedName, QString("Actual.Vesk"));
@@ -172,26 +152,30 @@ class RunAndFilesWindowTest : public QObject {
     QCOMPARE(dialogs.requests.back().filters[4], QString("MFW ( plain text file ) (*.MFW)"));
     QCOMPARE(dialogs.requests.back().filters[6],
              QString("RCPSP/max ( ProGen/max schedule file ) (*.sch)"));
+    // Each filter carries the extension its names take, which is also its default suffix.
+    QCOMPARE(dialogs.requests.back().extensions.size(), dialogs.requests.back().filters.size());
+    for (int32_t i = 1; i <= kExportFilterCount; ++i)
+      QCOMPARE(dialogs.requests.back().extensions[i - 1], QString(kExportFilters[i].extension));
     QVERIFY(QFile::exists(QString::fromStdString(Path("net.VeskS"))));
     QCOMPARE(window->SaveFilterIndex(), 6);
 
     dialogs.fileAnswers.push_back({true, Path("net.VeskS"), 3});
-    QTest::mouseClick(Button(2), Qt::LeftButton);
+    QTest::mouseClick(c.Retrieve(), Qt::LeftButton);
     const FileRequest& open = dialogs.requests.back();
     QCOMPARE(open.title, QString("Retrieve settings from file"));
     QCOMPARE(open.filterIndex, 3);
     QCOMPARE(open.proposedName, QString("net.VeskS"));
     QVERIFY(dialogs.errors.empty());
-    QCOMPARE(Label(6), QString("<---   Settings retrieved from file :  net.VeskS"));
-    QCOMPARE(Label(7), QString("         Use  [Generate]  to rebuild network"));
+    QCOMPARE(c.ReportLine(1), QString("<---   Settings retrieved from file :  net.VeskS"));
+    QCOMPARE(c.ReportLine(2), QString("         Use  [Generate]  to rebuild network"));
     QCOMPARE(app->model.settings.NumberOfNodes, 1'000);
     QCOMPARE(app->model.settings.NumberOfEdges, relations);
-    QCOMPARE(Edit(2)->text(), QString("1000"));
-    QVERIFY(!Button(3)->isVisible() && !Button(4)->isVisible());
+    QCOMPARE(c.Edit(SettingsField::NumberOfNodes)->text(), QString("1000"));
+    QVERIFY(!c.Estimate()->isVisible() && !c.Export()->isVisible());
 
     // No network after a retrieval: Export does nothing.
     const size_t asked = dialogs.requests.size();
-    QTest::mouseClick(Button(4), Qt::LeftButton);
+    QTest::mouseClick(c.Export(), Qt::LeftButton);
     QCOMPARE(dialogs.requests.size(), asked);
   }
 
@@ -200,24 +184,49 @@ class RunAndFilesWindowTest : public QObject {
               "{ Test Settings }\r\nCutUp=4; DistributionType=Normal; DistributionP1=30\r\n"
               "{ Test Report }\r\n");
     dialogs.fileAnswers.push_back({true, Path("net.VeskTXT"), 2});
-    QTest::mouseClick(Button(2), Qt::LeftButton);
+    QTest::mouseClick(c.Retrieve(), Qt::LeftButton);
     QVERIFY(dialogs.errors.empty());
     QCOMPARE(QString::fromStdString(app->model.constants.SettingsFileName),
              QString::fromStdString(Path("net.MPPTXT")));
-    QCOMPARE(Label(6), QString("<---   Settings retrieved from file :  net.MPPTXT"));
-    QCOMPARE(Edit(8)->text(), QString("4"));
+    QCOMPARE(c.ReportLine(1), QString("<---   Settings retrieved from file :  net.MPPTXT"));
+    QCOMPARE(c.Edit(SettingsField::CutUp)->text(), QString("4"));
     QCOMPARE(app->model.distribution.Kind, DistributionKind::Normal);
     QCOMPARE(app->model.distribution.P1, 30);
     // The filter index is kept for the next use, and so is the name.
-    QTest::mouseClick(Button(2), Qt::LeftButton);
+    QTest::mouseClick(c.Retrieve(), Qt::LeftButton);
     QCOMPARE(dialogs.requests.back().filterIndex, 2);
     QCOMPARE(dialogs.requests.back().proposedName, QString("net.MPPTXT"));
   }
 
+  // Spinners follow values that a retrieval sets: an emptied field leaves nodes and edges as
+  // they are, instead of stepping from where the spinners stood before.
+  void retrievedValuesMoveTheSpinners() {
+    UpDown* nodes = c.Spinner(SettingsField::NumberOfNodes);
+    while (nodes->Position() < nodes->Highest())
+      QTest::mouseClick(nodes->UpButton(), Qt::LeftButton);
+    QCOMPARE(app->model.settings.NumberOfNodes, 2'000'000);
+    WriteFile(Path("small.VeskS"),
+              "{ Test Settings }\r\nNumberOfNodes=100; NumberOfEdges=2000\r\n{ Test Report }\r\n");
+    dialogs.fileAnswers.push_back({true, Path("small.VeskS"), 3});
+    QTest::mouseClick(c.Retrieve(), Qt::LeftButton);
+    QVERIFY(dialogs.errors.empty());
+    QCOMPARE(nodes->Position(), 7);
+    QCOMPARE(c.Spinner(SettingsField::NumberOfEdges)->Position(), 11);
+    for (const SettingsField field : {SettingsField::NumberOfEdges, SettingsField::NumberOfNodes}) {
+      c.Type(field, "");
+      QCOMPARE(app->model.settings.NumberOfNodes, 100);
+      QCOMPARE(app->model.settings.NumberOfEdges, 2'000);
+      QCOMPARE(c.Edit(SettingsField::NumberOfEdges)->text(), QString("2000"));
+    }
+    // The spinners step from the retrieved values.
+    QTest::mouseClick(nodes->UpButton(), Qt::LeftButton);
+    QCOMPARE(app->model.settings.NumberOfNodes, 200);
+  }
+
   void unreadableFileGoesToTheErrorHandler() {
-    Type(8, "7");
+    c.Type(SettingsField::CutUp, "7");
     dialogs.fileAnswers.push_back({true, Path("missing.VeskS"), 3});
-    QTest::mouseClick(Button(2), Qt::LeftButton);
+    QTest::mouseClick(c.Retrieve(), Qt::LeftButton);
     QCOMPARE(dialogs.errors.size(), size_t{1});
     QVERIFY(dialogs.errors[0].contains("missing.VeskS"));
     QCOMPARE(app->model.settings.CutUp, 0);  // the reset came first
@@ -227,7 +236,7 @@ class RunAndFilesWindowTest : public QObject {
   void mfwIsRefusedAboveTwoThousandNodes() {
     Generate("2001");
     dialogs.fileAnswers.push_back({true, Path("big.txt"), 5});
-    QTest::mouseClick(Button(4), Qt::LeftButton);
+    QTest::mouseClick(c.Export(), Qt::LeftButton);
     QCOMPARE(dialogs.informations.size(), size_t{1});
     QCOMPARE(dialogs.informations[0], QString("Not executed! - Data size incompatible with MFW."));
     QCOMPARE(QString::fromStdString(app->model.constants.SettingsFileName),
@@ -235,12 +244,26 @@ class RunAndFilesWindowTest : public QObject {
     QVERIFY(!QFile::exists(QString::fromStdString(Path("big.MFW"))));
   }
 
+  void startUpWithoutMemoryTellsAndEnds() {
+    bool ran = false;
+    QVERIFY(!StartOrTellNoMemory(
+        [&] {
+          ran = true;
+          throw std::bad_alloc();
+        },
+        dialogs));
+    QVERIFY(ran);
+    QCOMPARE(dialogs.errors, std::vector<QString>{QString(kNotEnoughMemory)});
+    QVERIFY(StartOrTellNoMemory([] {}, dialogs));
+    QCOMPARE(dialogs.errors.size(), size_t{1});
+  }
+
   void commandLineFileAtStartUp() {
     WriteFile(Path("start.veskS"), "{ Test Settings }\r\nCutUp=9\r\n{ Test Report }\r\n");
     window.reset();
     Open(Path("start.veskS"));
-    QCOMPARE(Edit(8)->text(), QString("9"));
-    QCOMPARE(Label(6), QString("<---   Settings retrieved from file :  start.veskS"));
+    QCOMPARE(c.Edit(SettingsField::CutUp)->text(), QString("9"));
+    QCOMPARE(c.ReportLine(1), QString("<---   Settings retrieved from file :  start.veskS"));
     QCOMPARE(window->OpenFilterIndex(), 3);  // not an exact ".VeskS"
     QCOMPARE(window->windowTitle(), QString("VeskGen - V. 3.2"));
 
@@ -248,7 +271,7 @@ class RunAndFilesWindowTest : public QObject {
     window.reset();
     Open(Path("start.MPPTXT"));
     QCOMPARE(window->OpenFilterIndex(), 2);
-    QCOMPARE(Label(6), QString("         Incomplete or failed retrieval of settings"));
+    QCOMPARE(c.ReportLine(1), QString("         Incomplete or failed retrieval of settings"));
 
     window.reset();
     Open(Path("absent.VeskS"));

@@ -5,11 +5,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
 
 #include "FakeDialogs.h"
+#include "MainWindowControls.h"
 #include "app/AppState.h"
 #include "app/gui/MainWindow.h"
 #include "app/gui/UpDown.h"
@@ -24,20 +27,11 @@ class SettingsWindowTest : public QObject {
   testing::FakeDialogs dialogs;
   std::unique_ptr<MainWindow> window;
 
-  template <typename T>
-  T* Find(const char* name) {
-    T* child = window->findChild<T*>(name);
-    if (!child) qFatal("no child %s", name);
-    return child;
-  }
-  QLineEdit* Edit(int k) { return Find<QLineEdit>(qPrintable(QString("Edit%1").arg(k))); }
-  UpDown* Spinner(int k) { return Find<UpDown>(qPrintable(QString("UpDown%1").arg(k))); }
-  QCheckBox* Box(int k) { return Find<QCheckBox>(qPrintable(QString("CheckBox%1").arg(k))); }
-  QPushButton* Button(int k) { return Find<QPushButton>(qPrintable(QString("Button%1").arg(k))); }
+  testing::MainWindowControls c;
 
   // Types into the field as a user would and moves the focus away, which runs its check.
-  void Type(int k, const QString& text) {
-    QLineEdit* edit = Edit(k);
+  void Type(SettingsField field, const QString& text) {
+    QLineEdit* edit = c.Edit(field);
     edit->setFocus(Qt::MouseFocusReason);
     QVERIFY(edit->hasFocus());
     edit->selectAll();
@@ -58,6 +52,7 @@ class SettingsWindowTest : public QObject {
     window->StartUp("");
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    c = testing::MainWindowControls(window.get());
   }
 
   void cleanup() {
@@ -70,132 +65,144 @@ class SettingsWindowTest : public QObject {
     QCOMPARE(window->objectName(), QString("TForm1"));
     QCOMPARE(window->windowTitle(), QString("VeskGen - V. 3.2"));
     QCOMPARE(window->palette().color(QPalette::Window), QColor(192, 192, 192));
-    QCOMPARE(Box(6)->text(), QString(" GTM Scheme Features"));
-    QVERIFY(Box(6)->y() < Box(1)->y() && Box(4)->y() < Box(5)->y());
-    QCOMPARE(Edit(2)->text(), QString("100000"));
-    QCOMPARE(Edit(3)->text(), QString("200000"));
-    QCOMPARE(Edit(9)->text(), QString("100"));
-    QCOMPARE(Edit(3)->maxLength(), 8);
-    QCOMPARE(Spinner(1)->Position(), 16);
-    QCOMPARE(Spinner(2)->Position(), 17);
-    QCOMPARE(Spinner(8)->Position(), 100);
-    QVERIFY(Box(3)->isChecked() && Box(4)->isChecked());
-    QVERIFY(!Edit(1)->isVisible());
-    QVERIFY(!Button(3)->isVisible() && !Button(4)->isVisible());
-    for (int k = 6; k <= 11; ++k)
-      QVERIFY(Find<QLabel>(qPrintable(QString("Label%1").arg(k)))->text().isEmpty());
+    QCOMPARE(c.Box(SettingBox::GTMSchemeFeatures)->text(), QString(" GTM Scheme Features"));
+    QVERIFY(c.Box(SettingBox::GTMSchemeFeatures)->y() <
+                c.Box(SettingBox::UpperTriangleCoding)->y() &&
+            c.Box(SettingBox::SingleCriticalPath)->y() < c.Box(SettingBox::KeepRandomSeed)->y());
+    QCOMPARE(c.Edit(SettingsField::NumberOfNodes)->text(), QString("100000"));
+    QCOMPARE(c.Edit(SettingsField::NumberOfEdges)->text(), QString("200000"));
+    QCOMPARE(c.Edit(SettingsField::NoMix)->text(), QString("100"));
+    QCOMPARE(c.Edit(SettingsField::NumberOfEdges)->maxLength(), 8);
+    QCOMPARE(c.Spinner(SettingsField::NumberOfNodes)->Position(), 16);
+    QCOMPARE(c.Spinner(SettingsField::NumberOfEdges)->Position(), 17);
+    QCOMPARE(c.Spinner(SettingsField::NoMix)->Position(), 100);
+    QVERIFY(c.Box(SettingBox::ConnectedForSure)->isChecked() &&
+            c.Box(SettingBox::SingleCriticalPath)->isChecked());
+    QVERIFY(!c.Edit(SettingsField::RandomSeed)->isVisible());
+    QVERIFY(!c.Estimate()->isVisible() && !c.Export()->isVisible());
+    for (int line = 1; line <= 6; ++line) QVERIFY(c.ReportLine(line).isEmpty());
     QCOMPARE(QString::fromStdString(app->model.constants.SettingsFileName),
              QString("Actual.VeskS"));
     // No hints until they are switched on.
-    QVERIFY(Edit(2)->toolTip().isEmpty());
+    QVERIFY(c.Edit(SettingsField::NumberOfNodes)->toolTip().isEmpty());
     // The whole window fits a 1366 x 768 screen.
     QVERIFY(window->frameGeometry().width() <= 1366 && window->frameGeometry().height() <= 768);
   }
 
   void coinRangeFieldsClampAndMoveTheirSpinner() {
-    Type(2, "50");
-    QCOMPARE(Edit(2)->text(), QString("100"));
-    QCOMPARE(Spinner(1)->Position(), 7);
-    Type(2, "3000000");
-    QCOMPARE(Edit(2)->text(), QString("2000000"));
-    QCOMPARE(Spinner(1)->Position(), 20);
+    Type(SettingsField::NumberOfNodes, "50");
+    QCOMPARE(c.Edit(SettingsField::NumberOfNodes)->text(), QString("100"));
+    QCOMPARE(c.Spinner(SettingsField::NumberOfNodes)->Position(), 7);
+    Type(SettingsField::NumberOfNodes, "3000000");
+    QCOMPARE(c.Edit(SettingsField::NumberOfNodes)->text(), QString("2000000"));
+    QCOMPARE(c.Spinner(SettingsField::NumberOfNodes)->Position(), 20);
     // Only digits can be typed: "-5" arrives as 5 and is raised to the lowest value.
-    Type(4, "-5");
-    QCOMPARE(Edit(4)->text(), QString("5"));
-    QCOMPARE(Spinner(3)->Position(), 3);
+    Type(SettingsField::RateOfNegative, "-5");
+    QCOMPARE(c.Edit(SettingsField::RateOfNegative)->text(), QString("5"));
+    QCOMPARE(c.Spinner(SettingsField::RateOfNegative)->Position(), 3);
   }
 
   void aValueBetweenStepsSitsOnTheStepBelow() {
-    Type(2, "150");
+    Type(SettingsField::NumberOfNodes, "150");
     QCOMPARE(app->model.settings.NumberOfNodes, 150);
-    QCOMPARE(Spinner(1)->Position(), 7);
-    QTest::mouseClick(Spinner(1)->DownButton(), Qt::LeftButton);
+    QCOMPARE(c.Spinner(SettingsField::NumberOfNodes)->Position(), 7);
+    QTest::mouseClick(c.Spinner(SettingsField::NumberOfNodes)->DownButton(), Qt::LeftButton);
     QCOMPARE(app->model.settings.NumberOfNodes, 150);
-    QCOMPARE(Edit(2)->text(), QString("150"));
-    QTest::mouseClick(Spinner(1)->UpButton(), Qt::LeftButton);
+    QCOMPARE(c.Edit(SettingsField::NumberOfNodes)->text(), QString("150"));
+    QTest::mouseClick(c.Spinner(SettingsField::NumberOfNodes)->UpButton(), Qt::LeftButton);
     QCOMPARE(app->model.settings.NumberOfNodes, 200);
-    QCOMPARE(Edit(2)->text(), QString("200"));
-    QCOMPARE(Spinner(1)->Position(), 8);
+    QCOMPARE(c.Edit(SettingsField::NumberOfNodes)->text(), QString("200"));
+    QCOMPARE(c.Spinner(SettingsField::NumberOfNodes)->Position(), 8);
   }
 
   void nodesAndEdgesAreTied() {
-    Type(2, "1000");
-    Type(3, "10000");
-    Type(2, "200");
-    QCOMPARE(Edit(3)->text(), QString("2000"));
-    QCOMPARE(Spinner(2)->Position(), 11);
-    Type(2, "100");
-    Type(3, "1500");
-    QCOMPARE(Edit(2)->text(), QString("100"));
-    QCOMPARE(Edit(3)->text(), QString("1500"));
+    Type(SettingsField::NumberOfNodes, "1000");
+    Type(SettingsField::NumberOfEdges, "10000");
+    Type(SettingsField::NumberOfNodes, "200");
+    QCOMPARE(c.Edit(SettingsField::NumberOfEdges)->text(), QString("2000"));
+    QCOMPARE(c.Spinner(SettingsField::NumberOfEdges)->Position(), 11);
+    Type(SettingsField::NumberOfNodes, "100");
+    Type(SettingsField::NumberOfEdges, "1500");
+    QCOMPARE(c.Edit(SettingsField::NumberOfNodes)->text(), QString("100"));
+    QCOMPARE(c.Edit(SettingsField::NumberOfEdges)->text(), QString("1500"));
     // An empty field keeps its value.
-    Type(3, "");
-    QCOMPARE(Edit(3)->text(), QString("1500"));
+    Type(SettingsField::NumberOfEdges, "");
+    QCOMPARE(c.Edit(SettingsField::NumberOfEdges)->text(), QString("1500"));
     QCOMPARE(app->model.settings.NumberOfEdges, 1'500);
   }
 
   void uniformFieldsAndSpinners() {
-    Type(7, "30");
-    Type(7, "101");
-    QCOMPARE(Edit(7)->text(), QString("30"));
-    QCOMPARE(Spinner(6)->Position(), 30);
-    Type(9, "99");
-    std::array<int32_t, 9> before{};
-    for (int k = 1; k <= 8; ++k) before[k] = Spinner(k)->Position();
-    QTest::mouseClick(Spinner(8)->UpButton(), Qt::LeftButton);
-    QCOMPARE(Edit(9)->text(), QString("100"));
-    QCOMPARE(Spinner(8)->Position(), 100);
-    for (int k = 1; k <= 7; ++k) QCOMPARE(Spinner(k)->Position(), before[k]);
+    Type(SettingsField::Trunk, "30");
+    Type(SettingsField::Trunk, "101");
+    QCOMPARE(c.Edit(SettingsField::Trunk)->text(), QString("30"));
+    QCOMPARE(c.Spinner(SettingsField::Trunk)->Position(), 30);
+    Type(SettingsField::NoMix, "99");
+    const auto positions = [this] {
+      std::vector<int32_t> all;
+      for (auto f : {SettingsField::NumberOfNodes, SettingsField::NumberOfEdges,
+                     SettingsField::RateOfNegative, SettingsField::RangeOfWeight,
+                     SettingsField::Tightening, SettingsField::Trunk, SettingsField::CutUp})
+        all.push_back(c.Spinner(f)->Position());
+      return all;
+    };
+    const std::vector<int32_t> before = positions();
+    QTest::mouseClick(c.Spinner(SettingsField::NoMix)->UpButton(), Qt::LeftButton);
+    QCOMPARE(c.Edit(SettingsField::NoMix)->text(), QString("100"));
+    QCOMPARE(c.Spinner(SettingsField::NoMix)->Position(), 100);
+    QCOMPARE(positions(), before);
     // At the top the arrow does nothing.
-    QTest::mouseClick(Spinner(8)->UpButton(), Qt::LeftButton);
+    QTest::mouseClick(c.Spinner(SettingsField::NoMix)->UpButton(), Qt::LeftButton);
     QCOMPARE(app->model.settings.NoMix, 100);
   }
 
   void checkBoxCascade() {
-    QTest::mouseClick(Box(3), Qt::LeftButton);
-    QVERIFY(!Box(3)->isChecked());
-    QVERIFY(!Box(4)->isChecked());
+    QTest::mouseClick(c.Box(SettingBox::ConnectedForSure), Qt::LeftButton);
+    QVERIFY(!c.Box(SettingBox::ConnectedForSure)->isChecked());
+    QVERIFY(!c.Box(SettingBox::SingleCriticalPath)->isChecked());
     QVERIFY(!app->model.settings.ConnectedForSure && !app->model.settings.SingleCriticalPath);
-    QTest::mouseClick(Box(4), Qt::LeftButton);
-    QVERIFY(Box(3)->isChecked() && Box(4)->isChecked());
+    QTest::mouseClick(c.Box(SettingBox::SingleCriticalPath), Qt::LeftButton);
+    QVERIFY(c.Box(SettingBox::ConnectedForSure)->isChecked() &&
+            c.Box(SettingBox::SingleCriticalPath)->isChecked());
     QVERIFY(app->model.settings.ConnectedForSure && app->model.settings.SingleCriticalPath);
     // A box click takes the focus from the inputs; GTM Scheme Features does not.
     QVERIFY(window->hasFocus());
-    QTest::mouseClick(Box(5), Qt::LeftButton);
-    QVERIFY(Edit(1)->isVisible());
-    QCOMPARE(Edit(1)->text(), QString::number(app->model.settings.RandomSeed));
-    QTest::mouseClick(Box(5), Qt::LeftButton);
-    QVERIFY(!Edit(1)->isVisible());
+    QTest::mouseClick(c.Box(SettingBox::KeepRandomSeed), Qt::LeftButton);
+    QVERIFY(c.Edit(SettingsField::RandomSeed)->isVisible());
+    QCOMPARE(c.Edit(SettingsField::RandomSeed)->text(),
+             QString::number(app->model.settings.RandomSeed));
+    QTest::mouseClick(c.Box(SettingBox::KeepRandomSeed), Qt::LeftButton);
+    QVERIFY(!c.Edit(SettingsField::RandomSeed)->isVisible());
   }
 
   void seedFieldReleasesTheSeedOfTheNetworkOnShow() {
-    QTest::mouseClick(Box(5), Qt::LeftButton);
+    QTest::mouseClick(c.Box(SettingBox::KeepRandomSeed), Qt::LeftButton);
     app->model.result.TrialCount = 3;
     app->model.summary.seed = 77;
-    Type(7, "40");
-    Type(1, "77");
-    QVERIFY(Box(5)->isChecked());
-    QCOMPARE(Edit(7)->text(), QString("40"));
-    Type(1, "-78");
+    Type(SettingsField::Trunk, "40");
+    Type(SettingsField::RandomSeed, "77");
+    QVERIFY(c.Box(SettingBox::KeepRandomSeed)->isChecked());
+    QCOMPARE(c.Edit(SettingsField::Trunk)->text(), QString("40"));
+    Type(SettingsField::RandomSeed, "-78");
     QCOMPARE(app->model.settings.RandomSeed, -78);
-    QVERIFY(!Box(5)->isChecked());
+    QVERIFY(!c.Box(SettingBox::KeepRandomSeed)->isChecked());
     QVERIFY(!app->model.settings.KeepRandomSeed);
-    QVERIFY(!Edit(1)->isVisible());
-    QCOMPARE(Edit(7)->text(), QString("0"));
-    QCOMPARE(Spinner(6)->Position(), 0);
+    QVERIFY(!c.Edit(SettingsField::RandomSeed)->isVisible());
+    QCOMPARE(c.Edit(SettingsField::Trunk)->text(), QString("0"));
+    QCOMPARE(c.Spinner(SettingsField::Trunk)->Position(), 0);
   }
 
   void hintsFollowTheSwitchAtTheNextTick() {
     app->views.hintsOn = true;
     window->TimerTick();
-    QCOMPARE(Edit(2)->toolTip(), QString("Valid range: 100 - 2.000.000"));
-    QCOMPARE(Spinner(1)->toolTip(), QString("Coin-range pacing"));
-    QCOMPARE(Button(5)->toolTip(),
+    QCOMPARE(c.Edit(SettingsField::NumberOfNodes)->toolTip(),
+             QString("Valid range: 100 - 2.000.000"));
+    QCOMPARE(c.Spinner(SettingsField::NumberOfNodes)->toolTip(), QString("Coin-range pacing"));
+    QCOMPARE(c.Shape(DistributionKind::Beta)->toolTip(),
              QString("Set Beta distribution ... (Use the pointer to set P1 and P2 parameters)"));
     QCOMPARE(window->windowTitle(), QString("VeskGen - V. 3.2   [F1: Hints On]"));
     app->views.hintsOn = false;
     window->TimerTick();
-    QVERIFY(Edit(2)->toolTip().isEmpty());
+    QVERIFY(c.Edit(SettingsField::NumberOfNodes)->toolTip().isEmpty());
   }
 
   void keyHookActsOncePerPressWhileRunning() {
@@ -213,10 +220,44 @@ class SettingsWindowTest : public QObject {
     QApplication::sendEvent(window.get(), &withAlt);
     QVERIFY(!flags.abortRequested);
     QKeyEvent again(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
-    QApplication::sendEvent(Edit(2), &again);
+    QApplication::sendEvent(c.Edit(SettingsField::NumberOfNodes), &again);
     QVERIFY(flags.abortRequested);
     QVERIFY(flags.potentialsAborted);
     flags.running = false;
+  }
+
+  // The offscreen screen (800 x 800) is smaller than the window: the window fits it, and every
+  // control and the settings diagram can be scrolled into view.
+  void smallerScreenKeepsEverythingReachable() {
+    window->FitToScreen();
+    const QRect available = window->screen()->availableGeometry();
+    QVERIFY(available.width() < 1350);
+    QVERIFY(available.contains(window->frameGeometry()));
+    auto* scroll = window->findChild<QScrollArea*>();
+    QVERIFY(scroll);
+    QWidget* viewport = scroll->viewport();
+    const auto inView = [&](const QRect& inClient) {
+      const QRect there(window->Client().mapTo(viewport, inClient.topLeft()), inClient.size());
+      return viewport->rect().contains(there);
+    };
+    int controls = 0;
+    for (QWidget* control :
+         window->Client().findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+      if (control->isHidden()) continue;
+      ++controls;
+      // A report line wider than the view shows from its left edge, where its text begins.
+      QRect wanted = control->geometry();
+      if (wanted.width() > viewport->width()) wanted.setWidth(viewport->width() / 2);
+      scroll->ensureVisible(wanted.center().x(), wanted.center().y(), wanted.width() / 2 + 1,
+                            wanted.height() / 2 + 1);
+      QVERIFY2(inView(wanted), qPrintable(control->objectName()));
+    }
+    QVERIFY(controls >= 40);
+    const WeightDistribution& d = app->model.distribution;
+    const QRect diagram(QPoint(d.Left, d.Top), QPoint(d.Right, d.Bottom));
+    scroll->ensureVisible(diagram.center().x(), diagram.center().y(), diagram.width() / 2 + 1,
+                          diagram.height() / 2 + 1);
+    QVERIFY(inView(diagram));
   }
 
   void closeQuery() {
@@ -231,7 +272,8 @@ class SettingsWindowTest : public QObject {
   void settingsDiagram() {
     const WeightDistribution& d = app->model.distribution;
     // A 100 x 100 square centred over the four buttons, half a button height above them.
-    const QRect b = Button(5)->geometry(), n = Button(8)->geometry();
+    const QRect b = c.Shape(DistributionKind::Beta)->geometry(),
+                n = c.Shape(DistributionKind::Normal)->geometry();
     QCOMPARE(d.Right - d.Left, 100);
     QCOMPARE((d.Left + d.Right) / 2, (b.x() + n.x() + n.width()) / 2);
     QCOMPARE(d.Bottom, b.y() - b.height() / 2);
@@ -246,7 +288,7 @@ class SettingsWindowTest : public QObject {
     QCOMPARE(paper, QColor(255, 255, 255));
     QCOMPARE(redInFrame(), 0);  // Constant: no cross
 
-    QTest::mouseClick(Button(8), Qt::LeftButton);  // N
+    QTest::mouseClick(c.Shape(DistributionKind::Normal), Qt::LeftButton);  // N
     QCOMPARE(d.Kind, DistributionKind::Normal);
     const int px = d.Left + 50, py = d.Top + 50;
     for (auto [x, y] : {std::pair{px - 1, py}, {px, py}, {px + 1, py}, {px, py - 1}, {px, py + 1}})
@@ -256,15 +298,15 @@ class SettingsWindowTest : public QObject {
     QCOMPARE(redInFrame(), 5);
 
     // Pressing and dragging move the cross and the parameters.
-    QTest::mousePress(window.get(), Qt::LeftButton, Qt::NoModifier,
+    QTest::mousePress(&window->Client(), Qt::LeftButton, Qt::NoModifier,
                       QPoint(d.Left + 20, d.Top + 70));
     QCOMPARE(d.P1, 20);
     QCOMPARE(d.P2, 70);
     QMouseEvent move(QEvent::MouseMove, QPointF(d.Left + 30, d.Top + 80),
-                     QPointF(window->mapToGlobal(QPoint(d.Left + 30, d.Top + 80))), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window.get(), &move);
-    QTest::mouseRelease(window.get(), Qt::LeftButton, Qt::NoModifier,
+                     QPointF(window->Client().mapToGlobal(QPoint(d.Left + 30, d.Top + 80))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window->Client(), &move);
+    QTest::mouseRelease(&window->Client(), Qt::LeftButton, Qt::NoModifier,
                         QPoint(d.Left + 30, d.Top + 80));
     QCOMPARE(d.P1, 30);
     QCOMPARE(d.P2, 80);
@@ -272,9 +314,9 @@ class SettingsWindowTest : public QObject {
     QVERIFY(Pixel(d.Left + 20, d.Top + 70) != QColor(255, 0, 0));
 
     // Back to Constant: the red cross is gone, the parameters stay and the pointer does nothing.
-    QTest::mouseClick(Button(6), Qt::LeftButton);
+    QTest::mouseClick(c.Shape(DistributionKind::Constant), Qt::LeftButton);
     QCOMPARE(redInFrame(), 0);
-    QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier,
+    QTest::mouseClick(&window->Client(), Qt::LeftButton, Qt::NoModifier,
                       QPoint(d.Left + 60, d.Top + 60));
     QCOMPARE(d.P1, 30);
   }

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "FakeDialogs.h"
+#include "MainWindowControls.h"
 #include "app/AppState.h"
 #include "app/gui/GraphWindow.h"
 #include "app/gui/MainWindow.h"
@@ -26,27 +27,22 @@ class TableAndGraphWindowTest : public QObject {
   testing::FakeDialogs dialogs;
   std::unique_ptr<MainWindow> window;
 
-  void Type(const QString& name, const QString& text) {
-    auto* edit = window->findChild<QLineEdit*>(name);
-    edit->setFocus(Qt::MouseFocusReason);
-    edit->setText(text);
-    window->setFocus(Qt::MouseFocusReason);
-  }
+  testing::MainWindowControls c;
 
   // Without negative weights there is no positive loop, so the potentials always exist.
   void Generate() {
-    window->findChild<QCheckBox*>("CheckBox2")->setChecked(true);
-    Type("Edit2", "1000");
-    Type("Edit3", "3000");
-    QTest::mouseClick(window->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+    c.Box(SettingBox::NoNegativeWeights)->setChecked(true);
+    c.Type(SettingsField::NumberOfNodes, "1000");
+    c.Type(SettingsField::NumberOfEdges, "3000");
+    QTest::mouseClick(c.Generate(), Qt::LeftButton);
     QVERIFY(app->model.TableAvailable());
     QVERIFY(window->hasFocus());
   }
 
   // The first point of the main window (scanning rows of pixels) whose table hit passes test.
   std::optional<QPoint> FindTablePoint(const std::function<bool(const TableHit&)>& test) {
-    for (int y = 0; y < window->height(); y += 2)
-      for (int x = 0; x < window->width(); x += 3)
+    for (int y = 0; y < window->Client().height(); y += 2)
+      for (int x = 0; x < window->Client().width(); x += 3)
         if (test(HitTestTable(app->model, app->table, x, y))) return QPoint(x, y);
     return std::nullopt;
   }
@@ -104,6 +100,7 @@ class TableAndGraphWindowTest : public QObject {
     window->StartUp("");
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    c = testing::MainWindowControls(window.get());
   }
 
   void cleanup() {
@@ -124,13 +121,13 @@ class TableAndGraphWindowTest : public QObject {
     QTest::keyClick(window.get(), Qt::Key_Home);
     QCOMPARE(t.firstRow, 0);
     // With a settings edit focused the arrows belong to the edit.
-    auto* edit = window->findChild<QLineEdit*>("Edit4");
+    auto* edit = c.Edit(SettingsField::RateOfNegative);
     edit->setFocus(Qt::MouseFocusReason);
     QTest::keyClick(edit, Qt::Key_Down);
     QCOMPARE(t.firstRow, 0);
     // Enter there moves on to Generate.
     QTest::keyClick(edit, Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), window->findChild<QPushButton*>("Button1"));
+    QCOMPARE(QApplication::focusWidget(), c.Generate());
   }
 
   void clicksOnTheTitleBandAndOnARelationCell() {
@@ -138,9 +135,9 @@ class TableAndGraphWindowTest : public QObject {
     TableView& t = app->table;
     const auto band = FindTablePoint([](const TableHit& h) { return h.rowCode == -2; });
     QVERIFY(band);
-    QTest::mouseClick(window.get(), Qt::LeftButton, {}, *band);
+    QTest::mouseClick(&window->Client(), Qt::LeftButton, {}, *band);
     QVERIFY(t.predecessorView);
-    QTest::mouseClick(window.get(), Qt::LeftButton, {}, *band);
+    QTest::mouseClick(&window->Client(), Qt::LeftButton, {}, *band);
     QVERIFY(!t.predecessorView);
 
     // A relation cell of a node further down: the table jumps to the relation's other end.
@@ -150,12 +147,12 @@ class TableAndGraphWindowTest : public QObject {
         [](const TableHit& h) { return h.columnCode > 0 && h.rowCode > 0 && h.rowCode != 101; });
     QVERIFY(cell);
     const int32_t other = HitTestTable(app->model, t, cell->x(), cell->y()).rowCode;
-    QTest::mouseClick(window.get(), Qt::LeftButton, {}, *cell);
+    QTest::mouseClick(&window->Client(), Qt::LeftButton, {}, *cell);
     QCOMPARE(t.firstRow, std::min(other - 1, t.maxFirstRow));
     QCOMPARE(t.firstCol, 0);
 
     // The right button only names the help file.
-    QTest::mouseClick(window.get(), Qt::RightButton, {}, *cell);
+    QTest::mouseClick(&window->Client(), Qt::RightButton, {}, *cell);
     QCOMPARE(dialogs.informations.size(), size_t{1});
     QCOMPARE(dialogs.informations[0],
              QString("For help please find \"VeskGen - User's Guide in brief.txt\""));
@@ -199,8 +196,7 @@ class TableAndGraphWindowTest : public QObject {
              QString("VeskGen - V. 3.2   [F1: Hints On]   [F3: Synchronizing On]"));
     QCOMPARE(graph.windowTitle(),
              QString("VeskGen - Graph View   [F1: Hints On]   [F3: Synchronizing On]"));
-    QCOMPARE(window->findChild<QPushButton*>("Button1")->toolTip(),
-             QString("Generate random network"));
+    QCOMPARE(c.Generate()->toolTip(), QString("Generate random network"));
     QCOMPARE(graph.FilterButton(2)->toolTip(), QString("Show Determinant"));
     // F2 in the graph window hides it.
     QTest::keyClick(&graph, Qt::Key_F2);
@@ -220,7 +216,15 @@ class TableAndGraphWindowTest : public QObject {
     QVERIFY(app->views.filtersOn);
     QVERIFY(graph.FilterButton(1)->isVisible());
     QCOMPARE(graph.FilterButton(4)->frameShadow(), QFrame::Sunken);
-    QTest::mouseClick(graph.FilterButton(1), Qt::LeftButton);
+    // A button acts on its click, not on the press, and not when released elsewhere.
+    QFrame* critical = graph.FilterButton(1);
+    QTest::mousePress(critical, Qt::LeftButton);
+    QCOMPARE(app->graphView.filterState, kShowAll);
+    QVERIFY(!app->graphView.dragging);
+    QTest::mouseRelease(critical, Qt::LeftButton, {}, QPoint(critical->width() + 30, 5));
+    QCOMPARE(app->graphView.filterState, kShowAll);
+    QCOMPARE(graph.FilterButton(4)->frameShadow(), QFrame::Sunken);
+    QTest::mouseClick(critical, Qt::LeftButton);
     QCOMPARE(app->graphView.filterState, kShowCritical);
     QCOMPARE(graph.FilterButton(1)->frameShadow(), QFrame::Sunken);
     QCOMPARE(graph.FilterButton(4)->frameShadow(), QFrame::Raised);
@@ -256,10 +260,10 @@ class TableAndGraphWindowTest : public QObject {
     const auto name =
         FindTablePoint([](const TableHit& h) { return h.columnCode == 0 && h.rowCode == 1; });
     QVERIFY(name);
-    QTest::mousePress(window.get(), Qt::LeftButton, {}, *name);
+    QTest::mousePress(&window->Client(), Qt::LeftButton, {}, *name);
     QCOMPARE(app->views.pressedNode, 1);
     QVERIFY(app->pointer.syncPending);
-    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, *name);
+    QTest::mouseRelease(&window->Client(), Qt::LeftButton, {}, *name);
     QCOMPARE(app->views.pressedNode, 0);
     QVERIFY(!app->pointer.syncPending);
   }
@@ -297,17 +301,17 @@ class TableAndGraphWindowTest : public QObject {
   void wheelOverTheTableAndTheGraph() {
     Generate();
     std::optional<QPoint> rows;
-    for (int y = 0; y < window->height() && !rows; y += 2)
+    for (int y = 0; y < window->Client().height() && !rows; y += 2)
       if (WheelZone(app->table, 400, y) == 2) rows = QPoint(400, y);
     QVERIFY(rows);
-    QTest::mouseMove(window.get(), *rows);
+    QTest::mouseMove(&window->Client(), *rows);
     QCOMPARE(app->pointer.x, rows->x());
-    Wheel(window.get(), *rows, -120, Qt::ShiftModifier);
+    Wheel(&window->Client(), *rows, -120, Qt::ShiftModifier);
     QCOMPARE(app->table.firstRow, 10);
     // A finer wheel steps once per whole notch.
-    Wheel(window.get(), *rows, 60);
+    Wheel(&window->Client(), *rows, 60);
     QCOMPARE(app->table.firstRow, 10);
-    Wheel(window.get(), *rows, 60);
+    Wheel(&window->Client(), *rows, 60);
     QCOMPARE(app->table.firstRow, 9);
 
     // Zoom and spacing keep the node under the pointer where it was, to within rounding.
@@ -344,7 +348,7 @@ class TableAndGraphWindowTest : public QObject {
     file.write("{ Test Settings }\r\nCutUp=9\r\n{ Test Report }\r\n");
     file.close();
     dialogs.fileAnswers.push_back({true, path.toStdString(), 3});
-    QTest::mouseClick(window->findChild<QPushButton*>("Button2"), Qt::LeftButton);
+    QTest::mouseClick(c.Retrieve(), Qt::LeftButton);
     QVERIFY(dialogs.errors.empty());
     QCOMPARE(app->model.settings.CutUp, 9);
     QVERIFY(app->views.hintsOn);
@@ -371,6 +375,19 @@ class TableAndGraphWindowTest : public QObject {
     QDir::setCurrent(before);
     QCOMPARE(dialogs.errors.size(), size_t{1});
     QVERIFY(dialogs.errors[0].contains("MPP_Dictionary_HU.txt"));
+  }
+
+  // The registers keep the main window's outer width as the window was made, frame included,
+  // though the frame exists only once the window is shown.
+  void reproducingF12KeepsTheMainWindowsWidth() {
+    const int startWidth = window->frameGeometry().width();
+    QVERIFY(startWidth > window->width());  // the platform frames its windows
+    window->resize(window->width() - 100, window->height());
+    ShowGraph();
+    QTest::keyClick(window.get(), Qt::Key_F12);
+    QCOMPARE(window->Arrangements().f12.main.width, startWidth);
+    QCOMPARE(window->frameGeometry().width(), startWidth);
+    QCOMPARE(window->Graph().frameGeometry().x(), startWidth - 16);
   }
 
   void desktopArrangements() {

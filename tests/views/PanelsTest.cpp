@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/RecordingCanvas.h"
 #include "views/Panels.h"
 #include "views/RelationColours.h"
@@ -138,6 +140,34 @@ TEST_F(StatisticsFixture, PanelWithoutPotentialsOrValidFigures) {
     EXPECT_EQ(canvas.ops[0].brush, kSilver);
     EXPECT_EQ(canvas.ops[0].x2, panels.StatisticsRect.right);
   }
+}
+
+// Figures of a large network make lines longer than the panel; they stop inside its border,
+// so a later, shorter figure leaves nothing behind outside the panel.
+TEST_F(StatisticsFixture, LongLinesStayInsideThePanel) {
+  s.SetMaxEarly(50);
+  s.summary.bandits = 9'999'999;
+  s.potentials.potentialPasses = 1'000'000'000;
+  s.statistics.effectlessRelations = 9'999'999;
+  DrawStatisticsPanel(canvas, panels, s, true);
+  const PanelRect& r = panels.StatisticsRect;
+  for (const DrawOp& op : canvas.ops) {
+    if (op.kind != DrawOp::Text) continue;
+    EXPECT_LE(op.x1 + canvas.TextWidth(op.text), r.right - 1) << op.text;
+  }
+  // 49 characters of 8 pixels fit between the text's left edge and the border.
+  ASSERT_EQ((r.right - 1 - 512) / 8, 49);
+  EXPECT_NE(
+      canvas.FindText(std::string("Number of bandits: 9999999 ( Recursions: 999999999 )", 49)),
+      nullptr);
+  const auto texts = canvas.Texts();
+  const std::string effectless = "Number of effectless relations: 9999999 ( ";
+  const auto line = std::find_if(texts.begin(), texts.end(), [&](const std::string& t) {
+    return t.compare(0, effectless.size(), effectless) == 0;
+  });
+  ASSERT_NE(line, texts.end());
+  EXPECT_EQ(line->size(), 49u) << *line;
+  EXPECT_NE(canvas.FindText("Mean slack: 3.05"), nullptr);
 }
 
 }  // namespace

@@ -3,42 +3,96 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
+
+#include "app/Commands.h"
 
 namespace veskgen {
 
 namespace {
 
-FileChoice RunFileDialog(QWidget* parent, const FileRequest& request, bool save) {
-  QFileDialog dialog(parent, request.title);
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  dialog.setNameFilters(request.filters);
-  const int32_t index = request.filterIndex >= 1 && request.filterIndex <= request.filters.size()
-                            ? request.filterIndex
-                            : 1;
-  dialog.selectNameFilter(request.filters.value(index - 1));
-  dialog.setDefaultSuffix(request.defaultExtension);
-  dialog.selectFile(request.proposedName);
+// The name a chosen path takes under a filter's extension.
+QString FinalName(const QString& chosen, const QString& extension) {
+  const std::string path = QFile::encodeName(chosen).toStdString();
+  return QFile::decodeName(
+      ChangeExtension(path, QFile::encodeName(extension).toStdString()).c_str());
+}
+
+// Qt's file dialog, with the default suffix taken from the filter selected when it closes and,
+// when asked, the overwrite question put about the file the chosen name finally becomes.
+class FileDialog : public QFileDialog {
+ public:
+  FileDialog(QWidget* parent, const FileRequest& request, Dialogs& dialogs, bool save)
+      : QFileDialog(parent, request.title), request_(request), dialogs_(dialogs), save_(save) {
+    const int32_t count = static_cast<int32_t>(request.filters.size());
+    initialIndex_ =
+        request.filterIndex >= 1 && request.filterIndex <= count ? request.filterIndex : 1;
+    setOption(QFileDialog::DontUseNativeDialog);
+    setOption(QFileDialog::DontConfirmOverwrite);
+    setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    setNameFilters(request.filters);
+    selectNameFilter(request.filters.value(initialIndex_ - 1));
+    FollowFilter();
+    connect(this, &QFileDialog::filterSelected, this, [this] { FollowFilter(); });
+    selectFile(request.proposedName);
+  }
+
+  // 1.. as in the request; the one it opened with when none of its filters is selected.
+  int32_t SelectedIndex() const {
+    const int32_t index = static_cast<int32_t>(request_.filters.indexOf(selectedNameFilter())) + 1;
+    return index >= 1 ? index : initialIndex_;
+  }
+  QString SelectedExtension() const { return request_.extensions.value(SelectedIndex() - 1); }
+
+  void accept() override {
+    FollowFilter();
+    const QStringList files = selectedFiles();
+    if (save_ && !files.isEmpty() && !QFileInfo(files.first()).isDir()) {
+      const QFileInfo final(FinalName(files.first(), SelectedExtension()));
+      if (final.exists() &&
+          !dialogs_.Confirm(
+              this,
+              QString("%1 already exists.\nDo you want to replace it?").arg(final.fileName())))
+        return;
+    }
+    QFileDialog::accept();
+  }
+
+ private:
+  void FollowFilter() {
+    QString suffix = SelectedExtension();
+    if (suffix.startsWith('.')) suffix.remove(0, 1);
+    setDefaultSuffix(suffix);
+  }
+
+  const FileRequest& request_;
+  Dialogs& dialogs_;
+  bool save_;
+  int32_t initialIndex_ = 1;
+};
+
+FileChoice RunFileDialog(QWidget* parent, const FileRequest& request, Dialogs& dialogs, bool save) {
+  FileDialog dialog(parent, request, dialogs, save);
   FileChoice choice;
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return choice;
   choice.accepted = true;
-  choice.path = QFile::encodeName(dialog.selectedFiles().first()).toStdString();
-  choice.filterIndex =
-      static_cast<int32_t>(request.filters.indexOf(dialog.selectedNameFilter())) + 1;
-  if (choice.filterIndex < 1) choice.filterIndex = index;
+  choice.filterIndex = dialog.SelectedIndex();
+  choice.path =
+      QFile::encodeName(FinalName(dialog.selectedFiles().first(), dialog.SelectedExtension()))
+          .toStdString();
   return choice;
 }
 
 }  // namespace
 
 FileChoice QtDialogs::OpenFile(QWidget* parent, const FileRequest& request) {
-  return RunFileDialog(parent, request, false);
+  return RunFileDialog(parent, request, *this, false);
 }
 
 FileChoice QtDialogs::SaveFile(QWidget* parent, const FileRequest& request) {
-  return RunFileDialog(parent, request, true);
+  return RunFileDialog(parent, request, *this, true);
 }
 
 bool QtDialogs::Confirm(QWidget* parent, const QString& text) {

@@ -1,6 +1,9 @@
 // The dialogs of the main window behind one small interface, so that tests can answer them:
 // open and save file dialogs (title, filters, kept filter index, default extension, overwrite
 // confirmation), a Yes/No confirmation, an information box and the general error box.
+// A chosen file name takes the extension of the filter selected when the dialog closes; the
+// default extension follows the selected filter, and the save dialog's overwrite question
+// names and checks that final file.
 #pragma once
 
 #include <QString>
@@ -14,15 +17,17 @@ namespace veskgen {
 
 struct FileRequest {
   QString title;
-  QStringList filters;  // "description (pattern)", index 1.. is entry 0..
+  // Filter k (1..) is entry k - 1 of both lists: "description (pattern)", and the extension
+  // (with its dot) that a name chosen under it takes.
+  QStringList filters;
+  QStringList extensions;
   int32_t filterIndex = 1;
   QString proposedName;
-  QString defaultExtension;  // without the dot
 };
 
 struct FileChoice {
   bool accepted = false;
-  std::string path;  // as the file system names it (local 8-bit)
+  std::string path;  // the final name, as the file system names it (local 8-bit)
   int32_t filterIndex = 1;
 };
 
@@ -30,7 +35,7 @@ class Dialogs {
  public:
   virtual ~Dialogs() = default;
   virtual FileChoice OpenFile(QWidget* parent, const FileRequest& request) = 0;
-  // Asks before overwriting an existing file.
+  // Asks before the final name replaces an existing file.
   virtual FileChoice SaveFile(QWidget* parent, const FileRequest& request) = 0;
   // Yes and No; true for Yes.
   virtual bool Confirm(QWidget* parent, const QString& text) = 0;
@@ -39,6 +44,7 @@ class Dialogs {
 };
 
 // The real dialogs: Qt's own file dialog (so the filter index is kept) and message boxes.
+// The save dialog asks its overwrite question through Confirm.
 class QtDialogs : public Dialogs {
  public:
   FileChoice OpenFile(QWidget* parent, const FileRequest& request) override;

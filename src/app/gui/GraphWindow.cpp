@@ -4,11 +4,11 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QScreen>
 #include <QWheelEvent>
 #include <cstdlib>
 
+#include "app/gui/QtInput.h"
 #include "views/GraphRendering.h"
 
 namespace veskgen {
@@ -30,50 +30,13 @@ const std::array<FilterPanel, 5> kPanels = {{{0, 0, {}},
                                              {63, 18, QColor(0, 255, 255)},
                                              {87, 18, QColor(192, 192, 192)}}};
 
-MouseButton ButtonOf(Qt::MouseButton button) {
-  if (button == Qt::RightButton) return MouseButton::Right;
-  return button == Qt::LeftButton ? MouseButton::Left : MouseButton::Middle;
-}
-
 }  // namespace
-
-GraphKey GraphKeyOf(int key) {
-  switch (key) {
-    case Qt::Key_Home:
-      return GraphKey::Home;
-    case Qt::Key_End:
-      return GraphKey::End;
-    case Qt::Key_Up:
-      return GraphKey::Up;
-    case Qt::Key_Down:
-      return GraphKey::Down;
-    case Qt::Key_PageUp:
-      return GraphKey::PageUp;
-    case Qt::Key_PageDown:
-      return GraphKey::PageDown;
-    case Qt::Key_Left:
-      return GraphKey::Left;
-    case Qt::Key_Right:
-      return GraphKey::Right;
-    case Qt::Key_F1:
-      return GraphKey::F1;
-    case Qt::Key_F2:
-      return GraphKey::F2;
-    case Qt::Key_F3:
-      return GraphKey::F3;
-    case Qt::Key_F4:
-      return GraphKey::F4;
-    case Qt::Key_F5:
-      return GraphKey::F5;
-    default:
-      return GraphKey::Other;
-  }
-}
 
 GraphWindow::GraphWindow(AppState& app, std::function<void(const TableCommandResult&)> tableResult)
     : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint),
       app_(app),
-      tableResult_(std::move(tableResult)) {
+      tableResult_(std::move(tableResult)),
+      surface_(QFont("Arial", 8), Qt::white) {
   setObjectName("TForm2");
   setWindowTitle(kGraphCaption);
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -89,9 +52,7 @@ GraphWindow::GraphWindow(AppState& app, std::function<void(const TableCommandRes
   QSize size(kDesignWidth, kDesignHeight);
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     size = size.expandedTo(screen->size());
-  bitmap_ = QImage(size, QImage::Format_RGB32);
-  bitmap_.fill(Qt::white);
-  canvas_ = std::make_unique<QtCanvas>(bitmap_, font());
+  surface_.Recreate(size);
 
   for (int32_t k = 1; k <= 4; ++k) {
     auto* panel = new QFrame(this);
@@ -118,8 +79,11 @@ void GraphWindow::ShowWindow() {
   if (!shownBefore_) {
     shownBefore_ = true;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+      // On a screen smaller than the window the window takes the screen's free area.
+      const QRect available = screen->availableGeometry();
+      resize(size().boundedTo(available.size() - (frameGeometry().size() - size())));
       QRect frame = frameGeometry();
-      frame.moveCenter(screen->availableGeometry().center());
+      frame.moveCenter(available.center());
       move(frame.topLeft());
     }
   }
@@ -134,11 +98,11 @@ void GraphWindow::DrawPicture(GraphPicture picture, int32_t selectedNode) {
     case GraphPicture::Unchanged:
       return;
     case GraphPicture::Normal:
-      DrawGraph(*canvas_, s, app_.graphView, app_.views, 0);
+      DrawGraph(surface_.Canvas(), s, app_.graphView, app_.views, 0);
       break;
     case GraphPicture::Selection:
-      DrawGraph(*canvas_, s, app_.graphView, app_.views, -1);
-      DrawGraph(*canvas_, s, app_.graphView, app_.views, selectedNode);
+      DrawGraph(surface_.Canvas(), s, app_.graphView, app_.views, -1);
+      DrawGraph(surface_.Canvas(), s, app_.graphView, app_.views, selectedNode);
       break;
   }
   update();
@@ -178,26 +142,28 @@ void GraphWindow::ApplyHints() {
     panel_[k]->setToolTip(app_.views.hintsOn ? QString::fromLatin1(kFilterHints[k]) : QString());
 }
 
+// A filter button acts on a click: the left button released over the button it went down on.
+// The press itself is the button's own, so it starts no drag of the picture.
 bool GraphWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonPress &&
-      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-    for (int32_t k = 1; k <= 4; ++k) {
-      if (watched == panel_[k]) {
-        GraphWindowContext g = Context();
-        Perform(GraphFilterButtonClick(g, k));
-        return true;
-      }
+  const QEvent::Type type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
+    return QWidget::eventFilter(watched, event);
+  const auto* mouse = static_cast<QMouseEvent*>(event);
+  if (mouse->button() != Qt::LeftButton) return QWidget::eventFilter(watched, event);
+  for (int32_t k = 1; k <= 4; ++k) {
+    if (watched != panel_[k]) continue;
+    if (type == QEvent::MouseButtonRelease &&
+        panel_[k]->rect().contains(mouse->position().toPoint())) {
+      GraphWindowContext g = Context();
+      Perform(GraphFilterButtonClick(g, k));
     }
+    return true;
   }
   return QWidget::eventFilter(watched, event);
 }
 
 void GraphWindow::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.drawImage(QPoint(0, 0), bitmap_, QRect(0, 0, width(), height()));
-  if (width() > bitmap_.width()) painter.fillRect(bitmap_.width(), 0, width(), height(), Qt::white);
-  if (height() > bitmap_.height())
-    painter.fillRect(0, bitmap_.height(), width(), height(), Qt::white);
+  surface_.Paint(*this);
 }
 
 // A new size needs a new picture; a mere exposure copies the bitmap as it stands, which
@@ -214,18 +180,16 @@ void GraphWindow::keyPressEvent(QKeyEvent* event) {
   GraphWindowContext g = Context();
   const GraphKey key = GraphKeyOf(event->key());
   if (key != GraphKey::Other) {
-    Perform(GraphKeyDown(g, key, event->modifiers() & Qt::ControlModifier));
+    Perform(GraphKeyDown(g, key, ModifiersOf(event->modifiers()).ctrl));
     return;
   }
-  const QString text = event->text();
-  if (text.size() == 1 && text[0].unicode() < 128)
-    Perform(GraphKeyPress(g, static_cast<char>(text[0].unicode())));
+  if (const char character = TypedCharacter(*event)) Perform(GraphKeyPress(g, character));
 }
 
 void GraphWindow::mousePressEvent(QMouseEvent* event) {
   GraphWindowContext g = Context();
   const QPoint p = event->position().toPoint();
-  Perform(GraphMouseDown(g, ButtonOf(event->button()), p.x(), p.y()));
+  Perform(GraphMouseDown(g, MouseButtonOf(event->button()), p.x(), p.y()));
 }
 
 void GraphWindow::mouseMoveEvent(QMouseEvent* event) {
@@ -237,17 +201,16 @@ void GraphWindow::mouseMoveEvent(QMouseEvent* event) {
 void GraphWindow::mouseReleaseEvent(QMouseEvent* event) {
   GraphWindowContext g = Context();
   const QPoint p = event->position().toPoint();
-  Perform(GraphMouseUp(g, ButtonOf(event->button()), p.x(), p.y()));
+  Perform(GraphMouseUp(g, MouseButtonOf(event->button()), p.x(), p.y()));
 }
 
 void GraphWindow::wheelEvent(QWheelEvent* event) {
   const int32_t notches = wheel_.Take(event->angleDelta().y());
   GraphWindowContext g = Context();
   const QPoint p = event->position().toPoint();
-  const Qt::KeyboardModifiers mods = event->modifiers();
+  const KeyModifiers modifiers = ModifiersOf(event->modifiers());
   for (int32_t k = 0; k < std::abs(notches); ++k)
-    Perform(GraphWheel(g, notches > 0, mods & Qt::ShiftModifier, mods & Qt::ControlModifier, p.x(),
-                       p.y()));
+    Perform(GraphWheel(g, notches > 0, modifiers.shift, modifiers.ctrl, p.x(), p.y()));
 }
 
 }  // namespace veskgen

@@ -4,7 +4,6 @@
 // and hands the table's part of each response back to the main window.
 #pragma once
 
-#include <QImage>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -12,15 +11,12 @@
 
 #include "app/AppState.h"
 #include "app/GraphWindowLogic.h"
-#include "app/gui/QtCanvas.h"
+#include "app/gui/BackingSurface.h"
 #include "app/gui/WheelNotches.h"
 
 class QFrame;
 
 namespace veskgen {
-
-// The graph view's key for a Qt key code; Other for keys it does not handle.
-GraphKey GraphKeyOf(int key);
 
 class GraphWindow : public QWidget {
   Q_OBJECT
@@ -40,7 +36,7 @@ class GraphWindow : public QWidget {
   void ApplyHints();
   void ShowWindow();
 
-  const QImage& Bitmap() const { return bitmap_; }
+  const QImage& Bitmap() const { return surface_.Image(); }
   QFrame* FilterButton(int32_t k) const { return panel_[k]; }
   int32_t placementMode = 0;
 
@@ -57,8 +53,7 @@ class GraphWindow : public QWidget {
  private:
   AppState& app_;
   std::function<void(const TableCommandResult&)> tableResult_;
-  QImage bitmap_;
-  std::unique_ptr<QtCanvas> canvas_;
+  BackingSurface surface_;
   std::array<QFrame*, 5> panel_{};  // Panel1..Panel4
   bool shownBefore_ = false;
   WheelNotches wheel_;

@@ -1,7 +1,6 @@
 #include "app/gui/MainWindow.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
@@ -10,17 +9,21 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cstdlib>
 
+#include "app/gui/QtInput.h"
+#include "app/gui/QtPlacement.h"
+#include "base/Version.h"
 #include "files/FileError.h"
 #include "files/ProjectDictionary.h"
 #include "model/NetworkStore.h"
+#include "views/FrequencyDiagram.h"
 
 namespace veskgen {
 
@@ -28,88 +31,30 @@ namespace {
 
 constexpr int32_t kClientWidth = 1350;
 constexpr int32_t kClientHeight = 720;
-constexpr int32_t kRowHeight = 21;
-constexpr int32_t kEditTop = 118;  // Edit2; the others follow one row apart
-constexpr int32_t kEditLeft = 118;
-constexpr int32_t kEditWidth = 62;
-constexpr int32_t kCommandWidth = 90;
-constexpr int32_t kCommandHeight = 24;
-constexpr int32_t kShapeButtonsLeft = 1230;
-constexpr int32_t kShapeButtonsTop = 118;
+// Below this the client area scrolls: every control, both diagrams and the table's heading
+// with a few rows stay reachable.
+constexpr int32_t kMinClientWidth = kClientWidth;
+constexpr int32_t kMinClientHeight = 520;
 
 QString Text(std::string_view s) {
   return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-struct EditControl {
-  const char* caption;
-  const char* captionHint;
-  const char* hint;
-  int32_t maxLength;
-};
-
-// Edit1..Edit9.
-constexpr std::array<EditControl, 10> kEdits = {{
-    {},
-    {nullptr, nullptr, "Random Seed Valid range: +/- 2.147.483.647", 11},
-    {"Number of Nodes", "Nodes are representing Starts of activities",
-     "Valid range: 100 - 2.000.000", 7},
-    {"Number of Edges", "Edges are representing Start-to-Start relations",
-     "Valid range: 100 - 10.000.000", 8},
-    {"Rate of Negative", "Positive weights per negative ones", "Valid range: 5 - 10.000.000", 8},
-    {"Range of Weight", "Weights are always considered as lower bounds", "Valid range: 1 - 10.000",
-     5},
-    {"Tightening .. [ % ]", "Extra weight on \"Bandits\"", "Valid range: 1 - 1.000 [%]", 4},
-    {"Trunk [%]", "Preset linear string of edges in the \"Spanning Tree\"",
-     "Valid range: 0 - 100 [%]", 3},
-    {"Cut Up", "Cutting \"Trunk\" to equal pieces", "Valid range: 0 - 100", 3},
-    {"No Mix [%]", "\"Orderliness\"", "Valid range: 0 - 100 [%]", 3},
-}};
-
-struct BoxControl {
-  const char* caption;
-  const char* hint;
-};
-
-// CheckBox1..CheckBox6.
-constexpr std::array<BoxControl, 7> kBoxes = {{
-    {},
-    {" Upper Triangle Coding", "Loops are excluded but \"stretchable activities\""},
-    {" No Negative Weights", "Negative weights may represent maximum-typed relations"},
-    {" Connected For Sure", "Generation of a \"Spanning Tree\" included"},
-    {" Single Critical Path", "One single Source and one single Sink allowed"},
-    {" Keep Random Seed", "Fix Random Seed and/or set it manually"},
-    {" GTM Scheme Features",
-     "Negative loops of pairs of edges representing \"stretchable activities\""},
-}};
-
-struct ButtonControl {
-  const char* caption;
-  const char* hint;
-};
-
-// Button1..Button8.
-constexpr std::array<ButtonControl, 9> kButtons = {{
-    {},
-    {"Generate", "Generate random network"},
-    {"Retrieve", "Retrieve settings from file"},
-    {"Est F.Size", "Estimate output file size"},
-    {"Export", "Export data to file"},
-    {"B", "Set Beta distribution ... (Use the pointer to set P1 and P2 parameters)"},
-    {"C", "Set Constant distribution ... for weights generation"},
-    {"F", "Set Fuzzy distribution ... (Use the pointer to set P1 and P2 parameters)"},
-    {"N", "Set Normal (Gaussian) distribution ... (Use the pointer to set P1 and P2 parameters)"},
-}};
-
-SettingBox BoxOfCheckBox(int32_t k) {
-  return static_cast<SettingBox>(k - 1);
-}
-
-QStringList FilterList(const FileFilter* filters, int32_t count) {
-  QStringList list;
-  for (int32_t i = 1; i <= count; ++i)
-    list << QString("%1 (%2)").arg(filters[i].description, filters[i].pattern);
-  return list;
+// A file dialog's request from a filter table (entry 0 unused): every filter with its
+// extension, the current one selected, and the file-name part of settingsFileName proposed
+// under the current filter's extension.
+FileRequest RequestFor(const char* title, const FileFilter* filters, int32_t count,
+                       int32_t filterIndex, const std::string& settingsFileName) {
+  FileRequest request;
+  request.title = title;
+  for (int32_t i = 1; i <= count; ++i) {
+    request.filters << QString("%1 (%2)").arg(filters[i].description, filters[i].pattern);
+    request.extensions << filters[i].extension;
+  }
+  request.filterIndex = filterIndex;
+  request.proposedName = QFile::decodeName(
+      ChangeExtension(FileNamePart(settingsFileName), filters[filterIndex].extension).c_str());
+  return request;
 }
 
 }  // namespace
@@ -120,24 +65,80 @@ MainWindow::MainWindow(AppState& app, Dialogs* dialogs, QWidget* parent)
       ownDialogs_(dialogs ? nullptr : std::make_unique<QtDialogs>()),
       dialogs_(dialogs ? *dialogs : *ownDialogs_),
       run_{app.model, app.views, app.status, {}},
-      commands_{app.model, app.dictionary, app.views, app.status, app.boxes, {}} {
+      commands_{app.model, app.dictionary, app.views, app.status, app.boxes, {}},
+      surface_(QFont("Arial", 8), QColor(192, 192, 192)) {
   setObjectName("TForm1");
-  setWindowTitle("VeskGen - V. 3.2");
+  setWindowTitle(QString("VeskGen - V. ") + kVersionText);
   setFont(QFont("Arial", 8));
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, QColor(192, 192, 192));
   setPalette(palette);
-  setAutoFillBackground(false);
-  setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
   resize(kClientWidth, kClientHeight);
-  RecreateImage();
-  CreateControls();
-  PlaceControls();
 
+  // The client area holds the controls and the drawing; on a screen smaller than the window
+  // it keeps its least size and scrolls.
+  client_ = new QWidget;
+  client_->setObjectName("ClientArea");
+  client_->setAttribute(Qt::WA_OpaquePaintEvent);
+  client_->setMinimumSize(kMinClientWidth, kMinClientHeight);
+  client_->setMouseTracking(true);
+  client_->installEventFilter(this);
+  scroll_ = new QScrollArea(this);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setFocusPolicy(Qt::NoFocus);
+  scroll_->setWidgetResizable(true);
+  scroll_->setWidget(client_);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scroll_);
+  client_->resize(size());
+  surface_.Recreate(client_->size());
+  panel_ = new SettingsPanel(*client_, app_,
+                             {[this] { TakeFocus(); }, [this] { DrawSettingsDiagram(); }});
+  panel_->Place(QFontMetrics(font()).height());
+  connect(panel_->GenerateButton(), &QPushButton::clicked, this, &MainWindow::GenerateRunSlot);
+  connect(panel_->RetrieveButton(), &QPushButton::clicked, this, &MainWindow::RetrieveCommandSlot);
+  connect(panel_->EstimateButton(), &QPushButton::clicked, this,
+          &MainWindow::EstimateFileSizesSlot);
+  connect(panel_->ExportButton(), &QPushButton::clicked, this, &MainWindow::ExportCommandSlot);
+  InstallHooks();
+
+  graph_ = std::make_unique<GraphWindow>(
+      app_, [this](const TableCommandResult& result) { PerformTableResult(result); });
+
+  // Window creation, in order: the key-down hook, the reset, the settings on show, the table
+  // scrolled home, the settings diagram placed, the histogram cleared.
+  keyHook_ = std::make_unique<KeyHook>(*this, app_.model.flags,
+                                       [this](const QKeyEvent& event) { OnKey(event); });
+  ClearSuccessors(app_.model.store);
+  ResetToDefaults(app_.model);
+  ShowSettings(commands_);
+  run_.hooks.scrollTableHome();
+  TakeFocus();
+  PlaceSettingsDiagram();
+  app_.model.histogram.bins.fill(0);
+  app_.model.histogram.scale = 100;
+  FitToScreen();
+
+  timer_.setInterval(1000);
+  connect(&timer_, &QTimer::timeout, this, &MainWindow::TimerTick);
+  timer_.start();
+}
+
+MainWindow::~MainWindow() {
+  keyHook_.reset();
+  app_.status.onChange = nullptr;
+  app_.boxes.onChange = nullptr;
+  app_.model.PumpMessages.Install(nullptr);
+  app_.model.resetViewState = nullptr;
+  graph_.reset();
+}
+
+void MainWindow::InstallHooks() {
   RunHooks& hooks = run_.hooks;
   hooks.takeFocus = [this] { TakeFocus(); };
-  hooks.setInputsEnabled = [this](bool enabled) { SetInputsEnabled(enabled); };
+  hooks.setInputsEnabled = [this](bool enabled) { panel_->SetInputsEnabled(enabled); };
   hooks.redrawTable = [this](int32_t parts) { RedrawTableView(parts); };
   hooks.scrollTableHome = [this] {
     app_.table.firstRow = 0;
@@ -147,12 +148,9 @@ MainWindow::MainWindow(AppState& app, Dialogs* dialogs, QWidget* parent)
   hooks.drawFrequencyDiagram = [this] { DrawSettingsDiagram(); };
   hooks.showSettings = [this] {
     ShowSettingsOnBoxes(app_.boxes, app_.model.settings);
-    ShowInputs();
+    panel_->ShowInputs();
   };
-  hooks.setExportVisible = [this](bool visible) {
-    button_[3]->setVisible(visible);
-    button_[4]->setVisible(visible);
-  };
+  hooks.setExportVisible = [this](bool visible) { panel_->SetExportVisible(visible); };
   hooks.refreshCaptions = [this] {
     RefreshCaption();
     graph_->UpdateCaption();
@@ -163,7 +161,7 @@ MainWindow::MainWindow(AppState& app, Dialogs* dialogs, QWidget* parent)
 
   CommandHooks& commandHooks = commands_.hooks;
   commandHooks.takeFocus = hooks.takeFocus;
-  commandHooks.showSettingsInputs = [this] { ShowInputs(); };
+  commandHooks.showSettingsInputs = [this] { panel_->ShowInputs(); };
   commandHooks.scrollTableHome = hooks.scrollTableHome;
   commandHooks.setExportVisible = hooks.setExportVisible;
   commandHooks.redrawAfterRetrieval = [this] {
@@ -174,148 +172,15 @@ MainWindow::MainWindow(AppState& app, Dialogs* dialogs, QWidget* parent)
     if (graph_->isVisible()) graph_->DrawPicture(GraphPicture::Normal);
   };
 
-  app_.status.onChange = [this](int k) {
-    if (k >= 1 && k <= 6) reportLabel_[k + 5]->setText(Text(app_.status[k]));
+  app_.status.onChange = [this](int line) {
+    if (line >= 1 && line <= 6) panel_->ReportLabel(line)->setText(Text(app_.status[line]));
   };
-  app_.boxes.onChange = [this](SettingBox box) { ShowBox(box); };
+  app_.boxes.onChange = [this](SettingBox box) { panel_->ShowBox(box); };
   app_.model.PumpMessages.Install([] { QCoreApplication::processEvents(); });
   app_.model.resetViewState = [this] {
     ResetGraphViewState(app_.graphView, app_.views);
     ResetTableState(app_.table, app_.pointer);
   };
-
-  graph_ = std::make_unique<GraphWindow>(
-      app_, [this](const TableCommandResult& result) { PerformTableResult(result); });
-  setMouseTracking(true);
-
-  // Window creation, in order: the key-down hook, the reset, the settings on show, the table
-  // scrolled home, the settings diagram placed, the histogram cleared.
-  qApp->installEventFilter(this);
-  ClearSuccessors(app_.model.store);
-  ResetToDefaults(app_.model);
-  ShowSettings(commands_);
-  hooks.scrollTableHome();
-  TakeFocus();
-  PlaceSettingsDiagram();
-  app_.model.histogram.bins.fill(0);
-  app_.model.histogram.scale = 100;
-
-  // The registers take the screen and the main window's width as the window is created.
-  const QRect screen =
-      QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect();
-  registers_ =
-      InitialArrangementRegisters(screen.width(), screen.height(), frameGeometry().width());
-
-  timer_.setInterval(1000);
-  connect(&timer_, &QTimer::timeout, this, &MainWindow::TimerTick);
-  timer_.start();
-}
-
-MainWindow::~MainWindow() {
-  qApp->removeEventFilter(this);
-  app_.status.onChange = nullptr;
-  app_.boxes.onChange = nullptr;
-  app_.model.PumpMessages.Install(nullptr);
-  app_.model.resetViewState = nullptr;
-  graph_.reset();
-}
-
-void MainWindow::CreateControls() {
-  for (int32_t k = 1; k <= 6; ++k) {
-    auto* box = new QCheckBox(kBoxes[k].caption, this);
-    box->setObjectName(QString("CheckBox%1").arg(k));
-    SetHint(box, kBoxes[k].hint);
-    connect(box, &QCheckBox::toggled, this,
-            [this, k](bool checked) { OnBoxToggled(BoxOfCheckBox(k), checked); });
-    checkBox_[k] = box;
-  }
-  const auto* digits = new QRegularExpressionValidator(QRegularExpression("[0-9]*"), this);
-  for (int32_t k = 1; k <= 9; ++k) {
-    auto* edit = new QLineEdit(this);
-    edit->setObjectName(QString("Edit%1").arg(k));
-    edit->setMaxLength(kEdits[k].maxLength);
-    SetHint(edit, kEdits[k].hint);
-    if (k >= 2) edit->setValidator(digits);
-    edit->installEventFilter(this);
-    edit_[k] = edit;
-    if (kEdits[k].caption) {
-      auto* caption = new QLabel(kEdits[k].caption, this);
-      caption->setObjectName(QString("Caption%1").arg(k));
-      SetHint(caption, kEdits[k].captionHint);
-      editCaption_[k] = caption;
-    }
-  }
-  for (int32_t k = 1; k <= 8; ++k) {
-    auto* upDown = new UpDown(this);
-    upDown->setObjectName(QString("UpDown%1").arg(k));
-    const SpinnerLimits limits = SpinnerRange(k);
-    upDown->SetRange(limits.lowest, limits.highest);
-    upDown->SetPosition(app_.inputs.position[k]);
-    SetHint(upDown, limits.coinRange ? "Coin-range pacing" : "Uniform pacing");
-    connect(upDown, &UpDown::clicked, this, [this, k](bool up) { OnSpinner(k, up); });
-    upDown_[k] = upDown;
-  }
-  for (int32_t k = 1; k <= 8; ++k) {
-    auto* button = new QPushButton(kButtons[k].caption, this);
-    button->setObjectName(QString("Button%1").arg(k));
-    SetHint(button, kButtons[k].hint);
-    button_[k] = button;
-  }
-  connect(button_[1], &QPushButton::clicked, this, &MainWindow::GenerateRunSlot);
-  connect(button_[2], &QPushButton::clicked, this, &MainWindow::RetrieveCommandSlot);
-  connect(button_[3], &QPushButton::clicked, this, &MainWindow::EstimateFileSizesSlot);
-  connect(button_[4], &QPushButton::clicked, this, &MainWindow::ExportCommandSlot);
-  connect(button_[5], &QPushButton::clicked, this, [this] { OnDistributionButton(ShapeBeta); });
-  connect(button_[6], &QPushButton::clicked, this, [this] { OnDistributionButton(ShapeConstant); });
-  connect(button_[7], &QPushButton::clicked, this, [this] { OnDistributionButton(ShapeFuzzy); });
-  connect(button_[8], &QPushButton::clicked, this, [this] { OnDistributionButton(ShapeNormal); });
-  button_[3]->setVisible(false);
-  button_[4]->setVisible(false);
-  for (int32_t k = 6; k <= 11; ++k) {
-    auto* label = new QLabel(this);
-    label->setObjectName(QString("Label%1").arg(k));
-    SetHint(label, "Report line(s)");
-    reportLabel_[k] = label;
-  }
-  edit_[1]->setVisible(false);
-}
-
-void MainWindow::PlaceControls() {
-  const int32_t lineHeight = QFontMetrics(font()).height();
-  // The check boxes from the top: GTM Scheme Features first, Keep Random Seed last.
-  const int32_t boxOrder[] = {6, 1, 2, 3, 4, 5};
-  for (int32_t i = 0; i < 6; ++i) checkBox_[boxOrder[i]]->setGeometry(8, 6 + 18 * i, 150, 17);
-  edit_[1]->setGeometry(130, 6 + 18 * 5 - 1, 84, 19);
-  for (int32_t k = 6; k <= 11; ++k)
-    reportLabel_[k]->setGeometry(228, 6 + (lineHeight + 3) * (k - 6), 990, lineHeight + 2);
-  for (int32_t k = 2; k <= 9; ++k) {
-    const int32_t y = kEditTop + kRowHeight * (k - 2);
-    editCaption_[k]->setGeometry(8, y, kEditLeft - 10, 19);
-    edit_[k]->setGeometry(kEditLeft, y, kEditWidth, 19);
-    upDown_[k - 1]->setGeometry(kEditLeft + kEditWidth, y, 15, 19);
-  }
-  for (int32_t k = 5; k <= 8; ++k)
-    button_[k]->setGeometry(kShapeButtonsLeft + 26 * (k - 5), kShapeButtonsTop, 23, 20);
-
-  // The table starts below the Export button; keep it clear of the panels beside the inputs,
-  // which reach 19 text lines below the legend's top (Edit3's top - 8).
-  const int32_t commandsTop = kEditTop + kRowHeight * 8 + 8;
-  const int32_t panelsBottom = edit_[3]->y() - 8 + 19 * lineHeight + 1;
-  const int32_t exportTop =
-      std::max(commandsTop + kCommandHeight + 4, panelsBottom + 6 - kCommandHeight - 8);
-  button_[1]->setGeometry(8, commandsTop, kCommandWidth, kCommandHeight);
-  button_[2]->setGeometry(8 + kCommandWidth + 6, commandsTop, kCommandWidth, kCommandHeight);
-  button_[4]->setGeometry(8, exportTop, kCommandWidth, kCommandHeight);
-  button_[3]->setGeometry(8 + kCommandWidth + 6, exportTop, kCommandWidth, kCommandHeight);
-}
-
-void MainWindow::SetHint(QWidget* widget, const char* hint) {
-  if (hint) hints_.emplace_back(widget, QString::fromLatin1(hint));
-}
-
-void MainWindow::ApplyHints(bool on) {
-  for (auto& [widget, hint] : hints_) widget->setToolTip(on ? hint : QString());
-  hintsShown_ = on;
 }
 
 void MainWindow::RefreshCaption() {
@@ -326,6 +191,43 @@ void MainWindow::RefreshCaption() {
 void MainWindow::StartUp(const std::string& commandLineFile) {
   RunCommand([&] { RetrieveStartupFile(commands_, commandLineFile, openFilterIndex_); });
   setWindowTitle(QString("VeskGen - V. ") + Text(app_.model.constants.VersionText));
+  FitToScreen();
+}
+
+void MainWindow::FitToScreen() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect available = screen->availableGeometry();
+  // The frame is known only once the window is shown; before, it counts as none.
+  const QSize frame = frameGeometry().size() - size();
+  const QSize fitted = size().boundedTo(available.size() - frame);
+  if (fitted != size()) resize(fitted);
+  if (isVisible()) {
+    // Onto the free area, its top-left corner first where the window cannot shrink enough.
+    const QRect outer = frameGeometry();
+    const int32_t left =
+        std::max(available.left(), std::min(outer.left(), available.right() + 1 - outer.width()));
+    const int32_t top =
+        std::max(available.top(), std::min(outer.top(), available.bottom() + 1 - outer.height()));
+    if (left != outer.left() || top != outer.top()) move(left, top);
+  }
+  // The arrangement registers take the screen and the main window's width at creation; the
+  // frame is added when a register is first used (FramedRegisters).
+  registerScreen_ = screen->geometry().size();
+  registerClientWidth_ = width();
+  registersFramed_ = false;
+  registers_ = InitialArrangementRegisters(registerScreen_.width(), registerScreen_.height(),
+                                           registerClientWidth_);
+}
+
+ArrangementRegisters& MainWindow::FramedRegisters() {
+  if (!registersFramed_ && isVisible()) {
+    registersFramed_ = true;
+    const int32_t frameWidth = frameGeometry().width() - width();
+    registers_ = InitialArrangementRegisters(registerScreen_.width(), registerScreen_.height(),
+                                             registerClientWidth_ + frameWidth);
+  }
+  return registers_;
 }
 
 void MainWindow::TimerTick() {
@@ -333,90 +235,19 @@ void MainWindow::TimerTick() {
     ShowProgress(run_);
     return;
   }
-  if (hintsShown_ != app_.views.hintsOn) ApplyHints(app_.views.hintsOn);
+  if (panel_->HintsShown() != app_.views.hintsOn) panel_->ApplyHints(app_.views.hintsOn);
   RefreshCaption();
 }
-
-// ---- Inputs
 
 void MainWindow::TakeFocus() {
   setFocus(Qt::OtherFocusReason);
 }
 
-void MainWindow::SetInputsEnabled(bool enabled) {
-  for (int32_t k = 1; k <= 6; ++k) checkBox_[k]->setEnabled(enabled);
-  for (int32_t k = 1; k <= 9; ++k) edit_[k]->setEnabled(enabled);
-  for (int32_t k = 1; k <= 8; ++k) button_[k]->setEnabled(enabled);
-  for (int32_t k = 1; k <= 8; ++k) upDown_[k]->setEnabled(enabled);
-}
-
-void MainWindow::ShowFields(FieldMask fields) {
-  for (int32_t k = 1; k <= 9; ++k) {
-    if (!(fields & (1u << k))) continue;
-    edit_[k]->setText(Text(FieldText(app_.model.settings, static_cast<SettingsField>(k))));
-    if (k >= 2) upDown_[k - 1]->SetPosition(app_.inputs.position[k - 1]);
-  }
-}
-
-void MainWindow::ShowInputs() {
-  ShowUniformSpinners(app_.model.settings, app_.inputs);
-  ShowFields(kAllFields);
-  for (int32_t k = 1; k <= 6; ++k) ShowBox(BoxOfCheckBox(k));
-}
-
-void MainWindow::ShowBox(SettingBox box) {
-  const int32_t k = static_cast<int32_t>(box) + 1;
-  QCheckBox* widget = checkBox_[k];
-  if (!widget) return;
-  const bool checked = app_.boxes[box];
-  if (widget->isChecked() != checked) {
-    const QSignalBlocker blocker(widget);
-    widget->setChecked(checked);
-  }
-  if (box == SettingBox::KeepRandomSeed) {
-    edit_[1]->setText(Text(FieldText(app_.model.settings, SettingsField::RandomSeed)));
-    edit_[1]->setVisible(checked);
-  }
-}
-
-void MainWindow::OnEditLeft(int32_t k) {
-  const std::string text = edit_[k]->text().toLatin1().toStdString();
-  const bool seedKept = app_.boxes[SettingBox::KeepRandomSeed];
-  ShowFields(
-      LeaveEditField(app_.model, app_.inputs, app_.boxes, static_cast<SettingsField>(k), text));
-  // The unchecked box's click takes the focus like any click on it.
-  if (seedKept && !app_.boxes[SettingBox::KeepRandomSeed]) TakeFocus();
-}
-
-void MainWindow::OnBoxToggled(SettingBox box, bool checked) {
-  SetBoxChecked(app_.boxes, app_.model.settings, box, checked);
-  ShowBox(box);
-  if (box != SettingBox::GTMSchemeFeatures) TakeFocus();
-}
-
-void MainWindow::OnSpinner(int32_t k, bool up) {
-  ShowFields(ClickSpinner(app_.model.settings, app_.inputs, k, up));
-}
-
-void MainWindow::OnDistributionButton(void (*shape)(WeightDistribution&)) {
-  shape(app_.model.distribution);
-  DrawSettingsDiagram();
-  TakeFocus();
-}
-
 // ---- Drawing
 
-void MainWindow::RecreateImage() {
-  canvas_.reset();
-  const QSize size = this->size().expandedTo(QSize(1, 1));
-  image_ = QImage(size, QImage::Format_RGB32);
-  image_.fill(QColor(192, 192, 192));
-  canvas_ = std::make_unique<QtCanvas>(image_, font());
-}
-
 void MainWindow::PlaceSettingsDiagram() {
-  const QRect b = button_[5]->geometry();
-  const QRect n = button_[8]->geometry();
+  const QRect b = panel_->ShapeButton(DistributionKind::Beta)->geometry();
+  const QRect n = panel_->ShapeButton(DistributionKind::Normal)->geometry();
   const int32_t c = (b.x() + n.x() + n.width()) / 2;
   const int32_t bottom = b.y() - b.height() / 2;
   WeightDistribution& d = app_.model.distribution;
@@ -427,37 +258,65 @@ void MainWindow::PlaceSettingsDiagram() {
 }
 
 void MainWindow::DrawSettingsDiagram() {
-  DrawFrequencyDiagram(*canvas_, app_.model.distribution, true);
-  update();
+  DrawFrequencyDiagram(surface_.Canvas(), app_.model.distribution, true);
+  client_->update();
 }
 
 void MainWindow::DrawActualWeights() {
   const PanelRects& panels = app_.table.panels;
-  DrawActualWeightsDiagram(*canvas_, app_.model.distribution, app_.model.histogram,
+  DrawActualWeightsDiagram(surface_.Canvas(), app_.model.distribution, app_.model.histogram,
                            panels.StatisticsRect, panels.LegendRect,
                            app_.model.result.TrialCount > 0);
-  update();
+  client_->update();
 }
 
 TableAnchors MainWindow::Anchors() const {
-  const QRect e = button_[4]->geometry();
-  const QRect edges = edit_[3]->geometry();
-  return {e.x(), e.y(), e.height(), edges.x(), edges.y(), edges.width(), width(), height()};
+  const QRect e = panel_->ExportButton()->geometry();
+  const QRect edges = panel_->Edit(SettingsField::NumberOfEdges)->geometry();
+  return {e.x(),     e.y(),         e.height(),       edges.x(),
+          edges.y(), edges.width(), client_->width(), client_->height()};
 }
 
 void MainWindow::RedrawTableView(int32_t parts) {
-  app_.table.canvas = canvas_.get();
+  app_.table.canvas = &surface_.Canvas();
   veskgen::RedrawTableView(app_.model, app_.table, Anchors(), parts);
-  update();
+  client_->update();
 }
 
-void MainWindow::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.drawImage(0, 0, image_);
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != client_) return QWidget::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::Paint:
+      surface_.Paint(*client_);
+      return true;
+    case QEvent::Resize:
+      OnClientResize();
+      return false;
+    case QEvent::MouseButtonPress:
+      OnMousePress(*static_cast<QMouseEvent*>(event));
+      return true;
+    case QEvent::MouseMove:
+      OnMouseMove(*static_cast<QMouseEvent*>(event));
+      return true;
+    case QEvent::MouseButtonRelease:
+      OnMouseRelease();
+      return true;
+    case QEvent::Wheel:
+      OnWheel(*static_cast<QWheelEvent*>(event));
+      return true;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+      // The window's keys are the key hook's; none of them scrolls the client area.
+      event->accept();
+      return true;
+    default:
+      return QWidget::eventFilter(watched, event);
+  }
 }
 
-void MainWindow::resizeEvent(QResizeEvent*) {
-  RecreateImage();
+void MainWindow::OnClientResize() {
+  surface_.Recreate(client_->size());
+  if (!panel_) return;  // still being made
   DrawSettingsDiagram();
   if (app_.model.TableAvailable()) {
     RedrawTableView(kRedrawAll);
@@ -468,11 +327,9 @@ void MainWindow::resizeEvent(QResizeEvent*) {
 // ---- Runs
 
 void MainWindow::RunAndCloseIfAsked(const std::function<void()>& run) {
-  if (app_.model.flags.running) return;
-  ++runDepth_;
+  if (app_.model.flags.running || run_.inProgress) return;
   run();
-  --runDepth_;
-  if (closeAfterRun_ && runDepth_ == 0) {
+  if (closeAfterRun_) {
     closeConfirmed_ = true;
     close();
   }
@@ -491,60 +348,23 @@ void MainWindow::NewWeightSetRunSlot() {
 MainFocus MainWindow::Focus() const {
   const QWidget* focus = focusWidget();
   if (!focus || focus == this) return MainFocus::None;
-  if (focus == button_[1]) return MainFocus::GenerateButton;
-  for (int32_t k = 1; k <= 9; ++k)
-    if (focus == edit_[k]) return MainFocus::SettingsEdit;
+  if (focus == panel_->GenerateButton()) return MainFocus::GenerateButton;
+  if (panel_->IsSettingsEdit(focus)) return MainFocus::SettingsEdit;
   return MainFocus::OtherControl;
 }
 
-namespace {
-
-MainKey MainKeyOf(int key) {
-  switch (key) {
-    case Qt::Key_Left:
-      return MainKey::Left;
-    case Qt::Key_Right:
-      return MainKey::Right;
-    case Qt::Key_Up:
-      return MainKey::Up;
-    case Qt::Key_Down:
-      return MainKey::Down;
-    case Qt::Key_PageUp:
-      return MainKey::PageUp;
-    case Qt::Key_PageDown:
-      return MainKey::PageDown;
-    case Qt::Key_Home:
-      return MainKey::Home;
-    case Qt::Key_End:
-      return MainKey::End;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      return MainKey::Enter;
-    case Qt::Key_F1:
-      return MainKey::F1;
-    default:
-      return MainKey::Other;
-  }
+// A key press anywhere in the window, before its control sees it.
+void MainWindow::OnKey(const QKeyEvent& event) {
+  OnKeyDown(event);
+  OnKeyPress(event);
 }
-
-// The main window passes only F2..F5 on to the graph view.
-GraphKey MainGraphKeyOf(int key) {
-  const GraphKey graphKey = GraphKeyOf(key);
-  const bool passedOn = graphKey == GraphKey::F2 || graphKey == GraphKey::F3 ||
-                        graphKey == GraphKey::F4 || graphKey == GraphKey::F5;
-  return passedOn ? graphKey : GraphKey::Other;
-}
-
-}  // namespace
 
 // FormKeyDown: the table keys, Enter in an edit, F1, then the graph view's keys.
 void MainWindow::OnKeyDown(const QKeyEvent& event) {
-  const Qt::KeyboardModifiers mods = event.modifiers();
-  const KeyModifiers modifiers{(mods & Qt::ShiftModifier) != 0, (mods & Qt::ControlModifier) != 0};
   TableCommandContext c{app_.model, app_.table, app_.views, app_.pointer};
   const MainKey key = MainKeyOf(event.key());
   if (key != MainKey::Other) {
-    PerformTableResult(TableKeyDown(c, key, modifiers, Focus()));
+    PerformTableResult(TableKeyDown(c, key, ModifiersOf(event.modifiers()), Focus()));
     return;
   }
   const GraphKey graphKey = MainGraphKeyOf(event.key());
@@ -553,33 +373,31 @@ void MainWindow::OnKeyDown(const QKeyEvent& event) {
     graph_->Perform(MainGraphKey(g, graphKey, graph_->isVisible()));
     return;
   }
-  if (event.key() == Qt::Key_F11) PerformArrangementKey(11, mods);
-  if (event.key() == Qt::Key_F12) PerformArrangementKey(12, mods);
+  if (event.key() == Qt::Key_F11) PerformArrangementKey(11, event.modifiers());
+  if (event.key() == Qt::Key_F12) PerformArrangementKey(12, event.modifiers());
 }
 
-// FormKeyPress.
+// FormKeyPress; a character typed with Alt is a system character, not a character key.
 void MainWindow::OnKeyPress(const QKeyEvent& event) {
-  // A character typed with Alt is a system character, not a character key.
-  const QString text = event.text();
-  if (text.size() != 1 || text[0].unicode() < 32 || text[0].unicode() >= 127 ||
-      (event.modifiers() & Qt::AltModifier))
-    return;
+  const char character = TypedCharacter(event);
+  if (character == 0 || (event.modifiers() & Qt::AltModifier)) return;
   TableCommandContext c{app_.model, app_.table, app_.views, app_.pointer};
-  PerformTableResult(TableKeyPress(c, static_cast<char>(text[0].unicode()), Focus()));
+  PerformTableResult(TableKeyPress(c, character, Focus()));
 }
 
 void MainWindow::PerformTableResult(const TableCommandResult& result) {
-  app_.table.canvas = canvas_.get();
+  app_.table.canvas = &surface_.Canvas();
   if (result.redraw != 0 || result.nameCellNode > 0) {
     DrawTableResult(app_.model, app_.table, Anchors(), result);
-    update();
+    client_->update();
   }
   GraphWindowContext g = graph_->Context();
   switch (result.action) {
     case WindowAction::None:
       break;
     case WindowAction::ConfirmNewWeightSet:
-      if (dialogs_.Confirm(this, QString::fromLatin1(result.text.c_str())))
+      // Typed ahead into a run's first message pump, before `running` is set: not asked.
+      if (!run_.inProgress && dialogs_.Confirm(this, QString::fromLatin1(result.text.c_str())))
         RunAndCloseIfAsked([this] { NewWeightSetByKey(run_); });
       break;
     case WindowAction::ShowInformation:
@@ -589,13 +407,13 @@ void MainWindow::PerformTableResult(const TableCommandResult& result) {
       RunCommand([this] { WriteHungarianDictionary(app_.model.constants.VersionId); });
       break;
     case WindowAction::ApplyHints:
-      ApplyHints(app_.views.hintsOn);
+      panel_->ApplyHints(app_.views.hintsOn);
       graph_->ApplyHints();
       RefreshCaption();
       graph_->UpdateCaption();
       break;
     case WindowAction::FocusGenerateButton:
-      button_[1]->setFocus(Qt::OtherFocusReason);
+      panel_->GenerateButton()->setFocus(Qt::OtherFocusReason);
       break;
     case WindowAction::ShowNodeInGraph:
       graph_->Perform(ShowTableNodeInGraph(g, result.node));
@@ -610,91 +428,21 @@ void MainWindow::PerformTableResult(const TableCommandResult& result) {
 
 // ---- Desktop arrangements
 
-WindowPlacement MainWindow::PlacementOf(const QWidget& window, int32_t placementMode) const {
-  WindowPlacement p;
-  const QRect frame = window.frameGeometry();
-  p.left = frame.x();
-  p.top = frame.y();
-  p.width = frame.width();
-  p.height = frame.height();
-  const Qt::WindowStates state = window.windowState();
-  p.state = state & Qt::WindowMaximized   ? WindowState::Maximised
-            : state & Qt::WindowMinimized ? WindowState::Minimised
-                                          : WindowState::Normal;
-  p.placementMode = placementMode;
-  return p;
-}
-
-void MainWindow::PerformPlacementStep(const PlacementStep& step) {
-  QWidget& window = step.window == ArrangedWindow::Main ? static_cast<QWidget&>(*this) : *graph_;
-  const WindowPlacement& p = step.placement;
-  switch (step.kind) {
-    case PlacementStep::SetState:
-      window.setWindowState(p.state == WindowState::Maximised   ? Qt::WindowMaximized
-                            : p.state == WindowState::Minimised ? Qt::WindowMinimized
-                                                                : Qt::WindowNoState);
-      break;
-    case PlacementStep::SetBounds: {
-      // The stored bounds are the outer frame's; Qt sizes the client area.
-      const QRect frame = window.frameGeometry();
-      const int32_t extraWidth = frame.width() - window.width();
-      const int32_t extraHeight = frame.height() - window.height();
-      window.move(p.left, p.top);
-      window.resize(std::max(1, p.width - extraWidth), std::max(1, p.height - extraHeight));
-      break;
-    }
-    case PlacementStep::SetPlacementMode:
-      (step.window == ArrangedWindow::Main ? placementMode_ : graph_->placementMode) =
-          p.placementMode;
-      break;
-  }
-}
-
 void MainWindow::PerformArrangementKey(int32_t functionKey, Qt::KeyboardModifiers mods) {
-  const std::optional<ArrangementCommand> command = ArrangementCommandFor(
-      functionKey, mods & Qt::ShiftModifier, mods & Qt::ControlModifier, graph_->isVisible());
+  const KeyModifiers modifiers = ModifiersOf(mods);
+  const std::optional<ArrangementCommand> command =
+      ArrangementCommandFor(functionKey, modifiers.shift, modifiers.ctrl, graph_->isVisible());
   if (!command || !dialogs_.Confirm(this, QString::fromLatin1(command->question.c_str()))) return;
   const std::optional<PlacementSteps> steps =
-      PerformArrangementCommand(registers_, *command, PlacementOf(*this, placementMode_),
+      PerformArrangementCommand(FramedRegisters(), *command, PlacementOf(*this, placementMode_),
                                 PlacementOf(*graph_, graph_->placementMode));
-  if (steps)
-    for (const PlacementStep& step : *steps) PerformPlacementStep(step);
-}
-
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-    // A key event reaches this filter once for every object it passes through (the platform
-    // window, the focused control, its parents). Marks tell a new press from one passing on;
-    // the release in between keeps two presses of one key apart even when they share an
-    // address and a time stamp.
-    auto* key = static_cast<QKeyEvent*>(event);
-    const KeyMark mark{event, key->timestamp(), event->type(), key->key(),
-                       key->modifiers().toInt()};
-    const bool press = event->type() == QEvent::KeyPress;
-    if (press && !(mark == lastKey_) && !key->isAutoRepeat() &&
-        !(key->modifiers() & Qt::AltModifier))
-      RequestAbortByKey(app_.model.flags);
-    lastKey_ = mark;
-    // The window sees its keys before the focused control does.
-    if (watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) {
-      const bool seen = mark == lastMainKey_;
-      lastMainKey_ = mark;
-      if (press && !seen) {
-        OnKeyDown(*key);
-        OnKeyPress(*key);
-      }
-    }
-  } else if (event->type() == QEvent::FocusOut) {
-    const auto reason = static_cast<QFocusEvent*>(event)->reason();
-    for (int32_t k = 1; k <= 9; ++k) {
-      if (watched == edit_[k] && reason != Qt::ActiveWindowFocusReason &&
-          reason != Qt::PopupFocusReason) {
-        OnEditLeft(k);
-        break;
-      }
-    }
+  if (!steps) return;
+  for (const PlacementStep& step : *steps) {
+    if (step.window == ArrangedWindow::Main)
+      ApplyPlacementStep(*this, placementMode_, step);
+    else
+      ApplyPlacementStep(*graph_, graph_->placementMode, step);
   }
-  return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow::changeEvent(QEvent* event) {
@@ -712,7 +460,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   graph_->hide();
-  if (app_.model.flags.running || runDepth_ > 0) {
+  if (app_.model.flags.running || run_.inProgress) {
     // Closing in the middle of a run would pull the window from under it: ask the run to
     // stop and close once it has returned.
     RequestAbortByKey(app_.model.flags);
@@ -726,44 +474,41 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 // ---- Pointer
 
-void MainWindow::mousePressEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
-  const MouseButton button = event->button() == Qt::RightButton  ? MouseButton::Right
-                             : event->button() == Qt::LeftButton ? MouseButton::Left
-                                                                 : MouseButton::Middle;
+void MainWindow::OnMousePress(const QMouseEvent& event) {
+  const QPoint p = event.position().toPoint();
+  const MouseButton button = MouseButtonOf(event.button());
   TableCommandContext c{app_.model, app_.table, app_.views, app_.pointer};
   TableCommandResult result = TableMouseDown(c, button, p.x(), p.y(), graph_->isVisible());
   result.clearFocus = false;
   PerformTableResult(result);
   if (button != MouseButton::Right && HitTest(app_.model.distribution, p.x(), p.y())) {
-    SetParametersFromPointer(app_.model.distribution, *canvas_, p.x(), p.y());
-    update();
+    SetParametersFromPointer(app_.model.distribution, surface_.Canvas(), p.x(), p.y());
+    client_->update();
   }
   TakeFocus();
 }
 
-void MainWindow::mouseMoveEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
+void MainWindow::OnMouseMove(const QMouseEvent& event) {
+  const QPoint p = event.position().toPoint();
   if (app_.pointer.mouseDownOnMain && HitTest(app_.model.distribution, p.x(), p.y())) {
-    SetParametersFromPointer(app_.model.distribution, *canvas_, p.x(), p.y());
-    update();
+    SetParametersFromPointer(app_.model.distribution, surface_.Canvas(), p.x(), p.y());
+    client_->update();
   }
   TableCommandContext c{app_.model, app_.table, app_.views, app_.pointer};
   TableMouseMove(c, p.x(), p.y());
 }
 
-void MainWindow::mouseReleaseEvent(QMouseEvent*) {
+void MainWindow::OnMouseRelease() {
   TableCommandContext c{app_.model, app_.table, app_.views, app_.pointer};
   PerformTableResult(TableMouseUp(c));
 }
 
-void MainWindow::wheelEvent(QWheelEvent* event) {
-  const int32_t notches = wheel_.Take(event->angleDelta().y());
-  const Qt::KeyboardModifiers mods = event->modifiers();
+void MainWindow::OnWheel(const QWheelEvent& event) {
+  const int32_t notches = wheel_.Take(event.angleDelta().y());
+  const KeyModifiers modifiers = ModifiersOf(event.modifiers());
   TableCommandContext c{app_.model, app_.table, app_.views, app_.pointer};
   for (int32_t k = 0; k < std::abs(notches); ++k)
-    PerformTableResult(TableWheel(
-        c, notches < 0, {(mods & Qt::ShiftModifier) != 0, (mods & Qt::ControlModifier) != 0}));
+    PerformTableResult(TableWheel(c, notches < 0, modifiers));
 }
 
 // ---- File commands
@@ -791,16 +536,9 @@ void MainWindow::RetrieveCommandSlot() {
     TakeFocus();
     return;
   }
-  FileRequest request;
-  request.title = "Retrieve settings from file";
-  request.filters = FilterList(kRetrieveFilters, kRetrieveFilterCount);
-  request.filterIndex = openFilterIndex_;
-  request.defaultExtension = "VeskS";
-  request.proposedName =
-      QFile::decodeName(ChangeExtension(FileNamePart(app_.model.constants.SettingsFileName),
-                                        kRetrieveFilters[openFilterIndex_].extension)
-                            .c_str());
-  const FileChoice choice = dialogs_.OpenFile(this, request);
+  const FileChoice choice = dialogs_.OpenFile(
+      this, RequestFor("Retrieve settings from file", kRetrieveFilters, kRetrieveFilterCount,
+                       openFilterIndex_, app_.model.constants.SettingsFileName));
   if (choice.accepted) {
     openFilterIndex_ = choice.filterIndex;
     RunCommand([&] { RetrieveCommand(commands_, choice.path, choice.filterIndex); });
@@ -815,16 +553,9 @@ void MainWindow::ExportCommandSlot() {
     TakeFocus();
     return;
   }
-  FileRequest request;
-  request.title = "Export data to file";
-  request.filters = FilterList(kExportFilters, kExportFilterCount);
-  request.filterIndex = saveFilterIndex_;
-  request.defaultExtension = "Vesk";
-  request.proposedName =
-      QFile::decodeName(ChangeExtension(FileNamePart(m.constants.SettingsFileName),
-                                        kExportFilters[saveFilterIndex_].extension)
-                            .c_str());
-  const FileChoice choice = dialogs_.SaveFile(this, request);
+  const FileChoice choice =
+      dialogs_.SaveFile(this, RequestFor("Export data to file", kExportFilters, kExportFilterCount,
+                                         saveFilterIndex_, m.constants.SettingsFileName));
   if (choice.accepted) {
     saveFilterIndex_ = choice.filterIndex;
     ExportOutcome outcome = ExportOutcome::Unavailable;

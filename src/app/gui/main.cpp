@@ -1,11 +1,16 @@
 // The desktop program: one AppState at full capacity, the main window, the message loop.
 #include <QApplication>
 #include <QScreen>
+#include <QTimer>
 #include <clocale>
+#include <cstdlib>
 #include <memory>
 
 #include "app/AppState.h"
+#include "app/gui/DesktopStart.h"
+#include "app/gui/Dialogs.h"
 #include "app/gui/MainWindow.h"
+#include "base/Version.h"
 #include "distributions/WeightDistribution.h"
 
 int main(int argc, char* argv[]) {
@@ -16,15 +21,33 @@ int main(int argc, char* argv[]) {
   std::setlocale(LC_TIME, "");
   QApplication::setApplicationName(QString(" VeskGen - V. ") + veskgen::kVersionText);
 
-  auto app = std::make_unique<veskgen::AppState>(veskgen::MaxNodes);
-  app->model.random.SeedFromClock();
-  veskgen::InitWeightDistribution(app->model.distribution);
+  std::unique_ptr<veskgen::AppState> app;
+  std::unique_ptr<veskgen::MainWindow> window;
+  veskgen::QtDialogs dialogs;
+  const bool started = veskgen::StartOrTellNoMemory(
+      [&] {
+        try {
+          app = std::make_unique<veskgen::AppState>(veskgen::MaxNodes);
+          app->model.random.SeedFromClock();
+          veskgen::InitWeightDistribution(app->model.distribution);
+          window = std::make_unique<veskgen::MainWindow>(*app);
+          window->StartUp(argc > 1 ? argv[1] : "");
+        } catch (...) {
+          window.reset();
+          app.reset();
+          throw;
+        }
+      },
+      dialogs);
+  if (!started) return EXIT_FAILURE;
 
-  veskgen::MainWindow window(*app);
-  window.StartUp(argc > 1 ? argv[1] : "");
   // Designed screen-centred.
-  if (const QScreen* screen = window.screen())
-    window.move(screen->availableGeometry().center() - window.rect().center());
-  window.show();
-  return application.exec();
+  if (const QScreen* screen = window->screen())
+    window->move(screen->availableGeometry().center() - window->rect().center());
+  window->show();
+  // Once shown the window has its frame; with it, it must still fit the screen.
+  QTimer::singleShot(0, window.get(), [&window] { window->FitToScreen(); });
+  const int result = application.exec();
+  window.reset();
+  return result;
 }
