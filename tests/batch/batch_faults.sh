@@ -229,7 +229,7 @@ grep -q "+[0-9]* Arbeitstage" n1.MPPTXT || fail "dictionary not used"
 unclocked() { grep -v -e "^{ Output Complete" -e "^Runtime: " "$1"; }
 cmp -s <(unclocked n2.MPPTXT) <(unclocked alone.MPPTXT) ||
   fail "network 2 of --count differs from a run of its seed alone"
-estimate=$(sed -n 6p ../case-out.txt | sed 's/.*MPPTXT: \([0-9.]*\) )/\1/' | tr -d .)
+estimate=$(sed -n 6p ../case-out.txt | grep -o 'MPPTXT: [0-9.]*' | tr -d '.' | cut -d' ' -f2)
 [ "$estimate" = "$(stat -c %s n1.MPPTXT)" ] ||
   fail "estimate $estimate for an .MPPTXT of $(stat -c %s n1.MPPTXT) bytes"
 cd ..

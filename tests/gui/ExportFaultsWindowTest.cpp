@@ -9,13 +9,12 @@
 
 #include <QDir>
 #include <QFile>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
 #include "FakeDialogs.h"
+#include "MainWindowControls.h"
 #include "app/AppState.h"
 #include "app/gui/MainWindow.h"
 #include "distributions/WeightDistribution.h"
@@ -34,20 +33,6 @@ class ExportFaultsWindowTest : public QObject {
   bool mounted = false;
   rlimit savedLimit{};
   sighandler_t savedHandler = SIG_DFL;
-
-  template <typename T>
-  T* Find(const QString& name) {
-    T* child = window->findChild<T*>(name);
-    if (!child) qFatal("no child %s", qPrintable(name));
-    return child;
-  }
-
-  void Type(int k, const QString& text) {
-    QLineEdit* edit = Find<QLineEdit>(QString("Edit%1").arg(k));
-    edit->setFocus(Qt::MouseFocusReason);
-    edit->setText(text);
-    window->setFocus(Qt::MouseFocusReason);
-  }
 
   QByteArray Read(const QString& path) {
     QFile file(path);
@@ -86,9 +71,10 @@ class ExportFaultsWindowTest : public QObject {
   }
 
   void fullDiskKeepsThePreviousFileAndTheMessageNamesIt() {
-    Type(2, "3000");
-    Type(3, "9000");
-    QTest::mouseClick(Find<QPushButton>("Button1"), Qt::LeftButton);
+    const testing::MainWindowControls c(window.get());
+    c.Type(SettingsField::NumberOfNodes, "3000");
+    c.Type(SettingsField::NumberOfEdges, "9000");
+    QTest::mouseClick(c.Generate(), Qt::LeftButton);
     QVERIFY(app->model.TableAvailable());
 
     const QString path = full + "/net.VeskX";
@@ -104,7 +90,7 @@ class ExportFaultsWindowTest : public QObject {
       ::setrlimit(RLIMIT_FSIZE, &limit);
     }
     dialogs.fileAnswers.push_back({true, QFile::encodeName(path).toStdString(), 2});
-    QTest::mouseClick(Find<QPushButton>("Button4"), Qt::LeftButton);
+    QTest::mouseClick(c.Export(), Qt::LeftButton);
 
     QCOMPARE(dialogs.errors.size(), size_t{1});
     QVERIFY2(dialogs.errors[0].contains(path), qPrintable(dialogs.errors[0]));
