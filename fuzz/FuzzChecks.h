@@ -1,6 +1,6 @@
 // What must hold after any outside input has been applied: every setting inside its range,
-// the distribution parameters in 0..100, no dictionary entry empty. A breach aborts, which
-// the fuzzer reports as a finding.
+// the distribution parameters in 0..100, no dictionary entry empty or holding a TAB or ";". A
+// breach aborts, which the fuzzer reports as a finding.
 #pragma once
 
 #include <cstdio>
@@ -51,7 +51,10 @@ inline void CheckState(const ModelState& s, const ProjectDictionary& dictionary)
   Require(Within(g.NoMix, GS::NoMixRange), "NoMix");
   Require(s.distribution.P1 >= 0 && s.distribution.P1 <= 100, "P1");
   Require(s.distribution.P2 >= 0 && s.distribution.P2 <= 100, "P2");
-  for (const std::string& entry : dictionary.entries) Require(!entry.empty(), "dictionary entry");
+  for (const std::string& entry : dictionary.entries) {
+    Require(!entry.empty(), "dictionary entry");
+    Require(entry.find_first_of("\t;") == std::string::npos, "dictionary entry column breaker");
+  }
 }
 
 }  // namespace veskgen::fuzz

@@ -71,7 +71,7 @@ void ShowSettings(CommandContext& context) {
 
 bool ApplySettingsFile(CommandContext& context) {
   ModelState& model = context.model;
-  const bool retrieved = RetrieveSettings(model, context.dictionary);
+  const bool retrieved = RetrieveSettings(model, context.dictionary, context.retrievalNotes);
   auto& lines = model.report.lines;
   if (retrieved) {
     lines[1] = kRetrievedText;
@@ -167,6 +167,11 @@ ExportOutcome ExportCommand(CommandContext& context, std::string_view chosenPath
                      !model.flags.abortRequested;
   if (ready && filterIndex >= 1 && filterIndex <= kExportFilterCount) {
     const std::string path = ChangeExtension(chosenPath, kExportFilters[filterIndex].extension);
+    if (kExportFilters[filterIndex].extension == std::string_view(".MPPTXT")) {
+      // The chosen name is kept even when the dictionary cannot be read, as for any failure.
+      context.model.constants.SettingsFileName = path;
+      ReloadProjectDictionary(context.dictionary);
+    }
     outcome = ExportToFile(context, path, filterIndex);
   }
   Run(context.hooks.takeFocus);
@@ -181,10 +186,11 @@ bool RetrieveStartupFile(CommandContext& context, std::string_view argument,
   return ApplySettingsFile(context);
 }
 
-void EstimateFileSizes(CommandContext& context) {
+void EstimateFileSizes(CommandContext& context, DictionaryLoad dictionaryLoad) {
   ModelState& model = context.model;
   Run(context.hooks.takeFocus);
   if (!model.TableAvailable()) return;
+  if (dictionaryLoad == DictionaryLoad::Reload) ReloadProjectDictionary(context.dictionary);
   if (!model.flags.abortRequested) {
     context.status.Show(5, "Estimating file sizes ...");
     context.status.Show(6, "");

@@ -12,6 +12,7 @@
 #include "app/RunDriver.h"
 #include "app/SettingsCascade.h"
 #include "files/ProjectDictionary.h"
+#include "files/SettingsFile.h"
 #include "model/ModelState.h"
 #include "views/ViewFlags.h"
 
@@ -60,6 +61,7 @@ struct CommandContext {
   StatusLines& status;
   SettingBoxes& boxes;
   FrontEndHooks hooks;
+  RetrievalNotes* retrievalNotes = nullptr;  // when set, a failed retrieval says why here
 };
 
 enum class ExportOutcome {
@@ -93,15 +95,22 @@ void ShapeAppliedDistribution(WeightDistribution& distribution);
 // Nothing happens while a run is in progress.
 void RetrieveCommand(CommandContext& context, std::string_view chosenPath, int32_t filterIndex);
 // The Export command once its dialog closed: the chosen path takes the filter's extension.
+// An ".MPPTXT" export reloads the dictionary first.
 ExportOutcome ExportCommand(CommandContext& context, std::string_view chosenPath,
                             int32_t filterIndex);
-// Export to path as given, by the writer of filterIndex (1..7).
+// Export to path as given, by the writer of filterIndex (1..7). The dictionary is used as
+// it stands: a caller that writes an ".MPPTXT" reloads it before (ReloadProjectDictionary).
 ExportOutcome ExportToFile(CommandContext& context, std::string_view path, int32_t filterIndex);
 // The command-line settings file at start-up; openFilterIndex follows an exact ".VeskTXT",
 // ".MPPTXT" or ".VeskS". Returns the retrieval's result (true for an empty argument).
 bool RetrieveStartupFile(CommandContext& context, std::string_view argument,
                          int32_t& openFilterIndex);
-// The Est F.Size command: Count passes, BuildSizeReport, status lines 5 and 6.
-void EstimateFileSizes(CommandContext& context);
+// Whether a command reads the dictionary file afresh or takes the dictionary as loaded.
+enum class DictionaryLoad { Reload, AsLoaded };
+// The Est F.Size command: Count passes, BuildSizeReport, status lines 5 and 6. The ".MPPTXT"
+// is counted with the dictionary its export will use, so the dictionary is reloaded first
+// unless the caller loaded it already. Throws FileError when the dictionary cannot be read.
+void EstimateFileSizes(CommandContext& context,
+                       DictionaryLoad dictionaryLoad = DictionaryLoad::Reload);
 
 }  // namespace veskgen

@@ -64,13 +64,15 @@ void EmitPlain(LineSink& sink, ModelState& state) {
 }
 
 void EmitExtended(LineSink& sink, ModelState& state) {
+  const NetworkStore& store = state.store;
+  const int32_t n = NodesToWrite(state);
+  // Made before the first line, so that it is allocated before the file is created.
+  const SuccessorDurations durations(store, n);
   LineBuilder line;
   EmitHeader(sink, state, line);
   state.random.Seed = static_cast<uint32_t>(state.settings.RandomSeed);
 
-  const NetworkStore& store = state.store;
   const int32_t width = state.result.NameWidth;
-  const int32_t n = NodesToWrite(state);
   sink.EmitLine(
       "ID,Name,Duration,Stretched_Dur,Str_Allowed?,Distr_Type,Opt,Expected,Pess,Norm_Dur,"
       "Crash_Dur,NCost,Cost_Slope");
@@ -98,7 +100,6 @@ void EmitExtended(LineSink& sink, ModelState& state) {
   sink.EmitLine(
       "From,FromPoint,ToNode,ToPoint,Min_Max,And_Or,PTP_Cont,Single_BI,Lagtype,Lagsize,"
       "Distr_Type,Opt,Expected,Pess");
-  const SuccessorDurations durations(store, n);
   EmitLayout(sink, line, [&](auto& out) {
     out.Room(192);
     for (int32_t i = 1; i <= n; ++i) {
@@ -130,7 +131,7 @@ void EmitExtended(LineSink& sink, ModelState& state) {
 
 bool ExportPlain(ModelState& state) {
   if (!IsCompleteNetwork(state)) return false;
-  LineSink sink(state.constants.SettingsFileName, OnFailure::Remove);
+  LineSink sink(state.constants.SettingsFileName);
   EmitPlain(sink, state);
   sink.Close();
   return true;
@@ -138,7 +139,7 @@ bool ExportPlain(ModelState& state) {
 
 bool ExportExtended(ModelState& state) {
   if (!IsCompleteNetwork(state)) return false;
-  LineSink sink(state.constants.SettingsFileName, OnFailure::Remove);
+  LineSink sink(state.constants.SettingsFileName);
   EmitExtended(sink, state);
   sink.Close();
   return true;

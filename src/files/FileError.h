@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace veskgen {
 
@@ -19,6 +20,12 @@ class FileError : public std::runtime_error {
  private:
   std::string fileName_;
   std::string reason_;
+};
+
+// Work on a file given up because a stop was requested (FileStop.h); nothing of it was kept.
+class FileInterrupted : public FileError {
+ public:
+  explicit FileInterrupted(std::string fileName) : FileError(std::move(fileName), "interrupted") {}
 };
 
 }  // namespace veskgen

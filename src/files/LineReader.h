@@ -1,6 +1,9 @@
 // Reads a text file line by line, whatever it holds: CR LF, LF and a lone CR end a line, a
 // last line without an end counts, and bytes are taken as they are. A line longer than the
 // limit is cut there and flagged, so a file of one endless line cannot exhaust memory.
+// Only regular files and pipes are read: a device (/dev/zero, a terminal) is refused before
+// it is opened, since it may never end. A pipe may wait for its writer or never end; a stop
+// request (FileStop.h) ends its reading with FileInterrupted.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +15,10 @@ namespace veskgen {
 class LineReader {
  public:
   static constexpr size_t kDefaultLineLimit = size_t{16} << 20;
+  static constexpr const char* kNotFileOrPipe = "not a regular file or pipe";
 
-  // Opens fileName for reading; throws FileError when it cannot be opened.
+  // Opens fileName for reading; throws FileError when it cannot be opened or is neither a
+  // regular file nor a pipe (kNotFileOrPipe).
   explicit LineReader(const std::string& fileName, size_t lineLimit = kDefaultLineLimit);
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
@@ -34,6 +39,7 @@ class LineReader {
   std::unique_ptr<char[]> buffer_;
   size_t begin_ = 0;
   size_t end_ = 0;
+  bool pipe_ = false;
   bool atEnd_ = false;
   bool skipLf_ = false;  // the previous line ended with CR; an LF right after it belongs to it
   bool cut_ = false;

@@ -2,28 +2,37 @@
 // with CR LF (or LF, for formats read elsewhere) through a large buffer; in Count mode nothing
 // is written and CountedSize adds up the bytes the file would hold (text is bytes, so the
 // count is exact).
-// A failed write or close raises FileError; a sink destroyed before Close (an exception
-// unwound it) closes the file and, for the Remove policy, deletes what it had written.
+// Every file goes through an AtomicFile: the buffer is allocated first, the temporary file
+// is created at the first flush (after a writer's own set-up), and Close puts it in place of
+// the target. A failed write or close raises FileError, a stop request FileInterrupted; a
+// sink destroyed before Close (an exception unwound it) leaves the previous file untouched.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "files/AtomicFile.h"
 
 namespace veskgen {
 
 enum class OutputMode { Write, Count };
 
-// What becomes of a file whose writer failed part way.
+// Kept for the writers that name it: whatever a failed writer had written is removed either
+// way, and the previous file stays.
 enum class OnFailure { KeepWritten, Remove };
 
 class LineSink {
  public:
   // A Count sink.
   LineSink();
-  // A Write sink on fileName, created or truncated. Throws FileError.
-  LineSink(const std::string& fileName, OnFailure onFailure);
+  // A Write sink that replaces fileName (or, with Existing::Keep, creates it only where no
+  // file of that name exists). Throws std::bad_alloc; file errors come at the first flush.
+  explicit LineSink(const std::string& fileName,
+                    AtomicFile::Existing existing = AtomicFile::Existing::Replace);
+  LineSink(const std::string& fileName, OnFailure) : LineSink(fileName) {}
   LineSink(const LineSink&) = delete;
   LineSink& operator=(const LineSink&) = delete;
   ~LineSink();
@@ -74,15 +83,15 @@ class LineSink {
   // Count mode: adds bytes of lines measured without being emitted.
   void AddCounted(int64_t bytes) { countedSize_ += bytes; }
 
-  // Writes what is buffered and closes the file; throws FileError if either fails.
-  void Close();
+  // Writes what is buffered and puts the file in place; throws FileError if anything fails.
+  // False only when Existing::Keep found the file there (then nothing was written).
+  bool Close();
 
  private:
   static constexpr size_t kBufferSize = size_t{1} << 20;
 
   void Flush();
-  void WriteAll(const char* data, size_t size);
-  void Fail(int errorNumber);
+  void WriteAll(const char* data, size_t size) { file_->Write(data, size); }
 
   OutputMode mode_;
   int64_t countedSize_ = 0;
@@ -90,10 +99,8 @@ class LineSink {
   // Both bytes are stored either way, so the line end costs no branch; only lineEndSize_ count.
   char lineEnd_ = '\r';
   int32_t lineEndSize_ = 2;
-  std::string fileName_;
-  OnFailure onFailure_ = OnFailure::KeepWritten;
-  int fd_ = -1;
   std::unique_ptr<char[]> buffer_;
+  std::optional<AtomicFile> file_;
   size_t used_ = 0;
 };
 

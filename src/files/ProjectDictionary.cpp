@@ -1,7 +1,6 @@
 #include "files/ProjectDictionary.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 
@@ -45,7 +44,7 @@ bool FindDictKey(std::string_view name, DictKey& key) {
 }
 
 bool SetDictEntry(ProjectDictionary& dictionary, DictKey key, std::string_view text) {
-  if (text.empty()) return false;
+  if (text.empty() || text.find_first_of("\t;") != std::string_view::npos) return false;
   dictionary.entries[static_cast<int32_t>(key)] = text;
   return true;
 }
@@ -54,30 +53,31 @@ void ResetProjectDictionary(ProjectDictionary& dictionary) {
   for (int32_t i = 0; i < kDictEntries; ++i) dictionary.entries[i] = kDefaults[i];
 }
 
-void LoadProjectDictionary(ModelState& state, ProjectDictionary& dictionary,
-                           const std::string& fileName) {
-  const int probe = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (probe < 0) {
-    if (errno == ENOENT) return;
-    throw FileError::FromErrno(fileName, errno);
-  }
-  ::close(probe);
+void LoadProjectDictionary(ProjectDictionary& dictionary, const std::string& fileName) {
+  struct stat info {};
+  if (::stat(fileName.c_str(), &info) != 0 && errno == ENOENT) return;
   LineReader reader(fileName);
   std::string line;
   while (reader.Next(line)) {
-    if (!reader.cut()) ApplySettingsLine(state, dictionary, line);
+    if (reader.cut()) continue;
+    ForEachSettingsItem(line, [&](std::string_view, std::string_view key, std::string_view value) {
+      DictKey dictKey;
+      if (FindDictKey(key, dictKey)) SetDictEntry(dictionary, dictKey, value);
+    });
   }
 }
 
+void ReloadProjectDictionary(ProjectDictionary& dictionary, const std::string& fileName) {
+  ResetProjectDictionary(dictionary);
+  LoadProjectDictionary(dictionary, fileName);
+}
+
 bool WriteHungarianDictionary(int32_t versionId, const std::string& fileName) {
-  // Created exclusively: an existing file (or folder) of that name is left alone.
-  const int probe = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (probe < 0) {
-    if (errno == EEXIST) return false;
-    throw FileError::FromErrno(fileName, errno);
-  }
-  ::close(probe);
-  LineSink sink(fileName, OnFailure::Remove);
+  // An existing file (or folder, or link) of that name is left alone, also one that appears
+  // while this one is written.
+  struct stat info {};
+  if (::lstat(fileName.c_str(), &info) == 0) return false;
+  LineSink sink(fileName, AtomicFile::Existing::Keep);
   LineBuilder line;
   line = "{ MS Project Dictionary }";
   sink.EmitLine(line);
@@ -91,8 +91,7 @@ bool WriteHungarianDictionary(int32_t versionId, const std::string& fileName) {
   AppendInt(line, versionId);
   line += " }";
   sink.EmitLine(line);
-  sink.Close();
-  return true;
+  return sink.Close();
 }
 
 }  // namespace veskgen

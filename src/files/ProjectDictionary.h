@@ -1,6 +1,7 @@
 // The twelve words of the MS Project task table (headings, link codes, time unit), with
 // English defaults, an optional replacement file and a ready-made Hungarian file.
-// No entry is ever empty.
+// No entry is ever empty, and none holds a TAB or a ";", which would break the table's
+// columns and its list of links.
 #pragma once
 
 #include <array>
@@ -9,8 +10,6 @@
 #include <string_view>
 
 namespace veskgen {
-
-struct ModelState;
 
 enum class DictKey : int32_t {
   ID,
@@ -42,14 +41,21 @@ struct ProjectDictionary {
 
 // The key of a "Dict." name; false when the name is none of the twelve.
 bool FindDictKey(std::string_view name, DictKey& key);
-// Replaces one entry; an empty text is refused (false).
+// Replaces one entry; an empty text, or one with a TAB or a ";", is refused (false).
 bool SetDictEntry(ProjectDictionary& dictionary, DictKey key, std::string_view text);
 
 void ResetProjectDictionary(ProjectDictionary& dictionary);
-// Applies every line of fileName with ApplySettingsLine when the file exists (settings keys
-// in it change the settings too). A file that exists but cannot be read throws FileError.
-void LoadProjectDictionary(ModelState& state, ProjectDictionary& dictionary,
+// Sets the entries that the lines of fileName name, when the file exists. Lines are split
+// into "key=value" items as settings lines are; items of other keys (settings keys too) and
+// refused values are passed over. A file that exists but cannot be read, or is no regular
+// file or pipe, throws FileError.
+void LoadProjectDictionary(ProjectDictionary& dictionary,
                            const std::string& fileName = kDictionaryFileName);
+// The dictionary an ".MPPTXT" export and its size estimate use: the defaults, then the file.
+// Called once before the writers or the counts start, never by them, so the estimate
+// measures what is written and writers may run side by side.
+void ReloadProjectDictionary(ProjectDictionary& dictionary,
+                             const std::string& fileName = kDictionaryFileName);
 // Creates fileName with the Hungarian entries (Windows-1250) unless it exists already.
 // Returns whether it wrote the file; throws FileError when it cannot.
 bool WriteHungarianDictionary(int32_t versionId,

@@ -186,18 +186,15 @@ void EmitReport(LineSink& sink, const ModelState& state, const ProjectDictionary
   sink.EmitLine(line);
 }
 
-bool WriteReportFile(ModelState& state, ProjectDictionary& dictionary, ReportKind kind) {
+bool WriteReportFile(const ModelState& state, const ProjectDictionary& dictionary,
+                     ReportKind kind) {
   return WriteReportFile(state, dictionary, kind, CurrentReportStamp());
 }
 
-bool WriteReportFile(ModelState& state, ProjectDictionary& dictionary, ReportKind kind,
+bool WriteReportFile(const ModelState& state, const ProjectDictionary& dictionary, ReportKind kind,
                      const ReportStamp& stamp) {
   if (!IsCompleteNetwork(state)) return false;
-  if (kind == ReportKind::MPPTXT) {
-    ResetProjectDictionary(dictionary);
-    LoadProjectDictionary(state, dictionary);
-  }
-  LineSink sink(state.constants.SettingsFileName, OnFailure::KeepWritten);
+  LineSink sink(state.constants.SettingsFileName);
   EmitReport(sink, state, dictionary, kind, stamp);
   sink.Close();
   return true;

@@ -1,7 +1,7 @@
 // The four framed report files (.VeskTXT, .MPPTXT, .MFW, .VeskS): header, settings block,
 // run report, statistics, the kind's data section and a trailer naming writer and time.
 // Written or counted only for a complete network. A failed write ends the command with
-// FileError and leaves the file closed with what had been written.
+// FileError and leaves the previous file as it was (LineSink).
 #pragma once
 
 #include <cstdint>
@@ -29,10 +29,11 @@ ReportStamp CurrentReportStamp();
 // More than one node, edges asked for, trials made, and a generation that finished unaborted.
 bool IsCompleteNetwork(const ModelState& state);
 
-// Writes the report of kind to SettingsFileName; an MPPTXT report first resets the dictionary
-// and reloads it from its file. Returns whether a file was written.
-bool WriteReportFile(ModelState& state, ProjectDictionary& dictionary, ReportKind kind);
-bool WriteReportFile(ModelState& state, ProjectDictionary& dictionary, ReportKind kind,
+// Writes the report of kind to SettingsFileName. An MPPTXT report uses the dictionary as it
+// stands: the caller reloads it first (ReloadProjectDictionary). Returns whether a file was
+// written.
+bool WriteReportFile(const ModelState& state, const ProjectDictionary& dictionary, ReportKind kind);
+bool WriteReportFile(const ModelState& state, const ProjectDictionary& dictionary, ReportKind kind,
                      const ReportStamp& stamp);
 // Stores the byte size of the report of kind (VeskTXT, MPPTXT or MFW), without the four
 // report lines, into CountTotals; 0 for a network that is not complete, and for MFW above

@@ -37,20 +37,41 @@ bool ParseHex(std::string_view digits, int32_t& value) {
   return true;
 }
 
-bool ApplyBool(bool& field, std::string_view value) {
+// Each Apply... returns true or sets *reason (when given) and returns false.
+// "Constant, Normal, Fuzzy or Beta".
+std::string ShapedKindList() {
+  std::string list;
+  for (size_t k = 0; k < kShapedKindNames.size(); ++k) {
+    if (k > 0) list += k + 1 < kShapedKindNames.size() ? ", " : " or ";
+    list += kShapedKindNames[k];
+  }
+  return list;
+}
+
+bool Refuse(std::string* reason, std::string_view text) {
+  if (reason != nullptr) *reason = text;
+  return false;
+}
+
+bool ApplyBool(bool& field, std::string_view value, std::string* reason) {
   if (value == "true") {
     field = true;
   } else if (value == "false") {
     field = false;
   } else {
-    return false;
+    return Refuse(reason, "not \"true\" or \"false\"");
   }
   return true;
 }
 
-bool ApplyRange(int32_t& field, std::string_view value, int32_t lowest, int32_t highest) {
+bool ApplyRange(int32_t& field, std::string_view value, int32_t lowest, int32_t highest,
+                std::string* reason) {
   int32_t v = 0;
-  if (!ParseSettingsInteger(value, v) || v < lowest || v > highest) return false;
+  if (!ParseSettingsInteger(value, v)) return Refuse(reason, "not a 32-bit integer");
+  if (v < lowest || v > highest) {
+    return Refuse(reason,
+                  "out of range " + std::to_string(lowest) + ".." + std::to_string(highest));
+  }
   field = v;
   return true;
 }
@@ -107,16 +128,18 @@ const KeyRule* FindKeyRule(std::string_view key) {
   return nullptr;
 }
 
-bool ApplyRule(const KeyRule& rule, ModelState& state, std::string_view value) {
+bool ApplyRule(const KeyRule& rule, ModelState& state, std::string_view value,
+               std::string* reason) {
   WeightDistribution& d = state.distribution;
   switch (rule.kind) {
     case ValueKind::Flag:
-      return ApplyBool(state.settings.*rule.flag, value);
+      return ApplyBool(state.settings.*rule.flag, value, reason);
     case ValueKind::Integer:
-      return ApplyRange(state.settings.*rule.number, value, rule.range.lowest, rule.range.highest);
+      return ApplyRange(state.settings.*rule.number, value, rule.range.lowest, rule.range.highest,
+                        reason);
     case ValueKind::DistributionType: {
       DistributionKind kind;
-      if (!ShapedKindOfName(value, kind)) return false;
+      if (!ShapedKindOfName(value, kind)) return Refuse(reason, "not " + ShapedKindList());
       // The shape runs at once, with the parameters held at this moment.
       d.Kind = kind;
       ShapeCurrentKind(d);
@@ -125,7 +148,7 @@ bool ApplyRule(const KeyRule& rule, ModelState& state, std::string_view value) {
     case ValueKind::DistributionP1:
     case ValueKind::DistributionP2: {
       int32_t p = 0;
-      if (!ApplyRange(p, value, rule.range.lowest, rule.range.highest)) return false;
+      if (!ApplyRange(p, value, rule.range.lowest, rule.range.highest, reason)) return false;
       if (rule.kind == ValueKind::DistributionP1) {
         SetParameters(d, p, -1, true);
       } else {
@@ -156,6 +179,74 @@ void AppendValue(LineBuilder& line, const KeyRule& rule, const GeneratorSettings
       AppendInt(line, distribution.P2);
       break;
   }
+}
+
+bool ApplySettingOrSayWhy(ModelState& state, ProjectDictionary& dictionary, std::string_view key,
+                          std::string_view value, std::string* reason) {
+  if (const KeyRule* rule = FindKeyRule(key)) return ApplyRule(*rule, state, value, reason);
+  DictKey dictKey;
+  if (FindDictKey(key, dictKey)) {
+    if (SetDictEntry(dictionary, dictKey, value)) return true;
+    return Refuse(reason, value.empty() ? "empty" : "holds a TAB or \";\"");
+  }
+  return Refuse(reason, "unknown key");
+}
+
+// The text of an item as a note shows it: control bytes as "?", a long one cut.
+std::string Shown(std::string_view item) {
+  constexpr size_t kShown = 60;
+  std::string text(item.substr(0, kShown));
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  }
+  if (item.size() > kShown) text += "...";
+  return text;
+}
+
+void Note(RetrievalNotes* notes, std::string text) {
+  if (notes == nullptr) return;
+  if (notes->lines.size() < RetrievalNotes::kMaxLines) {
+    notes->lines.push_back(std::move(text));
+  } else {
+    notes->more = true;
+  }
+}
+
+// ApplySettingsLine, noting every rejection with the line's number.
+bool ApplyNotedLine(ModelState& state, ProjectDictionary& dictionary, std::string_view line,
+                    int64_t number, RetrievalNotes* notes) {
+  const std::string at = "line " + std::to_string(number) + ": ";
+  if (line.empty()) {
+    Note(notes, at + "empty line");
+    return false;
+  }
+  bool result = true;
+  std::string reason;
+  ForEachSettingsItem(line, [&](std::string_view item, std::string_view key,
+                                std::string_view value) {
+    if (key.empty()) {
+      result = false;
+      const size_t equals = item.find('=');
+      Note(notes, at + Shown(item) + ": " +
+                      (equals == std::string_view::npos ? "no \"=\""
+                       : equals == 0                    ? "no key before \"=\""
+                                                        : "no value after \"=\""));
+    } else if (!ApplySettingOrSayWhy(state, dictionary, key, value, notes ? &reason : nullptr)) {
+      result = false;
+      Note(notes, at + Shown(item) + ": " + reason);
+    }
+  });
+  return result;
+}
+
+// Why a file may hold no block that reads: text in UTF-16 (the marker's letters apart by
+// zero bytes, or its byte order mark), or a UTF-8 byte order mark before the marker.
+std::string_view EncodingHint(std::string_view firstLine, bool utf16Seen) {
+  if (utf16Seen || firstLine.starts_with("\xFF\xFE") || firstLine.starts_with("\xFE\xFF"))
+    return "the file is UTF-16 text; settings are read from 8-bit text only";
+  if (firstLine.starts_with("\xEF\xBB\xBF"))
+    return "the file starts with a UTF-8 byte order mark; save it without one";
+  return {};
 }
 
 }  // namespace
@@ -190,52 +281,51 @@ bool ParseSettingsInteger(std::string_view text, int32_t& value) {
 
 bool ApplySetting(ModelState& state, ProjectDictionary& dictionary, std::string_view key,
                   std::string_view value) {
-  if (const KeyRule* rule = FindKeyRule(key)) return ApplyRule(*rule, state, value);
-  DictKey dictKey;
-  if (FindDictKey(key, dictKey)) return SetDictEntry(dictionary, dictKey, value);
-  return false;
+  return ApplySettingOrSayWhy(state, dictionary, key, value, nullptr);
 }
 
 bool ApplySettingsLine(ModelState& state, ProjectDictionary& dictionary, std::string_view line) {
-  bool result = !line.empty();
-  std::string_view rest = line;
-  while (!rest.empty()) {
-    std::string_view item;
-    const size_t separator = rest.find("; ");
-    if (separator != std::string_view::npos && separator > 0) {
-      item = rest.substr(0, separator);
-      rest.remove_prefix(separator + 2);
-    } else {
-      item = rest;
-      rest = {};
-    }
-    const size_t equals = item.find('=');
-    if (equals != std::string_view::npos && equals > 0 && equals + 1 < item.size()) {
-      if (!ApplySetting(state, dictionary, item.substr(0, equals), item.substr(equals + 1)))
-        result = false;
-    } else {
-      result = false;
-    }
-  }
-  return result;
+  return ApplyNotedLine(state, dictionary, line, 0, nullptr);
 }
 
-bool RetrieveSettings(ModelState& state, ProjectDictionary& dictionary) {
+bool RetrieveSettings(ModelState& state, ProjectDictionary& dictionary, RetrievalNotes* notes) {
   if (state.flags.running) return false;
   LineReader reader(state.constants.SettingsFileName);
+  if (notes != nullptr) *notes = RetrievalNotes();
   bool success = false;
   bool inBlock = false;
+  bool utf16Seen = false;
+  std::string firstLine;
+  int64_t number = 0;
   std::string line;
   while (reader.Next(line)) {
+    ++number;
     if (line == kSettingsMarker) {
       success = true;
       inBlock = true;
+      // Only rejections after the last opening marker count.
+      if (notes != nullptr) *notes = RetrievalNotes();
     } else if (line == kReportMarker) {
       break;
     } else if (inBlock) {
       // A line cut at the reader's limit is refused whole rather than applied in part.
-      if (reader.cut() || !ApplySettingsLine(state, dictionary, line)) success = false;
+      if (reader.cut()) {
+        success = false;
+        Note(notes, "line " + std::to_string(number) + ": longer than " +
+                        std::to_string(LineReader::kDefaultLineLimit >> 20) + " MiB");
+      } else if (!ApplyNotedLine(state, dictionary, line, number, notes)) {
+        success = false;
+      }
+    } else if (notes != nullptr) {
+      if (number == 1) firstLine = line.substr(0, 3);
+      if (line.find(std::string_view("T\0e\0s\0t\0 \0S", 11)) != std::string::npos)
+        utf16Seen = true;
     }
+  }
+  if (!inBlock && notes != nullptr) {
+    const std::string_view hint = EncodingHint(firstLine, utf16Seen);
+    Note(notes, hint.empty() ? std::string("no \"") + std::string(kSettingsMarker) + "\" line"
+                             : std::string(hint));
   }
   return success;
 }
@@ -260,8 +350,7 @@ std::string AcceptedSettingValues(std::string_view key) {
     case ValueKind::Flag:
       return "true or false";
     case ValueKind::DistributionType:
-      return std::string(kShapedKindNames[0]) + ", " + std::string(kShapedKindNames[1]) + ", " +
-             std::string(kShapedKindNames[2]) + " or " + std::string(kShapedKindNames[3]);
+      return ShapedKindList();
     case ValueKind::Integer:
     case ValueKind::DistributionP1:
     case ValueKind::DistributionP2:

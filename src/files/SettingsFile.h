@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace veskgen {
 
@@ -28,14 +29,50 @@ inline constexpr std::string_view kReportMarker = "{ Test Report }";
 // refused.
 bool ParseSettingsInteger(std::string_view text, int32_t& value);
 
+// Splits a line into items at each "; " and calls use(item, key, value) for every item, in
+// order; key and value are empty when the item has no usable "=" (none, first or last).
+template <typename Use>
+void ForEachSettingsItem(std::string_view line, Use&& use) {
+  std::string_view rest = line;
+  while (!rest.empty()) {
+    std::string_view item;
+    const size_t separator = rest.find("; ");
+    if (separator != std::string_view::npos && separator > 0) {
+      item = rest.substr(0, separator);
+      rest.remove_prefix(separator + 2);
+    } else {
+      item = rest;
+      rest = {};
+    }
+    const size_t equals = item.find('=');
+    if (equals != std::string_view::npos && equals > 0 && equals + 1 < item.size()) {
+      use(item, item.substr(0, equals), item.substr(equals + 1));
+    } else {
+      use(item, std::string_view(), std::string_view());
+    }
+  }
+}
+
 // Applies one item; false for an unknown key or a refused value (the field keeps its value).
 bool ApplySetting(ModelState& state, ProjectDictionary& dictionary, std::string_view key,
                   std::string_view value);
 // Applies every item of a line; false when the line is empty or any item was refused.
 bool ApplySettingsLine(ModelState& state, ProjectDictionary& dictionary, std::string_view line);
+
+// Why a retrieval failed, one line per rejection ("line 3: CutUp=500: out of range 0..100"),
+// at most kMaxLines of them; a file that holds no block says why it may not (UTF-16 text, a
+// byte order mark). Empty after a successful retrieval.
+struct RetrievalNotes {
+  static constexpr size_t kMaxLines = 10;
+  std::vector<std::string> lines;
+  bool more = false;  // rejections beyond kMaxLines were left out
+};
+
 // Applies the block of the file named by SettingsFileName. False while a run is in progress,
-// without a block, or after any rejection. Throws FileError when the file cannot be read.
-bool RetrieveSettings(ModelState& state, ProjectDictionary& dictionary);
+// without a block, or after any rejection; notes, when given, then say why. Throws
+// FileError when the file cannot be read.
+bool RetrieveSettings(ModelState& state, ProjectDictionary& dictionary,
+                      RetrievalNotes* notes = nullptr);
 
 inline constexpr size_t kSettingsKeyCount = 18;
 

@@ -19,6 +19,8 @@
 namespace veskgen {
 namespace {
 
+using testing::FileSizeLimit;
+using testing::FolderEntries;
 using testing::ReadBytes;
 using testing::WriteBytes;
 
@@ -153,7 +155,7 @@ TEST_F(IoFaults, DictionaryFilesThatCannotBeReadOrWritten) {
   const int outcome = AsUnprivileged([&] {
     CommandContext context = Context();
     const int refused =
-        RefusedWith([&] { ExportToFile(context, path, 4); }, kDictionaryFileName, EACCES);
+        RefusedWith([&] { ExportCommand(context, path, 4); }, kDictionaryFileName, EACCES);
     return refused != 0 ? refused : std::filesystem::exists(path) ? 3 : 0;
   });
   EXPECT_EQ(outcome, 0) << "1: exported, 2: another error, 3: file written, 100+: child";
@@ -161,6 +163,48 @@ TEST_F(IoFaults, DictionaryFilesThatCannotBeReadOrWritten) {
   const std::string hungarian = Path("plain.txt/MPP_Dictionary_HU.txt");
   EXPECT_EQ(RefusedWith([&] { WriteHungarianDictionary(20210503, hungarian); }, hungarian, ENOTDIR),
             0);
+}
+
+TEST_F(IoFaults, ExportsThatFailPartWayKeepThePreviousFile) {
+  // Each kind runs out of room part way (the file size limit stands in for a full disk).
+  for (int32_t filter = 1; filter <= kExportFilterCount; ++filter) {
+    SCOPED_TRACE(kExportFilters[filter].extension);
+    const std::string path = Path(std::string("net") + kExportFilters[filter].extension);
+    WriteBytes(path, "the previous file");
+    const std::string before = StateOnShow();
+    CommandContext context = Context();
+    {
+      const FileSizeLimit limit(512);
+      EXPECT_THROW(ExportCommand(context, path, filter), FileError);
+    }
+    EXPECT_EQ(ReadBytes(path), "the previous file");
+    EXPECT_EQ(FolderEntries(folder_),
+              (std::vector<std::string>{path.substr(folder_.size() + 1), "state.VeskTXT"}));
+    std::filesystem::remove(path);
+    EXPECT_EQ(StateOnShow(), before);
+  }
+}
+
+TEST_F(IoFaults, TheDictionaryNeverChangesTheSettingsAndTheEstimateMeasuresIt) {
+  WriteBytes(kDictionaryFileName,
+             "Dict.day=Arbeitstage\r\nDict.Successors=Nachfolger\r\n"
+             "NumberOfNodes=777; DistributionType=Beta; Dict.SS=AA\r\n");
+  dictionary.entries[static_cast<int32_t>(DictKey::ID)] = "from a settings block";
+  CommandContext context = Context();
+  EstimateFileSizes(context);
+  ASSERT_EQ(ExportCommand(context, Path("net.MPPTXT"), 4), ExportOutcome::Written);
+  ASSERT_EQ(ExportCommand(context, Path("net.VeskS"), 6), ExportOutcome::Written);
+  int64_t reportLines = 0;
+  for (int k = 1; k <= 4; ++k)
+    reportLines += static_cast<int64_t>(model.report.lines[k].size()) + 2;
+  EXPECT_EQ(static_cast<int64_t>(std::filesystem::file_size(Path("net.MPPTXT"))),
+            model.countTotals.MPPTXT + reportLines);
+  const std::string mpp = ReadBytes(Path("net.MPPTXT"));
+  EXPECT_NE(mpp.find("\tNachfolger\r\n"), std::string::npos);
+  EXPECT_NE(mpp.find("\r\nID\t"), std::string::npos);  // the reload started from the defaults
+  EXPECT_NE(ReadBytes(Path("net.VeskS")).find("NumberOfNodes=150; "), std::string::npos);
+  EXPECT_EQ(model.settings.NumberOfNodes, 150);
+  EXPECT_EQ(model.distribution.Kind, DistributionKind::Constant);
 }
 
 // Retrieve resets the settings first; a file it cannot read then ends the command with the

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # veskgen-batch under faults: outputs that cannot be written, report lines on a full device,
-# and Ctrl+C at each stage of a run (the tool's test hook raises SIGINT at a named stage).
+# Ctrl+C at each stage of a run (the tool's test hook raises SIGINT at a named stage), and a
+# table of faults that must leave every previous file as it was.
 # $1: the veskgen-batch binary.
 set -u
 BATCH=$(realpath "$1")
@@ -104,6 +105,134 @@ ls c*.Vesk > /dev/null 2>&1 && fail "an interrupted --count wrote files"
 VESKGEN_BATCH_TEST_INTERRUPT=none "$BATCH" net.VeskS -q -o fine.Vesk > /dev/null
 expect_code 0 $? "an unknown stage name changes nothing"
 "$BATCH" --help | grep -q VESKGEN && fail "the test hook shows in --help"
+
+# The table of faults. Each case runs in a folder of its own that holds the settings, a
+# previous export and a dictionary-free working folder; afterwards every file that was there
+# is byte-identical, no temporary file remains (only the files named in NEW may appear), and
+# the exit status and the message on stderr are the ones stated.
+crlf "{ Test Settings }" "NumberOfNodes=100000; NumberOfEdges=200000" \
+  "KeepRandomSeed=true; RandomSeed=5" "{ Test Report }" > large.VeskS
+snapshot() {  # every file's digest, every link's target (links are not followed), sorted
+  { find . -type f -print0 | xargs -0 -r sha256sum; find . -type l -printf '%p -> %l\n'; } |
+    LC_ALL=C sort
+}
+NEW=()
+fault_case() {  # name, expected exit status, text expected on stderr, command...
+  local name=$1 status=$2 message=$3
+  shift 3
+  rm -rf case && mkdir case && cd case
+  cp ../net.VeskS ../large.VeskS .
+  printf 'the previous export\r\n' > old.VeskX
+  [ -n "${SETUP:-}" ] && eval "$SETUP"
+  local before
+  before=$(snapshot)
+  "$@" > ../case-out.txt 2> ../case-err.txt
+  local actual=$?
+  expect_code "$status" "$actual" "$name"
+  [ -z "$message" ] || grep -qF -- "$message" ../case-err.txt ||
+    fail "$name: message: $(head -c 600 ../case-err.txt)"
+  local left
+  left=$(LC_ALL=C comm -13 <(printf '%s\n' "$before") <(snapshot))
+  for file in "${NEW[@]}"; do left=$(grep -v -F "  ./$file" <<< "$left"); done
+  [ -z "$left" ] || fail "$name: files new or changed: $left"
+  local lost
+  lost=$(LC_ALL=C comm -23 <(printf '%s\n' "$before") <(snapshot))
+  [ -z "$lost" ] || fail "$name: files lost or changed: $lost"
+  cd ..
+  SETUP=
+  NEW=()
+}
+# A pipe whose reading end is closed before the tool starts.
+closed_pipe() { perl -e 'pipe(my $r, my $w) or die; close $r; open(STDOUT, ">&", $w) or die;
+  exec @ARGV or die' -- "$@"; }
+closed_stdout() { "$@" >&-; }
+
+# A full disk: a 1 MiB tmpfs, where this user may mount one in a private mount namespace.
+full_disk() {  # the tool's arguments; runs it with the folder "disk" on the tmpfs
+  local mount="mount -t tmpfs -o size=1m tmpfs disk && printf 'the previous export\r\n' > disk/old.VeskX"
+  unshare -m sh -c "$mount"' && "$0" "$@"; s=$?; sha256sum disk/old.VeskX > disk.sum; ls -A disk > disk.ls; exit $s' \
+    "$BATCH" "$@"
+}
+mkdir probe
+if unshare -m sh -c 'mount -t tmpfs -o size=1m tmpfs probe' 2> /dev/null; then
+  SETUP="mkdir disk"
+  NEW=(disk.sum disk.ls)
+  fault_case "full disk" 1 '"disk/old.VeskX": No space left on device' \
+    full_disk large.VeskS -q -o disk/old.VeskX
+  grep -q "^$(printf 'the previous export\r\n' | sha256sum | cut -d' ' -f1) " case/disk.sum ||
+    fail "full disk: the previous file changed"
+  [ "$(cat case/disk.ls)" = old.VeskX ] || fail "full disk: left in the folder: $(cat case/disk.ls)"
+else
+  echo "SKIP: full disk: no tmpfs can be mounted here (needs mount rights in a mount namespace)"
+fi
+rmdir probe
+
+fault_case "file size limit" 1 '"old.VeskX": File too large' \
+  sh -c 'ulimit -f 2048; exec "$0" "$@"' "$BATCH" large.VeskS -q -o old.VeskX
+fault_case "SIGTERM while a large file is written" 143 \
+  "veskgen-batch: stopped by SIGTERM; not written: old.VeskX, new.Vesk" \
+  env VESKGEN_BATCH_TEST_INTERRUPT=mid-write:TERM "$BATCH" large.VeskS -q -o old.VeskX -o new.Vesk
+fault_case "SIGHUP while a large file is written" 129 "stopped by SIGHUP; not written: old.VeskX" \
+  env VESKGEN_BATCH_TEST_INTERRUPT=mid-write:HUP "$BATCH" large.VeskS -q -o old.VeskX
+fault_case "a second Ctrl+C while a large file is written" 130 "" \
+  env VESKGEN_BATCH_TEST_INTERRUPT=mid-write:INT:twice "$BATCH" large.VeskS -q -o old.VeskX
+fault_case "-o naming the settings file" 2 'output "net.VeskS" is the settings file' \
+  "$BATCH" net.VeskS -q -o net.VeskS
+SETUP="ln -s net.VeskS link.VeskS"
+fault_case "-o naming the settings file through a link" 2 \
+  'output "link.VeskS" is the settings file "net.VeskS"' "$BATCH" net.VeskS -q -o x.Vesk -o link.VeskS
+fault_case "two -o naming the same file" 2 'outputs "old.VeskX" and "./old.VeskX" are the same file' \
+  "$BATCH" net.VeskS -q -o old.VeskX -o ./old.VeskX
+fault_case "/dev/zero as settings" 2 '"/dev/zero": not a regular file or pipe' \
+  "$BATCH" /dev/zero -q -o old.VeskX
+SETUP="mkfifo settings.VeskS"
+fault_case "Ctrl+C before a settings pipe without writer" 130 \
+  "stopped by SIGINT; not written: old.VeskX" \
+  env VESKGEN_BATCH_TEST_INTERRUPT=startup "$BATCH" settings.VeskS -q -o old.VeskX
+SETUP="ln -s /dev/zero MPP_Dictionary.txt"
+fault_case "a device as dictionary" 2 '"MPP_Dictionary.txt": not a regular file or pipe' \
+  "$BATCH" net.VeskS -q -o old.VeskX -o new.MPPTXT
+fault_case "a closed standard output" 1 "cannot write the report lines: Bad file descriptor" \
+  closed_stdout "$BATCH" net.VeskS -q -o old.VeskX
+fault_case "standard output a pipe nobody reads" 1 "cannot write the report lines: Broken pipe" \
+  closed_pipe "$BATCH" net.VeskS -q -o old.VeskX
+SETUP="crlf '{ Test Settings }' 'CutUp=500; Trunk[%]=x' '' \"\$(printf 'Bogus%d; ' {1..12})\" \
+  > bad.VeskS"
+fault_case "a failed retrieval names what it rejected" 2 "line 2: CutUp=500: out of range 0..100" \
+  "$BATCH" bad.VeskS -q -o old.VeskX
+[ "$(tail -n 1 case-err.txt)" = "..." ] || fail "more than ten rejections: $(cat case-err.txt)"
+grep -qx "line 3: empty line" case-err.txt || fail "empty line not named: $(cat case-err.txt)"
+[ "$(grep -c '^line ' case-err.txt)" = 10 ] || fail "not ten rejections: $(cat case-err.txt)"
+if [ "$(id -u)" = 0 ]; then
+  SETUP="chmod 777 . && chmod 444 old.VeskX"
+  fault_case "a previous file made read-only" 1 '"old.VeskX": Permission denied' \
+    setpriv --reuid=65534 --regid=65534 --clear-groups "$BATCH" net.VeskS -q -o old.VeskX
+else
+  SETUP="chmod 444 old.VeskX"
+  fault_case "a previous file made read-only" 1 '"old.VeskX": Permission denied' \
+    "$BATCH" net.VeskS -q -o old.VeskX
+fi
+
+# A dictionary that holds settings keys changes only the dictionary: the settings written
+# beside the ".MPPTXT" are those of the run, every network of --count is the one its seed
+# gives alone, and the estimate is the size of the file written.
+SETUP="crlf 'Dict.day=Arbeitstage' 'NumberOfNodes=777; DistributionType=Beta; Dict.SS=AA' \
+  > MPP_Dictionary.txt"
+NEW=(n1.VeskS n2.VeskS n1.MPPTXT n2.MPPTXT)
+fault_case "a dictionary holding settings keys" 0 "" \
+  "$BATCH" net.VeskS -q --seed 5 --count 2 --estimate -o 'n{i}.VeskS' -o 'n{i}.MPPTXT'
+cd case
+grep -q "^NumberOfNodes=300; " n1.VeskS || fail "dictionary changed the settings: $(grep Nodes n1.VeskS)"
+grep -q "DistributionType=Constant" n2.VeskS || fail "dictionary changed the distribution"
+grep -q "+[0-9]* Arbeitstage" n1.MPPTXT || fail "dictionary not used"
+"$BATCH" net.VeskS -q --seed 6 -o alone.MPPTXT > /dev/null
+unclocked() { grep -v -e "^{ Output Complete" -e "^Runtime: " "$1"; }
+cmp -s <(unclocked n2.MPPTXT) <(unclocked alone.MPPTXT) ||
+  fail "network 2 of --count differs from a run of its seed alone"
+estimate=$(sed -n 6p ../case-out.txt | grep -o 'MPPTXT: [0-9.]*' | tr -d '.' | cut -d' ' -f2)
+[ "$estimate" = "$(stat -c %s n1.MPPTXT)" ] ||
+  fail "estimate $estimate for an .MPPTXT of $(stat -c %s n1.MPPTXT) bytes"
+cd ..
 
 if [ "$FAILURES" -ne 0 ]; then
   echo "$FAILURES failure(s)"

@@ -1,9 +1,15 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "FilesFixture.h"
 #include "files/FileError.h"
+#include "files/FileStop.h"
 #include "files/LineReader.h"
 #include "files/LineSink.h"
 
@@ -46,35 +52,38 @@ TEST_F(LineIo, WriteModeWritesCrLfAndCountsWhatItWrote) {
 }
 
 TEST_F(LineIo, OpenAndWriteFailuresNameTheFile) {
+  // Nothing is created until the first flush; the failure then names the file.
   try {
-    LineSink sink(Path("missing/out.txt"), OnFailure::KeepWritten);
-    FAIL() << "opened a file in a missing folder";
+    LineSink sink(Path("missing/out.txt"));
+    sink.EmitLine("data");
+    sink.Close();
+    FAIL() << "wrote a file in a missing folder";
   } catch (const FileError& e) {
     EXPECT_EQ(e.fileName(), Path("missing/out.txt"));
-    EXPECT_FALSE(e.reason().empty());
+    EXPECT_EQ(e.reason(), std::strerror(ENOENT));
   }
   // A full device: the failure shows at the latest when the sink closes.
   EXPECT_THROW(
       {
-        LineSink sink("/dev/full", OnFailure::Remove);
+        LineSink sink("/dev/full");
         sink.EmitLine("data");
         sink.Close();
       },
       FileError);
-  EXPECT_TRUE(std::filesystem::exists("/dev/full"));  // devices are never removed
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));  // devices are never replaced
 }
 
-TEST_F(LineIo, AnUnfinishedFileIsRemovedOrKeptAsThePolicySays) {
+TEST_F(LineIo, AnUnfinishedFileLeavesThePreviousOneAlone) {
+  WriteBytes(Path("kept.txt"), "previous");
   {
-    LineSink sink(Path("removed.txt"), OnFailure::Remove);
+    LineSink sink(Path("new.txt"), OnFailure::KeepWritten);
     sink.EmitLine("half");
+    LineSink other(Path("kept.txt"), OnFailure::KeepWritten);
+    other.EmitLine(std::string(3 << 20, 'x'));  // beyond the buffer: on disk already
   }
-  EXPECT_FALSE(std::filesystem::exists(Path("removed.txt")));
-  {
-    LineSink sink(Path("kept.txt"), OnFailure::KeepWritten);
-    sink.EmitLine("half");
-  }
-  EXPECT_TRUE(std::filesystem::exists(Path("kept.txt")));
+  EXPECT_FALSE(std::filesystem::exists(Path("new.txt")));
+  EXPECT_EQ(ReadBytes(Path("kept.txt")), "previous");
+  EXPECT_EQ(testing::FolderEntries(folder_), (std::vector<std::string>{"kept.txt"}));
 }
 
 TEST_F(LineIo, ReaderTakesEveryLineEnd) {
@@ -112,6 +121,32 @@ TEST_F(LineIo, ReaderJoinsLinesAcrossChunksAndCutsEndlessOnes) {
   EXPECT_EQ(lines[0], std::string(1000, 'q'));
   EXPECT_EQ(cuts, (std::vector<bool>{true, false}));
   EXPECT_EQ(lines[1], "short");
+}
+
+TEST_F(LineIo, ReaderRefusesDevicesAndStopsReadingAPipe) {
+  for (const char* device : {"/dev/zero", "/dev/urandom", "/dev/null"}) {
+    try {
+      LineReader reader(device);
+      ADD_FAILURE() << "opened " << device;
+    } catch (const FileError& e) {
+      EXPECT_EQ(e.reason(), LineReader::kNotFileOrPipe) << device;
+    }
+  }
+  // A pipe that would go on: a stop request ends its reading.
+  ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
+  const int writer = ::open(Path("fifo").c_str(), O_RDWR);  // a writer that never closes
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(::write(writer, "a\nb\n", 4), 4);
+  LineReader reader(Path("fifo"));
+  std::string line;
+  ASSERT_TRUE(reader.Next(line));
+  EXPECT_EQ(line, "a");
+  RequestFileStop();
+  ASSERT_EQ(::write(writer, "c\n", 2), 2);
+  EXPECT_TRUE(reader.Next(line));  // what was read already still counts
+  EXPECT_THROW(reader.Next(line), FileInterrupted);
+  ClearFileStop();
+  ::close(writer);
 }
 
 TEST_F(LineIo, ReaderReportsMissingFilesAndFolders) {

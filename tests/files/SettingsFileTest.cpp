@@ -141,6 +141,8 @@ TEST_F(SettingsLine, DistributionAndDictionaryKeys) {
   EXPECT_TRUE(Apply("Dict.SS=KK"));
   EXPECT_EQ(dictionary[DictKey::SS], "KK");
   EXPECT_FALSE(Apply("Dict.Unknown=x"));
+  EXPECT_FALSE(Apply("Dict.SS=K;K"));  // would split the list of links
+  EXPECT_EQ(dictionary[DictKey::SS], "KK");
 }
 
 class SettingsRetrieval : public testing::ScratchFolder {
@@ -194,6 +196,59 @@ TEST_F(SettingsRetrieval, MfwBlockFailsButAppliesItsKnownKeys) {
   EXPECT_EQ(s.settings.NumberOfEdges, 4000);
 }
 
+TEST_F(SettingsRetrieval, NotesNameEveryRejectedItem) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+    bool more;
+  };
+  std::string many = "{ Test Settings }\n";
+  for (int k = 0; k < 12; ++k) many += "CutUp=" + std::to_string(101 + k) + "\n";
+  const Case cases[] = {
+      {"{ Test Settings }\r\nCutUp=4\r\n{ Test Report }\r\n", {}, false},
+      {"header\r\n{ Test Settings }\r\nCutUp=500; Trunk[%]=x\r\n\r\n"
+       "KeepRandomSeed=TRUE; Bogus=1; DistributionType=Gauss\r\nCutUp 5; =5; CutUp=\r\n"
+       "Dict.SS=K\tK\r\n{ Test Report }\r\nCutUp=999\r\n",
+       {"line 3: CutUp=500: out of range 0..100", "line 3: Trunk[%]=x: not a 32-bit integer",
+        "line 4: empty line", "line 5: KeepRandomSeed=TRUE: not \"true\" or \"false\"",
+        "line 5: Bogus=1: unknown key",
+        "line 5: DistributionType=Gauss: not Constant, Normal, Fuzzy or Beta",
+        "line 6: CutUp 5: no \"=\"", "line 6: =5: no key before \"=\"",
+        "line 6: CutUp=: no value after \"=\"", "line 7: Dict.SS=K?K: holds a TAB or \";\""},
+       false},
+      // Only rejections after the last opening marker count.
+      {"{ Test Settings }\nCutUp=bad\n{ Test Settings }\nCutUp=-1\n",
+       {"line 4: CutUp=-1: out of range 0..100"},
+       false},
+      {many, {}, true},
+      {"no block here\r\n", {"no \"{ Test Settings }\" line"}, false},
+      {"\xEF\xBB\xBF{ Test Settings }\r\nCutUp=4\r\n",
+       {"the file starts with a UTF-8 byte order mark; save it without one"},
+       false},
+      {std::string("\xFF\xFE{\0 \0T\0e\0s\0t\0 \0S\0", 18),
+       {"the file is UTF-16 text; settings are read from 8-bit text only"},
+       false},
+      // UTF-16 without a byte order mark, big-endian.
+      {std::string("\0{\0 \0T\0e\0s\0t\0 \0S\0e", 18),
+       {"the file is UTF-16 text; settings are read from 8-bit text only"},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.bytes));
+    WriteBytes(Path("s.VeskS"), c.bytes);
+    s.constants.SettingsFileName = Path("s.VeskS");
+    RetrievalNotes notes;
+    EXPECT_EQ(RetrieveSettings(s, dictionary, &notes), c.lines.empty() && !c.more);
+    if (c.more) {
+      EXPECT_EQ(notes.lines.size(), RetrievalNotes::kMaxLines);
+      EXPECT_EQ(notes.lines.front(), "line 2: CutUp=101: out of range 0..100");
+    } else {
+      EXPECT_EQ(notes.lines, c.lines);
+    }
+    EXPECT_EQ(notes.more, c.more);
+  }
+}
+
 TEST_F(SettingsRetrieval, RefusedWhileRunningAndFailsLoudlyOnUnreadableFiles) {
   s.flags.running = true;
   EXPECT_FALSE(Retrieve("{ Test Settings }\nCutUp=4\n"));
@@ -202,6 +257,8 @@ TEST_F(SettingsRetrieval, RefusedWhileRunningAndFailsLoudlyOnUnreadableFiles) {
   s.constants.SettingsFileName = Path("none.VeskS");
   EXPECT_THROW(RetrieveSettings(s, dictionary), FileError);
   s.constants.SettingsFileName = folder_;
+  EXPECT_THROW(RetrieveSettings(s, dictionary), FileError);
+  s.constants.SettingsFileName = "/dev/zero";  // would never end
   EXPECT_THROW(RetrieveSettings(s, dictionary), FileError);
 }
 

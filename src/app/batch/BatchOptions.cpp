@@ -42,9 +42,26 @@ const char* const kUsage =
     "Example: veskgen-batch --set NumberOfNodes=1000,2000 --set 'Tightening..[%]=10,50'\n"
     "         --count 3 --seed 1 -o 'net-{i}.sch' --manifest set.csv\n"
     "\n"
-    "The report lines go to standard output. Exit status: 0 done, 1 an export refused or\n"
-    "a file (or standard output) not written, 2 usage error or failed retrieval,\n"
-    "130 interrupted (Ctrl+C).\n";
+    "The report lines go to standard output. Every file is written to a temporary file\n"
+    "beside it and renamed over it once complete: a failure or a signal leaves the\n"
+    "previous file as it was. An output may not be the settings file or another output.\n"
+    "\n"
+    "Exit status:\n"
+    "  0    done\n"
+    "  1    an export refused (MFW above 2,000 nodes); a file, or standard output, not\n"
+    "       written; not enough memory, for the network tables at start-up or a writer\n"
+    "  2    usage error; settings or dictionary that cannot be used (unreadable, a\n"
+    "       device, a failed retrieval: the rejected items are listed); an output that\n"
+    "       is the settings file or another output (nothing is written then)\n"
+    "  130  stopped by SIGINT (Ctrl+C); 143 by SIGTERM; 129 by SIGHUP\n"
+    "\n"
+    "Signals: SIGINT, SIGTERM and SIGHUP stop the tool: a running stage is aborted with\n"
+    "its report lines, nothing further starts, a file being written is abandoned and its\n"
+    "temporary file removed, and one line on stderr names the outputs not written. A\n"
+    "second such signal ends it at once, still removing its temporary files. A SIGHUP\n"
+    "ignored from the start (nohup) stays ignored. SIGPIPE and SIGXFSZ are ignored: the\n"
+    "write that fails is reported (exit 1). SIGKILL cannot be caught; the previous files\n"
+    "stay whole, and a temporary file \".NAME.PID-N.tmp\" may remain beside one.\n";
 
 namespace {
 

@@ -6,65 +6,84 @@
 #include <cerrno>
 #include <chrono>
 #include <clocale>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "app/Commands.h"
 #include "app/RunDriver.h"
 #include "app/StartUp.h"
 #include "app/batch/BatchOptions.h"
+#include "app/batch/InputChecks.h"
 #include "app/batch/InstanceSet.h"
 #include "app/batch/Manifest.h"
+#include "app/batch/ProcessGuards.h"
 #include "app/batch/ProgressLine.h"
 #include "distributions/WeightDistribution.h"
 #include "files/FileError.h"
 #include "files/SettingsFile.h"
+#include "files/TemporaryFiles.h"
 
 namespace veskgen::batch {
 
 namespace {
 
-// Set by the SIGINT handler; a signal handler can reach nothing else.
-volatile std::sig_atomic_t interrupted = 0;
-
-void OnInterrupt(int) {
-  interrupted = 1;
-}
-
-void InstallInterruptHandler() {
-  struct sigaction action {};
-  action.sa_handler = OnInterrupt;
-  sigemptyset(&action.sa_mask);
-  // A second Ctrl+C ends the process at once.
-  action.sa_flags = SA_RESETHAND;
-  sigaction(SIGINT, &action, nullptr);
-}
-
 constexpr int kDone = 0;
 constexpr int kExportFailed = 1;
 constexpr int kUsageError = 2;
-constexpr int kAborted = 130;
 
 // A test hook that is no part of the command line: VESKGEN_BATCH_TEST_INTERRUPT names the stage
-// at which the tool sends itself SIGINT, so that tests can interrupt each stage exactly.
-enum class Stage { None, Startup, Generation, Potentials, NewWeights, Writing };
+// at which the tool sends itself a signal, so that tests can interrupt each stage exactly:
+// "STAGE", "STAGE:SIGNAL" or "STAGE:SIGNAL:twice" (SIGNAL INT, TERM or HUP; INT by default).
+// "mid-write" sends it while a temporary file exists, that is while a file is being written.
+enum class Stage { None, Startup, Generation, Potentials, NewWeights, Writing, MidWrite };
 
-Stage InterruptStageFromEnvironment() {
+struct TestInterrupt {
+  Stage stage = Stage::None;
+  int signal = SIGINT;
+  bool twice = false;
+};
+
+TestInterrupt TestInterruptFromEnvironment() {
   const char* value = std::getenv("VESKGEN_BATCH_TEST_INTERRUPT");
-  const std::string_view name = value != nullptr ? value : "";
-  if (name == "startup") return Stage::Startup;
-  if (name == "generation") return Stage::Generation;
-  if (name == "potentials") return Stage::Potentials;
-  if (name == "new-weights") return Stage::NewWeights;
-  if (name == "writing") return Stage::Writing;
-  return Stage::None;
+  std::string_view text = value != nullptr ? value : "";
+  TestInterrupt hook;
+  const std::string_view name = text.substr(0, text.find(':'));
+  if (name == "startup") hook.stage = Stage::Startup;
+  if (name == "generation") hook.stage = Stage::Generation;
+  if (name == "potentials") hook.stage = Stage::Potentials;
+  if (name == "new-weights") hook.stage = Stage::NewWeights;
+  if (name == "writing") hook.stage = Stage::Writing;
+  if (name == "mid-write") hook.stage = Stage::MidWrite;
+  text.remove_prefix(name.size());
+  if (text.starts_with(":TERM")) hook.signal = SIGTERM;
+  if (text.starts_with(":HUP")) hook.signal = SIGHUP;
+  hook.twice = text.ends_with(":twice");
+  return hook;
+}
+
+// Sends the hook's signal (twice: again once the first one was taken).
+void SendTestSignal(const TestInterrupt& hook) {
+  ::raise(hook.signal);
+  if (!hook.twice) return;
+  while (StopSignal() == 0) std::this_thread::sleep_for(std::chrono::microseconds(100));
+  ::raise(hook.signal);
+}
+
+// Whether an output's name holds the seed (a clock seed is known only once its network is made).
+bool NameHoldsSeed(std::string_view pattern, int64_t instances) {
+  if (pattern.find("{seed}") != std::string_view::npos) return true;
+  for (const std::string_view placeholder : {"{i}", "{cell}", "{rep}"}) {
+    if (pattern.find(placeholder) != std::string_view::npos) return false;
+  }
+  return instances > 1;
 }
 
 void PrintLine(std::FILE* stream, const std::string& text) {
@@ -87,14 +106,13 @@ class Batch {
         set_(options.sets, options.count) {}
 
   int Main() {
-    if (interruptAt_ == Stage::Startup) {
-      interruptAt_ = Stage::None;
-      ::raise(SIGINT);
-    }
+    if (testInterrupt_.stage == Stage::Startup) SendTestSignalOnce();
+    if (testInterrupt_.stage == Stage::MidWrite) WatchForMidWrite();
     StartUp(commands_);
     if (!options_.settingsFile.empty()) {
       if (const int failed = RetrieveSettingsFile()) return failed;
     }
+    if (const int failed = LoadDictionary()) return failed;
     InstallPump();
 
     base_.settings = model_->settings;
@@ -103,6 +121,10 @@ class Batch {
     if (const std::string clash = NameClash(); !clash.empty()) {
       Error(clash);
       return kUsageError;
+    }
+    if (options_.shard.index <= set_.instances()) {
+      if (const int refused = RefuseClashingOutputs(set_.Place(options_.shard.index), false))
+        return refused;
     }
     std::optional<Manifest> manifest;
     if (!options_.manifest.empty()) {
@@ -118,6 +140,8 @@ class Batch {
     const int64_t instances = set_.instances();
     for (int64_t i = options_.shard.index; i <= instances; i += options_.shard.count) {
       const InstancePlace place = set_.Place(i);
+      instance_ = i;
+      written_.assign(options_.outputs.size(), false);
       PrepareInstance(place);
       GeneratorSettings madeFrom = model_->settings;
       progress_.SetInstance(i, instances);
@@ -128,13 +152,14 @@ class Batch {
       // Report lines lost on a full disk or a closed pipe are a failure, not a run done.
       if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         Error(std::string("cannot write the report lines: ") + std::strerror(errno));
-        return kExportFailed;
+        return StopSignal() ? Stopped() : kExportFailed;
       }
-      if (interrupted) return kAborted;
+      if (StopSignal()) return Stopped();
+      if (const int refused = RefuseClashingOutputs(place, true)) return refused;
       std::vector<std::string> written;
       const bool complete = WriteOutputs({place, model_->settings.RandomSeed, instances}, written);
       if (!complete) exitCode = kExportFailed;
-      if (interrupted) return kAborted;
+      if (StopSignal()) return Stopped();
       if (manifest && complete) {
         // The seed the generator used: a clock seed is known only now.
         madeFrom.RandomSeed = model_->settings.RandomSeed;
@@ -154,15 +179,108 @@ class Batch {
  private:
   int RetrieveSettingsFile() {
     int32_t openFilter = 3;
+    RetrievalNotes notes;
+    commands_.retrievalNotes = &notes;
     try {
       if (RetrieveStartupFile(commands_, options_.settingsFile, openFilter)) return 0;
+    } catch (const FileInterrupted&) {
+      return Stopped();
     } catch (const FileError& e) {
       Error(std::string("cannot read settings: ") + e.what());
       return kUsageError;
     }
     PrintLine(stderr, status_[1]);
     PrintLine(stderr, status_[2]);
+    for (const std::string& line : notes.lines) PrintLine(stderr, line);
+    if (notes.more) PrintLine(stderr, "...");
     return kUsageError;
+  }
+
+  // The dictionary of the ".MPPTXT" outputs and estimates, read once before anything runs:
+  // the writers and the counts then see one and the same dictionary.
+  int LoadDictionary() {
+    bool needed = options_.estimate;
+    for (const Output& output : options_.outputs) needed |= output.filter == 4;
+    if (!needed) return 0;
+    try {
+      ReloadProjectDictionary(dictionary_);
+    } catch (const FileInterrupted&) {
+      return Stopped();
+    } catch (const FileError& e) {
+      Error(std::string("cannot read the dictionary: ") + e.what());
+      return kUsageError;
+    }
+    return 0;
+  }
+
+  // Outputs (and the manifest) that would overwrite the settings file or one another: before
+  // the first instance with the names known by then (a clock seed is not), and before each
+  // instance's files are written with every name.
+  int RefuseClashingOutputs(const InstancePlace& place, bool made) {
+    if (!made) PrepareInstance(place);
+    const bool seedKnown = made || model_->settings.KeepRandomSeed;
+    std::vector<std::string> names;
+    for (const Output& output : options_.outputs) {
+      if (seedKnown || !NameHoldsSeed(output.pattern, set_.instances()))
+        names.push_back(ExpandOutputName(output.pattern,
+                                         {place, model_->settings.RandomSeed, set_.instances()}));
+    }
+    if (!options_.manifest.empty()) names.push_back(options_.manifest);
+    std::string clash = FindOutputClash(options_.settingsFile, names);
+    for (size_t k = 0; k < options_.outputs.size() && clash.empty() && !made; ++k) {
+      for (size_t j = 0; j < k && clash.empty(); ++j) {
+        if (options_.outputs[j].pattern == options_.outputs[k].pattern)
+          clash = "\"-o " + options_.outputs[k].pattern + "\" is given twice";
+      }
+    }
+    if (clash.empty()) return 0;
+    Error(clash + "; nothing written");
+    return kUsageError;
+  }
+
+  // The one line of a run that a signal stopped: which outputs are missing.
+  int Stopped() {
+    const int signal = StopSignal();
+    const int64_t instances = set_.instances();
+    const int64_t at = instance_ == 0 ? options_.shard.index : instance_;
+    std::string missing;
+    for (size_t k = 0; k < options_.outputs.size(); ++k) {
+      if (instance_ != 0 && k < written_.size() && written_[k]) continue;
+      if (!missing.empty()) missing += ", ";
+      // Before the first instance its seed, and so its names, may not be known yet.
+      missing +=
+          instance_ == 0
+              ? options_.outputs[k].pattern
+              : ExpandOutputName(options_.outputs[k].pattern,
+                                 {set_.Place(instance_), model_->settings.RandomSeed, instances});
+    }
+    if (missing.empty()) missing = options_.outputs.empty() ? "none named" : "none";
+    std::string text =
+        std::string("stopped by ") + SignalName(signal) + "; not written: " + missing;
+    const int64_t further = at > instances ? 0 : (instances - at) / options_.shard.count;
+    if (!options_.outputs.empty() && further > 0) {
+      text += "; nor the outputs of " + std::to_string(further) +
+              (further == 1 ? " further network" : " further networks");
+    }
+    Error(text);
+    return ExitStatusOfSignal(signal);
+  }
+
+  void SendTestSignalOnce() {
+    const TestInterrupt hook = testInterrupt_;
+    testInterrupt_.stage = Stage::None;
+    SendTestSignal(hook);
+  }
+
+  // The mid-write hook: a watcher that sends the signal once a temporary file exists.
+  void WatchForMidWrite() {
+    const TestInterrupt hook = testInterrupt_;
+    testInterrupt_.stage = Stage::None;
+    std::thread([hook] {
+      while (RegisteredTemporaryFiles() == 0)
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+      SendTestSignal(hook);
+    }).detach();
   }
 
   void InstallPump() {
@@ -176,10 +294,11 @@ class Batch {
     model_->PumpMessages.Install([this] { Pump(); });
   }
 
-  // Ctrl+C acts as the key press of the desktop program; once a second the progress shows.
+  // A stop signal acts as the key press of the desktop program; once a second the progress
+  // shows.
   void Pump() {
     InterruptAtTestStage();
-    if (interrupted) RequestAbortByKey(model_->flags);
+    if (StopSignal()) RequestAbortByKey(model_->flags);
     if (!progress_.enabled() || inTick_) return;
     const auto now = std::chrono::steady_clock::now();
     if (now - lastTick_ < std::chrono::seconds(1)) return;
@@ -194,11 +313,11 @@ class Batch {
     const RunFlags& flags = model_->flags;
     const bool generating = flags.running && !flags.potentialsPhase;
     const bool calculating = flags.running && flags.potentialsPhase;
-    if ((interruptAt_ == Stage::Generation && stage_ == Stage::Generation && generating) ||
-        (interruptAt_ == Stage::Potentials && stage_ == Stage::Generation && calculating) ||
-        (interruptAt_ == Stage::NewWeights && stage_ == Stage::NewWeights && calculating)) {
-      interruptAt_ = Stage::None;
-      ::raise(SIGINT);
+    const Stage at = testInterrupt_.stage;
+    if ((at == Stage::Generation && stage_ == Stage::Generation && generating) ||
+        (at == Stage::Potentials && stage_ == Stage::Generation && calculating) ||
+        (at == Stage::NewWeights && stage_ == Stage::NewWeights && calculating)) {
+      SendTestSignalOnce();
     }
   }
 
@@ -245,23 +364,25 @@ class Batch {
     stage_ = Stage::Generation;
     GenerateRun(run_);
     stage_ = Stage::NewWeights;
-    for (int32_t w = 0; w < options_.newWeights && !interrupted; ++w) {
+    for (int32_t w = 0; w < options_.newWeights && !StopSignal(); ++w) {
       NewWeightSetByKey(run_);
     }
     stage_ = Stage::None;
-    if (options_.estimate && !interrupted) EstimateFileSizes(commands_);
+    if (options_.estimate && !StopSignal()) EstimateFileSizes(commands_, DictionaryLoad::AsLoaded);
   }
 
   // Writes every -o file of the instance; written receives the names of those written.
   bool WriteOutputs(const NameFields& fields, std::vector<std::string>& written) {
     bool allWritten = true;
-    for (const Output& output : options_.outputs) {
-      if (interrupted) return allWritten;
+    for (size_t k = 0; k < options_.outputs.size(); ++k) {
+      const Output& output = options_.outputs[k];
+      if (StopSignal()) return allWritten;
       const std::string name = ExpandOutputName(output.pattern, fields);
       try {
         switch (ExportToFile(commands_, name, output.filter)) {
           case ExportOutcome::Written:
             written.push_back(name);
+            written_[k] = true;
             break;
           case ExportOutcome::RefusedMfw:
             PrintLine(stderr, kMfwRefusal);
@@ -273,14 +394,16 @@ class Batch {
             allWritten = false;
             break;
         }
+      } catch (const FileInterrupted&) {
+        allWritten = false;  // the stop line names it
       } catch (const FileError& e) {
         Error(std::string("cannot write ") + e.what());
         allWritten = false;
+      } catch (const std::bad_alloc&) {
+        Error("cannot write \"" + name + "\": not enough memory");
+        allWritten = false;
       }
-      if (interruptAt_ == Stage::Writing) {
-        interruptAt_ = Stage::None;
-        ::raise(SIGINT);
-      }
+      if (testInterrupt_.stage == Stage::Writing) SendTestSignalOnce();
     }
     return allWritten;
   }
@@ -304,7 +427,9 @@ class Batch {
   std::chrono::steady_clock::time_point lastTick_;
   bool inTick_ = false;
   Stage stage_ = Stage::None;
-  Stage interruptAt_ = InterruptStageFromEnvironment();
+  TestInterrupt testInterrupt_ = TestInterruptFromEnvironment();
+  int64_t instance_ = 0;       // the instance being made; 0 before the first
+  std::vector<bool> written_;  // its outputs written so far
 };
 
 }  // namespace
@@ -313,6 +438,9 @@ class Batch {
 
 int main(int argc, char** argv) {
   using namespace veskgen::batch;
+  // First of all, so that a signal counts from the first instant.
+  InstallSignalHandlers();
+  KeepStandardDescriptorsTaken();
   std::setlocale(LC_TIME, "");
   BatchOptions options;
   const std::string usageError = ParseBatchArguments(argc, argv, options);
@@ -329,14 +457,19 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  // Before the full-size tables are made (seconds in a Debug build): a Ctrl+C during start-up
-  // is then kept and aborts the first stage, instead of being lost or ending without a report.
-  InstallInterruptHandler();
+  // A signal while the full-size tables are made (seconds in a Debug build) is kept: it stops
+  // the settings read, or aborts the first stage, with its report.
+  std::unique_ptr<Batch> batch;
   try {
-    Batch batch(options);
-    return batch.Main();
+    batch = std::make_unique<Batch>(options);
   } catch (const std::bad_alloc&) {
     std::fputs("veskgen-batch: not enough memory for the network tables\n", stderr);
+    return 1;
+  }
+  try {
+    return batch->Main();
+  } catch (const std::bad_alloc&) {
+    std::fputs("veskgen-batch: not enough memory\n", stderr);
     return 1;
   }
 }

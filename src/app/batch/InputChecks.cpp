@@ -1,0 +1,75 @@
+#include "app/batch/InputChecks.h"
+
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <memory>
+
+#include "files/AtomicFile.h"
+#include "files/FileError.h"
+
+namespace veskgen::batch {
+
+namespace {
+
+// Which file a name stands for: an existing one by device and inode (links and other
+// spellings included), one still to be created by the absolute path it will get.
+struct FileIdentity {
+  bool exists = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::string path;
+
+  bool operator==(const FileIdentity& other) const {
+    if (exists != other.exists) return false;
+    return exists ? device == other.device && inode == other.inode : path == other.path;
+  }
+};
+
+FileIdentity IdentityOf(const std::string& name) {
+  FileIdentity identity;
+  struct stat info {};
+  if (::stat(name.c_str(), &info) == 0) {
+    identity.exists = true;
+    identity.device = info.st_dev;
+    identity.inode = info.st_ino;
+    return identity;
+  }
+  std::string target = name;
+  try {
+    target = WriteTarget(name);
+  } catch (const FileError&) {
+    // The write will fail and say why; the name as given is as good as any here.
+  }
+  const size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  const std::unique_ptr<char, decltype(&::free)> real(::realpath(folder.c_str(), nullptr), &::free);
+  identity.path = real ? std::string(real.get()) + "/" + base : target;
+  return identity;
+}
+
+}  // namespace
+
+std::string FindOutputClash(const std::string& settingsFile,
+                            const std::vector<std::string>& names) {
+  std::vector<FileIdentity> identities;
+  identities.reserve(names.size());
+  for (const std::string& name : names) identities.push_back(IdentityOf(name));
+  if (!settingsFile.empty()) {
+    const FileIdentity settings = IdentityOf(settingsFile);
+    for (size_t k = 0; k < names.size(); ++k) {
+      if (settings.exists && identities[k] == settings)
+        return "output \"" + names[k] + "\" is the settings file \"" + settingsFile + "\"";
+    }
+  }
+  for (size_t k = 0; k < names.size(); ++k) {
+    for (size_t j = 0; j < k; ++j) {
+      if (identities[j] == identities[k])
+        return "outputs \"" + names[j] + "\" and \"" + names[k] + "\" are the same file";
+    }
+  }
+  return {};
+}
+
+}  // namespace veskgen::batch

@@ -1,0 +1,28 @@
+// What veskgen-batch sets up before anything else, so that every fault ends in a message and
+// an exit code rather than a silent death or a damaged file.
+// SIGINT, SIGTERM and SIGHUP stop a run: the first one is noted (StopSignal) and asks file
+// work to stop (FileStop.h), and the tool ends on its own once the running stage gives up;
+// a second one removes the temporary files of the writers and ends the process by that
+// signal at once. A SIGHUP ignored from the start (nohup) stays ignored. SIGPIPE and SIGXFSZ are
+// ignored, so a write to a closed pipe or beyond the file size limit fails with an error that is
+// reported.
+#pragma once
+
+namespace veskgen::batch {
+
+void InstallSignalHandlers();
+// The first stop signal that arrived, or 0.
+int StopSignal();
+// The exit status of a run ended by signal: 128 + its number (130, 143, 129).
+inline int ExitStatusOfSignal(int signal) {
+  return 128 + signal;
+}
+// "SIGINT", "SIGTERM", "SIGHUP".
+const char* SignalName(int signal);
+
+// Opens /dev/null, read-only, on any of the standard descriptors 0, 1 and 2 that is closed:
+// a file opened later then cannot take its number and receive the report lines, and writes
+// to a closed standard output still fail.
+void KeepStandardDescriptorsTaken();
+
+}  // namespace veskgen::batch

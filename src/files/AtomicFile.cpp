@@ -1,0 +1,188 @@
+#include "files/AtomicFile.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+
+#include "files/FileError.h"
+#include "files/FileStop.h"
+#include "files/TemporaryFiles.h"
+
+namespace veskgen {
+
+namespace {
+
+constexpr int kMaxLinks = 40;
+// Room left in a file name for the temporary name's dot, process id, counter and suffix.
+constexpr size_t kMaxBaseInTemporaryName = 200;
+
+std::atomic<uint64_t> temporaryCounter{0};
+
+// The folder part of a path with its last "/", or empty for a bare name.
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+std::string WriteTarget(const std::string& fileName) {
+  std::string current = fileName;
+  for (int hop = 0; hop <= kMaxLinks; ++hop) {
+    struct stat info {};
+    if (::lstat(current.c_str(), &info) != 0) {
+      if (errno == ENOENT) return current;
+      throw FileError::FromErrno(fileName, errno);
+    }
+    if (!S_ISLNK(info.st_mode)) return current;
+    char link[PATH_MAX];
+    const ssize_t n = ::readlink(current.c_str(), link, sizeof link);
+    if (n < 0) throw FileError::FromErrno(fileName, errno);
+    if (static_cast<size_t>(n) >= sizeof link || n == 0)
+      throw FileError::FromErrno(fileName, ENAMETOOLONG);
+    const std::string to(link, static_cast<size_t>(n));
+    current = to[0] == '/' ? to : FolderOf(current) + to;
+  }
+  throw FileError::FromErrno(fileName, ELOOP);
+}
+
+AtomicFile::AtomicFile(std::string fileName, Existing existing)
+    : fileName_(std::move(fileName)), existing_(existing) {}
+
+AtomicFile::~AtomicFile() {
+  Discard();
+}
+
+void AtomicFile::Discard() noexcept {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  temporary_.clear();
+  UnregisterTemporaryFile(slot_);
+  slot_ = -1;
+}
+
+void AtomicFile::Fail(int errorNumber) {
+  Discard();
+  throw FileError::FromErrno(fileName_, errorNumber);
+}
+
+void AtomicFile::Interrupt() {
+  Discard();
+  throw FileInterrupted(fileName_);
+}
+
+void AtomicFile::Open() {
+  if (FileStopRequested()) Interrupt();
+  target_ = WriteTarget(fileName_);
+  struct stat info {};
+  const bool exists = ::stat(target_.c_str(), &info) == 0;
+  if (!exists && errno != ENOENT) Fail(errno);
+  if (exists && S_ISDIR(info.st_mode)) Fail(EISDIR);
+  if (exists && !S_ISREG(info.st_mode)) return OpenInPlace();
+  // Renaming would replace a file its owner made read-only; refuse it as writing in place would.
+  if (exists && existing_ == Existing::Replace &&
+      ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0)
+    Fail(errno);
+
+  const std::string folder = FolderOf(target_);
+  const std::string base = target_.substr(folder.size(), kMaxBaseInTemporaryName);
+  const std::string prefix = folder + "." + base + "." + std::to_string(::getpid()) + "-";
+  for (;;) {
+    temporary_ = prefix + std::to_string(temporaryCounter.fetch_add(1) + 1) + ".tmp";
+    slot_ = RegisterTemporaryFile(temporary_);
+    if (slot_ < 0) {
+      const bool tooLong = temporary_.size() + 1 > kTemporaryPathRoom;
+      temporary_.clear();
+      if (tooLong) Fail(ENAMETOOLONG);
+      throw FileError(fileName_, "too many files written at once");
+    }
+    fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ >= 0) break;
+    const int error = errno;
+    temporary_.clear();
+    UnregisterTemporaryFile(slot_);
+    slot_ = -1;
+    if (error == EEXIST) continue;
+    if (error == EINTR && !FileStopRequested()) continue;
+    if (error == EINTR) Interrupt();
+    Fail(error);
+  }
+  if (exists) {
+    // The new file takes the place of the old one, so it takes its permissions and, where
+    // the system allows, its owner.
+    ::fchmod(fd_, info.st_mode & 07777);
+    if (info.st_uid != ::geteuid() || info.st_gid != ::getegid()) {
+      if (::fchown(fd_, info.st_uid, info.st_gid) != 0) {
+        // Not ours to give away: the file stays with its writer.
+      }
+    }
+  }
+}
+
+void AtomicFile::OpenInPlace() {
+  inPlace_ = true;
+  for (;;) {
+    fd_ = ::open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd_ >= 0) return;
+    if (errno != EINTR) Fail(errno);
+    if (FileStopRequested()) Interrupt();
+  }
+}
+
+void AtomicFile::Write(const char* data, size_t size) {
+  if (FileStopRequested()) Interrupt();
+  if (fd_ < 0) Open();
+  while (size > 0) {
+    const ssize_t n = ::write(fd_, data, size);
+    if (n < 0) {
+      if (errno != EINTR) Fail(errno);
+      if (FileStopRequested()) Interrupt();
+      continue;
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+}
+
+bool AtomicFile::Commit() {
+  if (committed_) return true;
+  if (fd_ < 0) Open();
+  if (FileStopRequested()) Interrupt();
+  if (!inPlace_ && ::fdatasync(fd_) != 0) Fail(errno);
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) Fail(errno);
+  if (inPlace_) {
+    committed_ = true;
+    return true;
+  }
+  if (FileStopRequested()) Interrupt();
+  bool written = true;
+  if (existing_ == Existing::Replace) {
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) Fail(errno);
+    temporary_.clear();  // it is the target now
+  } else if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target_.c_str(),
+                         RENAME_NOREPLACE) == 0) {
+    temporary_.clear();
+  } else if (errno == EEXIST) {
+    written = false;
+  } else if (errno != EINVAL && errno != ENOSYS) {
+    Fail(errno);
+  } else if (::link(temporary_.c_str(), target_.c_str()) != 0) {
+    // A file system without the no-replace rename: a hard link refuses an existing name too.
+    if (errno != EEXIST) Fail(errno);
+    written = false;
+  }
+  Discard();
+  committed_ = true;
+  return written;
+}
+
+}  // namespace veskgen
