@@ -110,8 +110,7 @@ Bench& Shared() {
     s.statistics.statisticsValid = true;
     // A large window: all 16 columns and all 50 rows.
     b->anchors = {8, 8, 25, 100, 100, 60, 1600, 1200};
-    b->t.canvas = &b->canvas;
-    RedrawTableView(s, b->t, b->anchors, TableParts::All);
+    RedrawTableView(b->canvas, s, b->t, b->anchors, TableParts::All);
     return b;
   }();
   return *bench;
@@ -121,12 +120,12 @@ void Scroll(benchmark::State& state, bool predecessorView) {
   Bench& b = Shared();
   b.t.predecessorView = predecessorView;
   b.t.firstRow = 0;
-  RedrawTableView(*b.s, b.t, b.anchors, TableParts::All);
+  RedrawTableView(b.canvas, *b.s, b.t, b.anchors, TableParts::All);
   TableCommandContext c{*b.s, b.t, b.views, b.pointer};
   for (auto _ : state) {
     if (b.t.firstRow >= b.t.maxFirstRow) b.t.firstRow = 0;
     const auto result = TableKeyDown(c, MainKey::Down, {true, true}, MainFocus::None);
-    RedrawTableView(*b.s, b.t, b.anchors, result.redraw);
+    RedrawTableView(b.canvas, *b.s, b.t, b.anchors, result.redraw);
   }
   state.counters["rows"] = b.t.visibleRows;
   state.counters["cols"] = b.t.visibleCols;
@@ -136,7 +135,7 @@ void Scroll(benchmark::State& state, bool predecessorView) {
 
 void BM_FullRedraw(benchmark::State& state) {
   Bench& b = Shared();
-  for (auto _ : state) RedrawTableView(*b.s, b.t, b.anchors, TableParts::All);
+  for (auto _ : state) RedrawTableView(b.canvas, *b.s, b.t, b.anchors, TableParts::All);
 }
 BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMillisecond);
 

@@ -272,10 +272,11 @@ void ResetTableState(TableView& t, MainPointer& pointer) {
   pointer = MainPointer{};
 }
 
-void DrawTableResult(const ModelState& s, TableView& t, const TableAnchors& anchors,
+void DrawTableResult(Canvas& canvas, const ModelState& s, TableView& t, const TableAnchors& anchors,
                      const TableCommandResult& result) {
-  if (result.redraw != TableParts::None) RedrawTableView(s, t, anchors, result.redraw);
-  if (result.nameCellNode > 0) DrawNameCell(s, t, result.nameCellNode, result.nameCellPressed);
+  if (result.redraw != TableParts::None) RedrawTableView(canvas, s, t, anchors, result.redraw);
+  if (result.nameCellNode > 0)
+    DrawNameCell(canvas, s, t, result.nameCellNode, result.nameCellPressed);
 }
 
 std::string MainCaption(const SettingsConstants& constants, const ViewFlags& views) {

@@ -80,7 +80,7 @@ TableCommandResult TableWheel(TableCommandContext& c, bool down, KeyModifiers mo
 void ResetTableState(TableView& t, MainPointer& pointer);
 
 // Performs the drawing a result asks for: the redraw, then the name cell.
-void DrawTableResult(const ModelState& s, TableView& t, const TableAnchors& anchors,
+void DrawTableResult(Canvas& canvas, const ModelState& s, TableView& t, const TableAnchors& anchors,
                      const TableCommandResult& result);
 
 // The main window's caption for the version text and the flags that are on.

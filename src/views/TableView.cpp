@@ -142,9 +142,8 @@ int32_t TableNodeCount(const ModelState& s) {
   return std::clamp(s.settings.NumberOfNodes, 0, s.store.Capacity());
 }
 
-void RedrawTableView(const ModelState& s, TableView& t, const TableAnchors& a, TableParts parts) {
-  if (t.canvas == nullptr) return;
-  Canvas& c = *t.canvas;
+void RedrawTableView(Canvas& c, const ModelState& s, TableView& t, const TableAnchors& a,
+                     TableParts parts) {
   if (Selects(parts, TableParts::FramePanels)) {
     LayoutTable(s, t, c, a.exportLeft, a.exportTop + a.exportHeight + a.exportLeft, a.clientWidth,
                 a.clientHeight);
@@ -155,14 +154,13 @@ void RedrawTableView(const ModelState& s, TableView& t, const TableAnchors& a, T
   // Built after the layout so that the cells match the rows and columns being drawn.
   if (t.predecessorView) BuildPredecessorWindow(s, t);
   if (!s.TableAvailable()) return;
-  DrawTable(s, t,
+  DrawTable(c, s, t,
             parts & (TableParts::Headings | TableParts::ColumnNumbers | TableParts::RowLabels));
-  if (Selects(parts, TableParts::Cells)) DrawCells(s, t);
+  if (Selects(parts, TableParts::Cells)) DrawCells(c, s, t);
 }
 
 void LayoutTable(const ModelState& s, TableView& t, Canvas& c, int32_t left, int32_t top,
                  int32_t right, int32_t bottom) {
-  t.canvas = &c;
   t.frameLeft = left;
   t.frameTop = top;
   t.frameRight = right;
@@ -197,9 +195,7 @@ void LayoutTable(const ModelState& s, TableView& t, Canvas& c, int32_t left, int
   c.SetFontColour(kBlack);
 }
 
-void DrawTable(const ModelState& s, TableView& t, TableParts parts) {
-  if (t.canvas == nullptr) return;
-  Canvas& c = *t.canvas;
+void DrawTable(Canvas& c, const ModelState& s, TableView& t, TableParts parts) {
   // Other drawings share this canvas; the geometry was measured in this font and state.
   c.SetFontSize(8);
   c.SetBrushStyle(BrushStyle::Solid);
@@ -211,9 +207,7 @@ void DrawTable(const ModelState& s, TableView& t, TableParts parts) {
   c.SetFontColour(kBlack);
 }
 
-void DrawCells(const ModelState& s, TableView& t) {
-  if (t.canvas == nullptr) return;
-  Canvas& c = *t.canvas;
+void DrawCells(Canvas& c, const ModelState& s, TableView& t) {
   c.SetFontSize(8);
   c.SetBrushStyle(BrushStyle::Solid);
   c.SetPenColour(kBlack);
@@ -293,12 +287,11 @@ void BuildPredecessorWindow(const ModelState& s, TableView& t) {
   }
 }
 
-void DrawNameCell(const ModelState& s, TableView& t, int32_t node, bool pressed) {
-  if (t.canvas == nullptr || node < 1 || node > TableNodeCount(s)) return;
+void DrawNameCell(Canvas& c, const ModelState& s, TableView& t, int32_t node, bool pressed) {
+  if (node < 1 || node > TableNodeCount(s)) return;
   const int32_t r = node - t.firstRow;
   // Only a visible row has a cell to draw; anything else would paint over the window.
   if (r < 1 || r > t.visibleRows) return;
-  Canvas& c = *t.canvas;
   c.SetFontSize(8);
   c.SetBrushStyle(BrushStyle::Solid);
   c.SetBrushColour(pressed ? kYellow : kWhite);

@@ -45,7 +45,6 @@ using PredecessorWindow =
 struct TableView {
   static constexpr std::string_view probe = "WWWWW";
 
-  Canvas* canvas = nullptr;  // the main window's surface; not owned
   int32_t frameLeft = 0, frameTop = 0, frameRight = 0, frameBottom = 0;
   int32_t colWidth = 0;
   int32_t rowHeight = 0;
@@ -71,16 +70,17 @@ struct TableView {
 // The node count the table works with: NumberOfNodes, kept within the store.
 int32_t TableNodeCount(const ModelState& s);
 
-// The main window's redraw entry.
-void RedrawTableView(const ModelState& s, TableView& t, const TableAnchors& anchors,
+// The main window's redraw entry. Every drawing goes to the canvas passed in, the main window's
+// surface; the table keeps no canvas of its own.
+void RedrawTableView(Canvas& canvas, const ModelState& s, TableView& t, const TableAnchors& anchors,
                      TableParts parts);
 // Geometry from the measured probe, clamping of the scroll state, then the frame is cleared.
 void LayoutTable(const ModelState& s, TableView& t, Canvas& canvas, int32_t left, int32_t top,
                  int32_t right, int32_t bottom);
 // Headings, column numbers and row labels as selected by parts.
-void DrawTable(const ModelState& s, TableView& t, TableParts parts);
-void DrawCells(const ModelState& s, TableView& t);
+void DrawTable(Canvas& canvas, const ModelState& s, TableView& t, TableParts parts);
+void DrawCells(Canvas& canvas, const ModelState& s, TableView& t);
 void BuildPredecessorWindow(const ModelState& s, TableView& t);
-void DrawNameCell(const ModelState& s, TableView& t, int32_t node, bool pressed);
+void DrawNameCell(Canvas& canvas, const ModelState& s, TableView& t, int32_t node, bool pressed);
 
 }  // namespace veskgen

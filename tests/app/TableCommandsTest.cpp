@@ -27,13 +27,12 @@ struct CommandsFixture : ::testing::Test {
   TableAnchors anchors = AnchorsFor(4, 40);
 
   CommandsFixture() {
-    t.canvas = &canvas;
     MakeNetwork(s, 5000);
     Redraw(TableParts::All);
   }
   void Redraw(TableParts parts) {
     canvas.ops.clear();
-    RedrawTableView(s, t, anchors, parts);
+    RedrawTableView(canvas, s, t, anchors, parts);
   }
   TableCommandResult Key(MainKey key, bool shift = false, bool ctrl = false,
                          MainFocus focus = MainFocus::None) {
@@ -215,7 +214,7 @@ TEST_F(CommandsFixture, NameCellPressAndRelease) {
   EXPECT_TRUE(result.nameCellPressed);
   EXPECT_EQ(result.action, WindowAction::None);  // the graph view is hidden
   canvas.ops.clear();
-  DrawTableResult(s, t, anchors, result);
+  DrawTableResult(canvas, s, t, anchors, result);
   EXPECT_EQ(canvas.ops.front().brush, kYellow);
   EXPECT_EQ(ClickLabel(4, 2).nameCellNode, 0);  // a second press is ignored
   result = TableMouseUp(c);

@@ -21,11 +21,10 @@ struct NavigationFixture : ::testing::Test {
   RecordingCanvas canvas;
   TableView t;
 
-  NavigationFixture() { t.canvas = &canvas; }
   // A table of 4 relation columns and 5 rows over a network of n nodes.
   void Layout(int32_t n) {
     s.settings.NumberOfNodes = n;
-    RedrawTableView(s, t, AnchorsFor(4, 5), TableParts::All);
+    RedrawTableView(canvas, s, t, AnchorsFor(4, 5), TableParts::All);
   }
 };
 
@@ -63,7 +62,7 @@ TEST_F(NavigationFixture, HitTestTellsColumnAndNode) {
   t.firstCol = 0;
   t.firstRow = 7;  // node 9 in row 2
   t.predecessorView = true;
-  RedrawTableView(s, t, AnchorsFor(4, 5), TableParts::Rows);
+  RedrawTableView(canvas, s, t, AnchorsFor(4, 5), TableParts::Rows);
   EXPECT_EQ(HitTestTable(s, t, kGridLeft + 5, row2), (TableHit{1, 4}));
   EXPECT_EQ(HitTestTable(s, t, kGridLeft + kCell + 5, row2), (TableHit{2, 0}));
 }

@@ -28,10 +28,9 @@ struct TableFixture : ::testing::Test {
   RecordingCanvas canvas;
   TableView t;
 
-  TableFixture() { t.canvas = &canvas; }
   void Draw(int32_t cols, int32_t rows, TableParts parts = TableParts::All) {
     canvas.ops.clear();
-    RedrawTableView(s, t, AnchorsFor(cols, rows), parts);
+    RedrawTableView(canvas, s, t, AnchorsFor(cols, rows), parts);
   }
 };
 
@@ -333,11 +332,10 @@ TEST(PredecessorView, GeneratedNetworkBuildsItsIndexOnce) {
   GenerateNetwork(s);
   RecordingCanvas canvas;
   TableView t;
-  t.canvas = &canvas;
   t.predecessorView = true;
   const TableAnchors anchors = AnchorsFor(16, 50);
   for (t.firstRow = 0; t.firstRow < 2950; t.firstRow += 50) {
-    RedrawTableView(s, t, anchors, TableParts::All);
+    RedrawTableView(canvas, s, t, anchors, TableParts::All);
     ASSERT_TRUE(SameWindow(t.predecessorWindow, ScannedWindow(s, t))) << t.firstRow;
   }
   EXPECT_EQ(t.predecessorIndex.Builds(), 1);
@@ -348,7 +346,7 @@ TEST_F(TableFixture, NameCellShowsThePress) {
   s.potentials.projectEndNode = 2;
   Draw(2, 5);
   canvas.ops.clear();
-  DrawNameCell(s, t, 2, true);
+  DrawNameCell(canvas, s, t, 2, true);
   ASSERT_GE(canvas.ops.size(), 3u);
   EXPECT_EQ(canvas.ops[0].brush, kYellow);
   EXPECT_EQ(canvas.ops[0].x1, 8 + 88);
@@ -357,12 +355,12 @@ TEST_F(TableFixture, NameCellShowsThePress) {
   EXPECT_EQ(canvas.ops[2].text, "AAB");
   EXPECT_EQ(canvas.ops[2].brush, kYellow);
   canvas.ops.clear();
-  DrawNameCell(s, t, 3, false);
+  DrawNameCell(canvas, s, t, 3, false);
   EXPECT_EQ(canvas.ops[0].brush, kWhite);
   EXPECT_EQ(canvas.ops.back().text, "AAC");
   // a row that is not on screen draws nothing
   canvas.ops.clear();
-  DrawNameCell(s, t, 8, true);
+  DrawNameCell(canvas, s, t, 8, true);
   EXPECT_TRUE(canvas.ops.empty());
 }
 

@@ -259,8 +259,7 @@ TableAnchors MainWindow::Anchors() const {
 }
 
 void MainWindow::RedrawTableView(TableParts parts) {
-  app_.table.canvas = &surface_.Canvas();
-  veskgen::RedrawTableView(app_.model, app_.table, Anchors(), parts);
+  veskgen::RedrawTableView(surface_.Canvas(), app_.model, app_.table, Anchors(), parts);
   client_->update();
 }
 
@@ -367,9 +366,8 @@ void MainWindow::OnKeyPress(const QKeyEvent& event) {
 }
 
 void MainWindow::PerformTableResult(const TableCommandResult& result) {
-  app_.table.canvas = &surface_.Canvas();
   if (result.redraw != TableParts::None || result.nameCellNode > 0) {
-    DrawTableResult(app_.model, app_.table, Anchors(), result);
+    DrawTableResult(surface_.Canvas(), app_.model, app_.table, Anchors(), result);
     client_->update();
   }
   GraphWindowContext g = graph_->Context();
