@@ -165,9 +165,8 @@ ExportOutcome ExportCommand(CommandContext& context, std::string_view chosenPath
                             int32_t filterIndex) {
   const ModelState& model = context.model;
   ExportOutcome outcome = ExportOutcome::Unavailable;
-  const bool ready = model.settings.NumberOfNodes > 0 && model.settings.NumberOfEdges > 0 &&
-                     model.result.TrialCount > 0 && !model.flags.running &&
-                     !model.flags.abortRequested;
+  const bool ready = model.N() > 0 && model.E() > 0 && model.result.TrialCount > 0 &&
+                     !model.flags.running && !model.flags.abortRequested;
   if (ready && filterIndex >= 1 && filterIndex <= kExportFilterCount) {
     const std::string path = ChangeExtension(chosenPath, kExportFilters[filterIndex].extension);
     outcome = ExportToFile(context, path, filterIndex);

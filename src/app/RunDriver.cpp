@@ -107,7 +107,7 @@ void GenerateRun(RunContext& run) {
 
 void NewWeightSetRun(RunContext& run) {
   ModelState& s = run.model;
-  if (s.settings.NumberOfEdges <= 1) return;
+  if (s.E() <= 1) return;
   BeginRun(run);
   // An aborted calculation leaves abortRequested set until the next Generate.
   if (s.flags.abortRequested)

@@ -17,11 +17,11 @@ namespace {
 void EmitHeader(LineSink& sink, const ModelState& state, LineBuilder& line) {
   sink.EmitLine("Number of activities");
   line.clear();
-  AppendInt(line, state.settings.NumberOfNodes);
+  AppendInt(line, state.N());
   sink.EmitLine(line);
   sink.EmitLine("Number of relationships");
   line.clear();
-  AppendInt(line, state.settings.NumberOfEdges);
+  AppendInt(line, state.E());
   sink.EmitLine(line);
 }
 

@@ -47,8 +47,8 @@ void EmitCount(LineSink& sink, LineBuilder& line, const char* label, int64_t cou
 
 void EmitStatistics(LineSink& sink, const ModelState& state, LineBuilder& line) {
   const NetworkStatistics& st = state.statistics;
-  const int64_t nodes = state.settings.NumberOfNodes;
-  const int64_t edges = state.settings.NumberOfEdges;
+  const int64_t nodes = state.N();
+  const int64_t edges = state.E();
   sink.EmitLine("{ Network Statistics }");
   EmitCount(sink, line, "Number of positive sources: ", st.positiveSources);
   EmitCount(sink, line, "Number of positive sinks: ", st.positiveSinks);
@@ -112,9 +112,9 @@ ReportStamp CurrentReportStamp() {
 }
 
 bool IsCompleteNetwork(const ModelState& state) {
-  return state.settings.NumberOfNodes > 1 && state.settings.NumberOfEdges > 0 &&
-         state.result.TrialCount > 0 && state.flags.generationStarted &&
-         state.flags.generationFinished && !state.flags.generationAborted;
+  return state.N() > 1 && state.E() > 0 && state.result.TrialCount > 0 &&
+         state.flags.generationStarted && state.flags.generationFinished &&
+         !state.flags.generationAborted;
 }
 
 void EmitReport(LineSink& sink, const ModelState& state, const ProjectDictionary& dictionary,
@@ -198,7 +198,7 @@ void CountReportFile(ModelState& state, const ProjectDictionary& dictionary, Rep
       state.countTotals.MPPTXT = total;
       break;
     case ReportKind::MFW:
-      if (state.settings.NumberOfNodes > kMfwNodeLimit) total = 0;
+      if (state.N() > kMfwNodeLimit) total = 0;
       state.countTotals.MFW = total;
       break;
     case ReportKind::VeskS:

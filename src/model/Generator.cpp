@@ -605,6 +605,8 @@ int32_t GenerateNetwork(ModelState& s) {
   flags.potentialsFinished = false;
 
   ClearSuccessors(s.store);
+  s.store.UseNodes(settings.NumberOfNodes);
+  result.NodeCount = settings.NumberOfNodes;
   result.NameWidth = NameWidthFor(settings.NumberOfNodes);
   if (settings.KeepRandomSeed) {
     s.random.Seed = static_cast<uint32_t>(settings.RandomSeed);

@@ -264,7 +264,7 @@ bool MaySweep(const ModelState& s, bool changed) {
 // with a positive loop every sweep changes something, so the count runs up to trialBound + 1.
 // An abort requested before the proof ends the pass as the sweeps would.
 void RunForwardPass(ModelState& s, SweepLayout& layout, PositionSet& pending, LoopProof* proof) {
-  const int32_t n = s.settings.NumberOfNodes;
+  const int32_t n = s.N();
   PotentialSummary& summary = s.potentials;
   LoadEarly(s.store, n, layout);
   summary.passCounter = 0;
@@ -289,7 +289,7 @@ void RunForwardPass(ModelState& s, SweepLayout& layout, PositionSet& pending, Lo
 }
 
 void RunBackwardPass(ModelState& s, SweepLayout& layout, PositionSet& pending) {
-  const int32_t n = s.settings.NumberOfNodes;
+  const int32_t n = s.N();
   LoadLate(s.store, n, layout);
   s.potentials.passCounter = 0;
   pending.AddAll();
@@ -326,7 +326,7 @@ void ComputeTimePotentials(ModelState& s) {
   }
 
   NetworkStore& store = s.store;
-  const int32_t n = s.settings.NumberOfNodes;
+  const int32_t n = s.N();
   PotentialSummary& summary = s.potentials;
   for (int32_t k = 0; k <= std::max(n, 0); ++k) store.Potentials[k].Early = 0;
   s.SetMaxEarly(0);
@@ -336,8 +336,7 @@ void ComputeTimePotentials(ModelState& s) {
   summary.trialBound =
       static_cast<int32_t>(std::min<int64_t>(int64_t{s.result.BanditCount} + 1, int64_t{n} + 1));
 
-  if (n <= 0 || s.settings.NumberOfEdges <= 0 || s.result.TrialCount <= 0 ||
-      s.flags.abortRequested) {
+  if (n <= 0 || s.E() <= 0 || s.result.TrialCount <= 0 || s.flags.abortRequested) {
     Finish(s);
     return;
   }
