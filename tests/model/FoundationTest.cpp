@@ -27,12 +27,9 @@ TEST(RandomSource, FollowsTheCongruenceExactly) {
 }
 
 TEST(Rounding, HalvesGoToEven) {
-  struct Case {
-    double x;
-    int64_t expected;
-  };
-  for (auto [x, expected] :
-       {Case{0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-2.5, -2}, {10.5, 10}, {-0.4, 0}, {2.6, 3}}) {
+  struct Case { double x; int64_t expected; };
+  for (auto [x, expected] : {Case{0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-2.5, -2}, {10.5, 10},
+                             {-0.4, 0}, {2.6, 3}}) {
     EXPECT_EQ(RoundHalfEven(x), expected) << x;
   }
 }
@@ -40,54 +37,29 @@ TEST(Rounding, HalvesGoToEven) {
 TEST(Pacing, IndexSearches) {
   EXPECT_EQ(PacingIndexOf(150), 0);
   EXPECT_EQ(PacingIndexOf(100), 7);
-  for (auto [v, i] :
-       {std::pair{0, 1}, {-5, 1}, {100, 8}, {150, 8}, {5'000'000, 22}, {9'000'000, 22}})
+  for (auto [v, i] : {std::pair{0, 1}, {-5, 1}, {100, 8}, {150, 8}, {5'000'000, 22}, {9'000'000, 22}})
     EXPECT_EQ(PacingIndexAbove(v), i) << v;
   for (auto [v, i] : {std::pair{1, 1}, {0, 1}, {100, 6}, {150, 7}, {20'000'000, 22}})
     EXPECT_EQ(PacingIndexBelow(v), i) << v;
 }
 
 TEST(NodeNames, WidthsAndNames) {
-  for (auto [n, w] :
-       {std::pair{100, 3}, {17'575, 3}, {17'576, 4}, {456'975, 4}, {456'976, 5}, {2'000'000, 5}})
+  for (auto [n, w] : {std::pair{100, 3}, {17'575, 3}, {17'576, 4}, {456'975, 4}, {456'976, 5},
+                      {2'000'000, 5}})
     EXPECT_EQ(NameWidthFor(n), w) << n;
-  struct Case {
-    int32_t width, id;
-    const char* name;
-  };
-  for (auto c : {Case{3, 1, "AAA"},
-                 {3, 2, "AAB"},
-                 {3, 26, "AAZ"},
-                 {3, 27, "ABA"},
-                 {3, 17'576, "ZZZ"},
-                 {3, 17'577, "BAAA"},
-                 {4, 1, "AAAA"},
-                 {4, 17'577, "BAAA"},
-                 {3, 0, "AAA"},
-                 {3, -7, "AAA"},
-                 {0, 1, "A"},
-                 {0, 27, "BA"},
-                 {9, 1, "AAAAA"},
+  struct Case { int32_t width, id; const char* name; };
+  for (auto c : {Case{3, 1, "AAA"}, {3, 2, "AAB"}, {3, 26, "AAZ"}, {3, 27, "ABA"}, {3, 17'576, "ZZZ"},
+                 {3, 17'577, "BAAA"}, {4, 1, "AAAA"}, {4, 17'577, "BAAA"}, {3, 0, "AAA"},
+                 {3, -7, "AAA"}, {0, 1, "A"}, {0, 27, "BA"}, {9, 1, "AAAAA"},
                  {5, 2'000'000, "EJUPB"}})
     EXPECT_EQ(NodeName(c.width, c.id), c.name) << c.width << " " << c.id;
 }
 
 TEST(NodeNames, GroupThousands) {
-  struct Case {
-    const char* in;
-    const char* out;
-  };
-  for (auto c : {Case{"1234567", "1.234.567"},
-                 {"123", "123"},
-                 {"-123", "-123"},
-                 {"-1234", "-1.234"},
-                 {"-123456", "-123.456"},
-                 {"0", "0"},
-                 {"1000", "1.000"},
-                 {"-100", "-100"},
-                 {"-1000", "-1.000"},
-                 {"100000", "100.000"},
-                 {"", ""}})
+  struct Case { const char* in; const char* out; };
+  for (auto c : {Case{"1234567", "1.234.567"}, {"123", "123"}, {"-123", "-123"}, {"-1234", "-1.234"},
+                 {"-123456", "-123.456"}, {"0", "0"}, {"1000", "1.000"}, {"-100", "-100"},
+                 {"-1000", "-1.000"}, {"100000", "100.000"}, {"", ""}})
     EXPECT_EQ(GroupThousands(c.in), c.out) << c.in;
   EXPECT_EQ(Grouped(-9'223'372'036'854'775'807LL - 1), "-9.223.372.036.854.775.808");
 }
