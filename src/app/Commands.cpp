@@ -1,5 +1,6 @@
 #include "app/Commands.h"
 
+#include "app/ConcurrentExports.h"
 #include "distributions/WeightDistribution.h"
 #include "files/CommaSeparatedExport.h"
 #include "files/MfwExport.h"
@@ -192,11 +193,7 @@ void EstimateFileSizes(CommandContext& context) {
     context.status.Show(6, "");
     model.PumpMessages();
   }
-  CountPlain(model);
-  CountExtended(model);
-  CountReportFile(model, context.dictionary, ReportKind::VeskTXT);
-  CountReportFile(model, context.dictionary, ReportKind::MPPTXT);
-  CountReportFile(model, context.dictionary, ReportKind::MFW);
+  CountFileSizes(model, context.dictionary);
   BuildSizeReport(model);
   context.status.Show(5, model.report.lines[5]);
   context.status.Show(6, model.report.lines[6]);

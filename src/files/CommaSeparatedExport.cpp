@@ -27,10 +27,9 @@ void EmitHeader(LineSink& sink, const ModelState& state, LineBuilder& line) {
 
 }  // namespace
 
-void EmitPlain(LineSink& sink, ModelState& state) {
+void EmitPlain(LineSink& sink, const ModelState& state) {
   LineBuilder line;
   EmitHeader(sink, state, line);
-  state.random.Seed = static_cast<uint32_t>(state.settings.RandomSeed);
 
   const NetworkStore& store = state.store;
   const int32_t width = state.result.NameWidth;
@@ -63,10 +62,9 @@ void EmitPlain(LineSink& sink, ModelState& state) {
   });
 }
 
-void EmitExtended(LineSink& sink, ModelState& state) {
+void EmitExtended(LineSink& sink, const ModelState& state) {
   LineBuilder line;
   EmitHeader(sink, state, line);
-  state.random.Seed = static_cast<uint32_t>(state.settings.RandomSeed);
 
   const NetworkStore& store = state.store;
   const int32_t width = state.result.NameWidth;
@@ -128,32 +126,66 @@ void EmitExtended(LineSink& sink, ModelState& state) {
   });
 }
 
-bool ExportPlain(ModelState& state) {
+namespace {
+
+using Emit = void (*)(LineSink&, const ModelState&);
+
+// Either file reseeds the RandomSource once it is under way, so that the next new weight set
+// draws from RandomSeed.
+void Reseed(ModelState* state) {
+  if (state != nullptr) state->random.Seed = static_cast<uint32_t>(state->settings.RandomSeed);
+}
+
+bool WriteFile(const ModelState& state, const std::string& path, Emit emit, ModelState* reseed) {
   if (!IsCompleteNetwork(state)) return false;
-  LineSink sink(state.constants.SettingsFileName, OnFailure::Remove);
-  EmitPlain(sink, state);
+  LineSink sink(path, OnFailure::Remove);
+  Reseed(reseed);
+  emit(sink, state);
   sink.Close();
   return true;
+}
+
+int64_t CountedSize(const ModelState& state, Emit emit, ModelState* reseed) {
+  LineSink sink;
+  if (IsCompleteNetwork(state)) {
+    Reseed(reseed);
+    emit(sink, state);
+  }
+  return sink.CountedSize();
+}
+
+}  // namespace
+
+bool WritePlainFile(const ModelState& state, const std::string& path) {
+  return WriteFile(state, path, EmitPlain, nullptr);
+}
+
+bool WriteExtendedFile(const ModelState& state, const std::string& path) {
+  return WriteFile(state, path, EmitExtended, nullptr);
+}
+
+int64_t PlainSize(const ModelState& state) {
+  return CountedSize(state, EmitPlain, nullptr);
+}
+
+int64_t ExtendedSize(const ModelState& state) {
+  return CountedSize(state, EmitExtended, nullptr);
+}
+
+bool ExportPlain(ModelState& state) {
+  return WriteFile(state, state.constants.SettingsFileName, EmitPlain, &state);
 }
 
 bool ExportExtended(ModelState& state) {
-  if (!IsCompleteNetwork(state)) return false;
-  LineSink sink(state.constants.SettingsFileName, OnFailure::Remove);
-  EmitExtended(sink, state);
-  sink.Close();
-  return true;
+  return WriteFile(state, state.constants.SettingsFileName, EmitExtended, &state);
 }
 
 void CountPlain(ModelState& state) {
-  LineSink sink;
-  if (IsCompleteNetwork(state)) EmitPlain(sink, state);
-  state.countTotals.Vesk = sink.CountedSize();
+  state.countTotals.Vesk = CountedSize(state, EmitPlain, &state);
 }
 
 void CountExtended(ModelState& state) {
-  LineSink sink;
-  if (IsCompleteNetwork(state)) EmitExtended(sink, state);
-  state.countTotals.VeskX = sink.CountedSize();
+  state.countTotals.VeskX = CountedSize(state, EmitExtended, &state);
 }
 
 }  // namespace veskgen

@@ -19,7 +19,8 @@ LineSink::LineSink(const std::string& fileName, OnFailure onFailure)
   // Only a regular file is ours to delete; a device or a pipe named as output stays.
   struct stat info {};
   if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) onFailure_ = OnFailure::KeepWritten;
-  buffer_ = std::make_unique<char[]>(kBufferSize);
+  // Left uninitialised: a small file then touches only the pages it fills.
+  buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
 }
 
 LineSink::~LineSink() {

@@ -180,16 +180,28 @@ bool WriteReportFile(ModelState& state, ProjectDictionary& dictionary, ReportKin
     ResetProjectDictionary(dictionary);
     LoadProjectDictionary(state, dictionary);
   }
-  LineSink sink(state.constants.SettingsFileName, OnFailure::KeepWritten);
+  return WriteReportTo(state.constants.SettingsFileName, state, dictionary, kind, stamp);
+}
+
+bool WriteReportTo(const std::string& path, const ModelState& state,
+                   const ProjectDictionary& dictionary, ReportKind kind, const ReportStamp& stamp) {
+  if (!IsCompleteNetwork(state)) return false;
+  LineSink sink(path, OnFailure::KeepWritten);
   EmitReport(sink, state, dictionary, kind, stamp);
   sink.Close();
   return true;
 }
 
-void CountReportFile(ModelState& state, const ProjectDictionary& dictionary, ReportKind kind) {
+int64_t ReportSize(const ModelState& state, const ProjectDictionary& dictionary, ReportKind kind) {
+  // The MFW estimate of a network too large for the file is 0, whatever its lines would be.
+  if (kind == ReportKind::MFW && state.N() > kMfwNodeLimit) return 0;
   LineSink sink;
   if (IsCompleteNetwork(state)) EmitReport(sink, state, dictionary, kind, CurrentReportStamp());
-  int64_t total = sink.CountedSize();
+  return sink.CountedSize();
+}
+
+void CountReportFile(ModelState& state, const ProjectDictionary& dictionary, ReportKind kind) {
+  const int64_t total = ReportSize(state, dictionary, kind);
   switch (kind) {
     case ReportKind::VeskTXT:
       state.countTotals.VeskTXT = total;
@@ -198,7 +210,6 @@ void CountReportFile(ModelState& state, const ProjectDictionary& dictionary, Rep
       state.countTotals.MPPTXT = total;
       break;
     case ReportKind::MFW:
-      if (state.N() > kMfwNodeLimit) total = 0;
       state.countTotals.MFW = total;
       break;
     case ReportKind::VeskS:

@@ -13,8 +13,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/Commands.h"
+#include "app/ConcurrentExports.h"
 #include "app/RunDriver.h"
 #include "app/batch/BatchOptions.h"
 #include "app/batch/ProgressLine.h"
@@ -193,14 +195,29 @@ class Batch {
     if (options_.estimate && !interrupted) EstimateFileSizes(commands_);
   }
 
+  // The files of one network at the same time; their messages in the order of the outputs.
   bool WriteOutputs(int32_t index) {
-    bool allWritten = true;
+    std::vector<ExportRequest> requests;
     for (const Output& output : options_.outputs) {
-      if (interrupted) return allWritten;
-      const std::string name =
-          ExpandOutputName(output.pattern, model_->settings.RandomSeed, index, options_.count);
+      requests.push_back(
+          {ExpandOutputName(output.pattern, model_->settings.RandomSeed, index, options_.count),
+           output.filter});
+    }
+    const std::vector<ExportResult> results =
+        ExportFiles(commands_, requests, [] { return interrupted != 0; },
+                    [this](size_t) {
+                      if (interruptAt_ == Stage::Writing) {
+                        interruptAt_ = Stage::None;
+                        ::raise(SIGINT);
+                      }
+                    });
+    bool allWritten = true;
+    for (size_t i = 0; i < results.size(); ++i) {
+      if (!results[i].started) continue;  // stopped by an interrupt
+      const std::string& name = requests[i].path;
       try {
-        switch (ExportToFile(commands_, name, output.filter)) {
+        if (results[i].error) std::rethrow_exception(results[i].error);
+        switch (results[i].outcome) {
           case ExportOutcome::Written:
             break;
           case ExportOutcome::RefusedMfw:
@@ -216,10 +233,6 @@ class Batch {
       } catch (const FileError& e) {
         Error(std::string("cannot write ") + e.what());
         allWritten = false;
-      }
-      if (interruptAt_ == Stage::Writing) {
-        interruptAt_ = Stage::None;
-        ::raise(SIGINT);
       }
     }
     return allWritten;
