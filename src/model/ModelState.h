@@ -19,9 +19,10 @@
 namespace veskgen {
 
 struct ModelState {
-  explicit ModelState(int32_t capacity = MaxNodes) : store(capacity) {}
+  explicit ModelState(int32_t capacity = MaxNodes) : store(capacity), sweeps(store.Capacity()) {}
 
   NetworkStore store;
+  SweepMemory sweeps;  // the working tables of ComputeTimePotentials
   GeneratorSettings settings;
   SettingsConstants constants;
   GenerationResult result;

@@ -8,8 +8,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <span>
+
+#include "model/ZeroedMemory.h"
 
 namespace veskgen {
 
@@ -50,7 +51,6 @@ class NetworkStore {
   explicit NetworkStore(int32_t capacity = MaxNodes);
   NetworkStore(const NetworkStore&) = delete;
   NetworkStore& operator=(const NetworkStore&) = delete;
-  ~NetworkStore();
 
   int32_t Capacity() const { return capacity_; }
   // Entries in every table: capacity + 1.
@@ -76,11 +76,18 @@ class NetworkStore {
   WorkList Work[kWorkLists];
 
  private:
+  struct Table {
+    size_t offset;  // in memory_
+    size_t bytes;
+    size_t entryBytes;
+    bool largePages;  // advised already
+  };
+  static constexpr int kTables = 8 + kWorkLists;
+
   int32_t capacity_;
   int32_t usedNodes_ = 0;
-  bool largePages_ = false;
-  std::byte* memory_ = nullptr;  // one reservation holding every table
-  size_t bytes_ = 0;
+  ZeroedMemory memory_;  // every table, each on a boundary of its own
+  Table tables_[kTables] = {};
 };
 
 // Sets Count and all slots of every entry that a network has used to 0, which leaves the
