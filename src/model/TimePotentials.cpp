@@ -52,7 +52,7 @@ void ListTailsByHead(int32_t n, const Relations& relations, std::span<int32_t> s
 // The first count entries of a table of the memory, set to 0.
 template <typename T>
 std::span<T> Cleared(const ZeroedArray<T>& table, size_t count) {
-  const std::span<T> used = table.span().first(count);
+  const std::span<T> used = table.first(count);
   std::fill(used.begin(), used.end(), T{});
   return used;
 }
@@ -111,7 +111,7 @@ void BuildArcs(const NetworkStore& store, int32_t n, const SweepMemory& memory,
   for (int32_t p = 1; p <= n; ++p) {
     layout.first[p + 1] = layout.first[p] + store.Successors[store.CurrentId[p]].Count;
   }
-  layout.arcs = memory.arcs.span().first(static_cast<size_t>(layout.first[n + 1]));
+  layout.arcs = memory.arcs.first(static_cast<size_t>(layout.first[n + 1]));
   // Without renumbering a head's position is its id, which spares a scattered look-up.
   bool renumbered = false;
   for (int32_t k = 1; k <= n && !renumbered; ++k) renumbered = store.OriginalId[k] != k;
@@ -129,8 +129,9 @@ void BuildArcs(const NetworkStore& store, int32_t n, const SweepMemory& memory,
       if (arc->head < p) back[backCount++] = {arc->head, p};
     }
   }
-  layout.backFirst = memory.backFirst.span().first(static_cast<size_t>(n) + 2);
-  layout.backTails = memory.backTails.span().first(backCount);
+  memory.backPairs.Reach(backCount);
+  layout.backFirst = memory.backFirst.first(static_cast<size_t>(n) + 2);
+  layout.backTails = memory.backTails.first(backCount);
   ListTailsByHead(
       n,
       [&](const auto& visit) {
@@ -145,8 +146,8 @@ void BuildArcs(const NetworkStore& store, int32_t n, const SweepMemory& memory,
 // which tails a lowered head affects, and the first sweep meets every tail below the head
 // anyway. Many passes end after their first sweep with a change, so they are built on demand.
 void BuildPredecessors(int32_t n, const SweepMemory& memory, SweepLayout& layout) {
-  layout.predFirst = memory.predFirst.span().first(static_cast<size_t>(n) + 2);
-  layout.predecessors = memory.predecessors.span().first(layout.arcs.size());
+  layout.predFirst = memory.predFirst.first(static_cast<size_t>(n) + 2);
+  layout.predecessors = memory.predecessors.first(layout.arcs.size());
   ListTailsByHead(
       n,
       [&](const auto& visit) {
@@ -216,11 +217,13 @@ class PositionSet {
 // How many positions ahead a sweep asks for the values its relations will read.
 constexpr int32_t kAhead = 8;
 
-void PrefetchHeads(const SweepLayout& layout, int32_t n, int32_t p) {
+void PrefetchHeads(const SweepLayout& layout, int32_t n, int32_t p,
+                   const int32_t* parents = nullptr) {
   if (p < 1 || p > n) return;
   const Arc* const arcs = layout.arcs.data();
   for (int32_t i = layout.first[p]; i < layout.first[p + 1]; ++i) {
     __builtin_prefetch(&layout.value[arcs[i].head]);
+    if (parents != nullptr) __builtin_prefetch(parents + arcs[i].head, 1);
   }
 }
 
@@ -241,7 +244,7 @@ bool ForwardSweep(PotentialSummary& summary, SweepLayout& layout, int32_t n, Pos
       const uint64_t bit = uint64_t{1} << b;
       words[wi] &= ~bit;
       const int32_t p = (static_cast<int32_t>(wi) << 6) + b;
-      PrefetchHeads(layout, n, p + kAhead);
+      PrefetchHeads(layout, n, p + kAhead, parents);
       for (int32_t i = first[p]; i < first[p + 1]; ++i) {
         const int32_t v = arcs[i].head;
         const int64_t candidate = value[p] + arcs[i].weight;
@@ -324,7 +327,8 @@ bool MaySweep(const ModelState& s, bool changed) {
 void RunForwardPass(ModelState& s, SweepLayout& layout, PositionSet& pending, LoopProof* proof) {
   const int32_t n = s.N();
   PotentialSummary& summary = s.potentials;
-  LoadEarly(s.store, n, layout);
+  // The first pass (the one with a proof) starts from Early reset to 0, as the values are.
+  if (proof == nullptr) LoadEarly(s.store, n, layout);
   summary.passCounter = 0;
   pending.AddAll();
   bool changed = true;

@@ -38,16 +38,31 @@ class ZeroedMemory {
   size_t size_ = 0;
 };
 
-// A table of count zero entries of a type for which all-zero bytes are a valid value; from a
-// large page on it asks for large pages.
+// A table of count zero entries of a type for which all-zero bytes are a valid value. It asks
+// for large pages once a user reaches far enough into it (Reach), so that a small network keeps
+// the few small pages it touches.
 template <typename T>
 class ZeroedArray {
   static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
 
  public:
+  // From this many bytes in use on, large pages cost less than small ones.
+  static constexpr size_t kLargePagesFrom = kLargePage / 8;
+
   ZeroedArray() = default;
-  explicit ZeroedArray(size_t count) : memory_(count * sizeof(T)), count_(count) {
-    if (memory_.size() >= kLargePage) memory_.AdviseLargePages(0, memory_.size());
+  explicit ZeroedArray(size_t count) : memory_(count * sizeof(T)), count_(count) {}
+
+  // Entries 0..count - 1 are about to be used.
+  void Reach(size_t count) const {
+    if (!largePages_ && count * sizeof(T) >= kLargePagesFrom) {
+      largePages_ = true;
+      memory_.AdviseLargePages(0, memory_.size());
+    }
+  }
+  // Reach, and the first count entries.
+  std::span<T> first(size_t count) const {
+    Reach(count);
+    return span().first(count);
   }
 
   T* data() const { return reinterpret_cast<T*>(memory_.data()); }
@@ -60,6 +75,7 @@ class ZeroedArray {
  private:
   ZeroedMemory memory_;
   size_t count_ = 0;
+  mutable bool largePages_ = false;  // advice given; it changes no content
 };
 
 }  // namespace veskgen
