@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "RunFloors.h"
 #include "distributions/WeightDistribution.h"
 #include "files/CommaSeparatedExport.h"
 #include "files/ProjectDictionary.h"
@@ -28,7 +29,6 @@
 #include "model/RunReport.h"
 #include "model/TimePotentials.h"
 #include "model/WeightAssignment.h"
-#include "RunFloors.h"
 
 using namespace veskgen;
 using namespace veskgen::bench;
@@ -41,8 +41,12 @@ struct Workload {
   bool gtm;
 };
 
+// Off while a warm-up run goes by.
+bool printing = true;
+
 void Row(const char* workload, const std::string& stage, double ms, double floorMs,
          const std::string& note) {
+  if (!printing) return;
   char ratio[32] = "-";
   if (floorMs > 0) std::snprintf(ratio, sizeof ratio, "%.2fx", ms / floorMs);
   std::printf("| %-22s | %-26s | %10.1f | %10.1f | %7s | %s\n", workload, stage.c_str(), ms,
@@ -74,8 +78,8 @@ void RunWorkload(const Workload& w, ModelState& s, ProjectDictionary& dictionary
   s.settings.RandomSeed = 1;
 
   const double genMs = Ms([&] { s.settings.NumberOfEdges = GenerateNetwork(s); });
-  Row(w.name, "generation", genMs, GenerationFloor(s),
-      std::to_string(s.result.TrialCount) + " attempts");
+  const double genFloor = GenerationFloor(s);
+  Row(w.name, "generation", genMs, genFloor, std::to_string(s.result.TrialCount) + " attempts");
 
   const double weightsFloor = WeightsFloor(s);
   const double weightsMs = Ms([&] { AssignWeights(s, true); });
@@ -106,6 +110,9 @@ void RunWorkload(const Workload& w, ModelState& s, ProjectDictionary& dictionary
       "copy in sweep order " + std::to_string(static_cast<int>(pumpAt.empty() ? 0 : pumpAt[0])) +
           " ms before it");
   if (pumpAt.size() > 2) Row(w.name, "potentials slowest sweep", slowest, slotFloor, "");
+  Row(w.name, "run (the three above)", genMs + weightsMs + potMs,
+      genFloor + weightsFloor + slotFloor * static_cast<double>(pumpAt.size()),
+      "against the sum of their floors");
 
   const double statsMs = Ms([&] {
     BuildRunReport(s);
@@ -154,6 +161,8 @@ int main(int argc, char** argv) {
       {"2M/10M Tightening 1000", 2'000'000, 10'000'000, 100, 100, 1'000, false},
   };
   auto s = std::make_unique<ModelState>(quick ? 100'000 : MaxNodes);
+  // The tables committed as a full-size network leaves them: stages and floors then measure the
+  // work, not the first touch of the memory (which bench_goals measures per process).
   WarmStore(s->store);
   ProjectDictionary dictionary;
   ResetProjectDictionary(dictionary);
@@ -166,6 +175,11 @@ int main(int argc, char** argv) {
   std::printf("|%s|%s|%s|%s|%s|---\n", std::string(24, '-').c_str(), std::string(28, '-').c_str(),
               std::string(12, '-').c_str(), std::string(12, '-').c_str(),
               std::string(9, '-').c_str());
+  // One unprinted run first, so that the first workload finds the working memory of a run in
+  // place, as the ones after it do.
+  printing = false;
+  RunWorkload(workloads[0], *s, dictionary);
+  printing = true;
   for (const Workload& w : workloads) {
     if (quick && w.nodes > 100'000) continue;
     if (only != nullptr && std::strstr(w.name, only) == nullptr) continue;
