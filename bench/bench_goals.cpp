@@ -7,7 +7,7 @@
 //
 // 1  one process making 100 nodes and writing its .Vesk, against --help of the same binary
 // 2  --count 2000 at 100 nodes, a .Vesk each, against one 2M/10M run with its .Vesk
-// 3  a size sweep (E = 5N), time per relation after the process start
+// 3  a size sweep (E = 5N), time per relation of making networks after the process start
 // 4  the desktop program's memory at start, and the model's as networks of several sizes pass
 // 5  the four files of a 2M/10M network at once against the writers alone; Est F.Size likewise
 // 6  generation, weights and potentials at 2M/10M with Tightening 1000 against their floors
@@ -189,9 +189,10 @@ void GoalSet(const Options& o) {
           Fixed(Median(bigs) / 1000, "%.2f") + " s");
 }
 
-// 3: time per relation across sizes, the process start taken off. Small sizes are made as a
-// set in one process (--count), so that the start is paid once over many networks, as by a
-// user who makes many; the figure of one network per process is printed beside it.
+// 3: time per relation of making networks across sizes (no file written), the process start
+// taken off. Small sizes are made as a set in one process (--count), so that the start is paid
+// once over many networks, as by a user who makes many; the figure of one network per process
+// is printed beside it.
 void GoalSweep(const Options& o, double helpMs) {
   struct Size {
     int32_t nodes;
@@ -208,18 +209,14 @@ void GoalSweep(const Options& o, double helpMs) {
       const double relations = 5.0 * size.nodes;
       const std::string settings = "sweep-" + std::to_string(size.nodes) + ".VeskS";
       WriteSettings(settings, size.nodes, int64_t{5} * size.nodes);
-      fs::create_directory("sweep");
       const double help = Run({o.batch, "--help"}).ms;
-      const double wall = Run({o.batch, settings, "--seed", "1", "--count",
-                               std::to_string(size.count), "-q", "-o", "sweep/n{i}.Vesk"})
-                              .ms;
-      fs::remove_all("sweep");
+      const double wall =
+          Run({o.batch, settings, "--seed", "1", "--count", std::to_string(size.count), "-q"}).ms;
       const double ns = (wall - help) * 1e6 / (relations * size.count);
       perRelation[i].push_back(ns);
       round.push_back(ns);
       if (size.count > 1) {
-        const double one = Run({o.batch, settings, "--seed", "1", "-q", "-o", "one.Vesk"}).ms;
-        fs::remove("one.Vesk");
+        const double one = Run({o.batch, settings, "--seed", "1", "-q"}).ms;
         single[i].push_back((one - Run({o.batch, "--help"}).ms) * 1e6 / relations);
       }
     }
@@ -230,7 +227,7 @@ void GoalSweep(const Options& o, double helpMs) {
     std::string note = "rounds " + Spread(perRelation[i], "%.0f") + "; " +
                        std::to_string(sizes[i].count) + " a process";
     if (!single[i].empty()) note += "; one a process: " + Fixed(Median(single[i]), "%.0f") + " ns";
-    Row("3", "N = " + std::to_string(sizes[i].nodes) + " + .Vesk, ns per relation after the start",
+    Row("3", "N = " + std::to_string(sizes[i].nodes) + ", ns per relation after the start",
         Fixed(Median(perRelation[i]), "%.0f"), "", true, note);
   }
   Row("3", "largest / smallest time per relation", Fixed(Median(ratios)) + "x", "<= 2x",
@@ -359,9 +356,16 @@ void GoalConcurrentFiles(const Options& o, ModelState& model) {
       "<= 0.6x", Median(writeRatios) <= 0.6,
       "rounds " + Spread(writeRatios) + "; alone " + Fixed(Median(alones) / 1000) + " s, at once " +
           Fixed(Median(togethers) / 1000) + " s; " +
-          std::to_string(std::thread::hardware_concurrency()) + " cores");
+          std::to_string(std::thread::hardware_concurrency()) +
+          " cores; two spins at once / in turn " + Spread(cores) + " (0.5: a free second core)");
   Row("5", "2M/10M: Est F.Size Count passes at once / in turn", Fixed(Median(countRatios)) + "x",
       "", true, "rounds " + Spread(countRatios));
+  std::string pairs;
+  for (size_t r = 0; r < cores.size(); ++r) {
+    pairs += (r == 0 ? "" : ", ") + Fixed(cores[r]) + ": " + Fixed(writeRatios[r]) + " / " +
+             Fixed(countRatios[r]);
+  }
+  Row("5", "per round, two spins at once / in turn: files / counts", "", "", true, pairs);
   const Spawned s = Run({o.batch, "big.VeskS", "--seed", "1", "-q", "-o", "p.Vesk", "-o", "p.VeskX",
                          "-o", "p.VeskTXT", "-o", "p.MPPTXT"});
   for (const char* f : {"p.Vesk", "p.VeskX", "p.VeskTXT", "p.MPPTXT"}) fs::remove(f);

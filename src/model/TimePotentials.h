@@ -57,7 +57,7 @@ struct PotentialSummary {
 
 // Pumps messages once before every sweep; an abort requested there ends the pass after
 // the sweep in progress. Works on a compact copy of the network in sweep order in the
-// SweepMemory of the state (12 bytes per relation and 32 per node); Potentials receives each
+// SweepMemory of the state (12 bytes per relation and 28 per node); Potentials receives each
 // pass's values when the pass ends.
 void ComputeTimePotentials(ModelState& s);
 
