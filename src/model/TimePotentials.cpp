@@ -20,10 +20,12 @@ using Arc = SweepArc;
 // of the node at position p, in slot order: arcs[first[p] .. first[p + 1]); the positions of
 // the relations into it: predecessors[predFirst[p] .. predFirst[p + 1]), and of those that
 // point back in sweep order (their tail's position above p): backTails[backFirst[p] ..
-// backFirst[p + 1]). The tables are the used parts of the SweepMemory.
+// backFirst[p + 1]). The tables are the used parts of the SweepMemory; the lists of tails that
+// point back serve the first backward sweep only and lie where the predecessor lists go later.
 struct SweepLayout {
   std::span<int32_t> first;
   std::span<Arc> arcs;
+  std::span<SweepPair> backPairs;  // in tail order
   std::span<int32_t> backFirst;
   std::span<int32_t> backTails;
   bool predecessorsBuilt = false;
@@ -65,10 +67,13 @@ std::span<T> Cleared(const ZeroedArray<T>& table, size_t count) {
 // the nodes risen since then and stops at what an earlier walk of the same check has seen.
 class LoopProof {
  public:
+  // Its two lists by position lie in the room of the predecessor lists, which only the backward
+  // pass builds, after the first pass: the pages serve both.
   LoopProof(const SweepMemory& memory, int32_t n)
-      : parent_(Cleared(memory.parent, static_cast<size_t>(n) + 1)),
+      : parent_(Cleared(memory.predecessors, 2 * (static_cast<size_t>(n) + 1))
+                    .first(static_cast<size_t>(n) + 1)),
         risen_(Cleared(memory.risen, static_cast<size_t>(n >> 6) + 1)),
-        walkOf_(Cleared(memory.walkOf, static_cast<size_t>(n) + 1)) {}
+        walkOf_(reinterpret_cast<uint32_t*>(parent_.data() + parent_.size()), parent_.size()) {}
 
   int32_t* Parents() { return parent_.data(); }
   uint64_t* Risen() { return risen_.data(); }
@@ -129,17 +134,22 @@ void BuildArcs(const NetworkStore& store, int32_t n, const SweepMemory& memory,
       if (arc->head < p) back[backCount++] = {arc->head, p};
     }
   }
-  memory.backPairs.Reach(backCount);
-  layout.backFirst = memory.backFirst.first(static_cast<size_t>(n) + 2);
-  layout.backTails = memory.backTails.first(backCount);
+  layout.backPairs = memory.backPairs.first(backCount);
+  layout.value = Cleared(memory.value, static_cast<size_t>(n) + 1);
+}
+
+// The tails that point back, by head, for the first backward sweep; after the first pass, whose
+// loop proof uses the same room.
+void BuildBackLists(int32_t n, const SweepMemory& memory, SweepLayout& layout) {
+  layout.backFirst = memory.predFirst.first(static_cast<size_t>(n) + 2);
+  layout.backTails = memory.predecessors.first(layout.backPairs.size());
   ListTailsByHead(
       n,
       [&](const auto& visit) {
-        for (size_t k = 0; k < backCount; ++k) visit(back[k].head, back[k].tail);
+        for (const SweepPair& pair : layout.backPairs) visit(pair.head, pair.tail);
       },
       layout.backFirst, layout.backTails);
   layout.predecessorsBuilt = false;
-  layout.value = Cleared(memory.value, static_cast<size_t>(n) + 1);
 }
 
 // Only a backward sweep after the first needs them: a pass that pulls at the tail must learn
@@ -179,13 +189,9 @@ SweepMemory::SweepMemory(int32_t capacity)
     : first(static_cast<size_t>(capacity) + 2),
       arcs(static_cast<size_t>(capacity) * MaxSuccessors),
       backPairs(static_cast<size_t>(capacity) * MaxSuccessors),
-      backFirst(static_cast<size_t>(capacity) + 2),
-      backTails(static_cast<size_t>(capacity) * MaxSuccessors),
       predFirst(static_cast<size_t>(capacity) + 2),
-      predecessors(static_cast<size_t>(capacity) * MaxSuccessors),
+      predecessors((static_cast<size_t>(capacity) + 1) * MaxSuccessors),
       value(static_cast<size_t>(capacity) + 1),
-      parent(static_cast<size_t>(capacity) + 1),
-      walkOf(static_cast<size_t>(capacity) + 1),
       risen(static_cast<size_t>(capacity >> 6) + 1),
       pending(static_cast<size_t>(capacity >> 6) + 1) {}
 
@@ -448,6 +454,7 @@ void ComputeTimePotentials(ModelState& s) {
                                                          : projectEnd - store.Weights[k].Duration;
   }
 
+  BuildBackLists(n, memory, layout);
   RunBackwardPass(s, layout, pending);
   RaisePasses(summary);
 

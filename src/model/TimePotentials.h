@@ -30,20 +30,17 @@ struct SweepPair {
 // The working tables of the calculation: the network copied in sweep order, the values of the
 // pass in progress and the marks of the sweeps. Reserved once for the store's capacity and
 // used again by every calculation, so that a calculation allocates nothing; only what
-// networks have used is ever committed.
+// networks have used is ever committed. The room of the predecessor lists first serves the
+// loop proof of the first pass, then the lists of the first backward sweep.
 struct SweepMemory {
   explicit SweepMemory(int32_t capacity);
 
   ZeroedArray<int32_t> first;         // by position, 0..capacity + 1
   ZeroedArray<SweepArc> arcs;         // up to 16 a node
   ZeroedArray<SweepPair> backPairs;   // up to 16 a node
-  ZeroedArray<int32_t> backFirst;     // by position, 0..capacity + 1
-  ZeroedArray<int32_t> backTails;     // up to 16 a node
   ZeroedArray<int32_t> predFirst;     // by position, 0..capacity + 1
   ZeroedArray<int32_t> predecessors;  // up to 16 a node
   ZeroedArray<int64_t> value;         // by position
-  ZeroedArray<int32_t> parent;        // by position
-  ZeroedArray<uint32_t> walkOf;       // by position
   ZeroedArray<uint64_t> risen;        // a bit a position
   ZeroedArray<uint64_t> pending;      // a bit a position
 };
@@ -57,7 +54,7 @@ struct PotentialSummary {
 
 // Pumps messages once before every sweep; an abort requested there ends the pass after
 // the sweep in progress. Works on a compact copy of the network in sweep order in the
-// SweepMemory of the state (12 bytes per relation and 28 per node); Potentials receives each
+// SweepMemory of the state (12 bytes per relation and 20 per node); Potentials receives each
 // pass's values when the pass ends.
 void ComputeTimePotentials(ModelState& s);
 
