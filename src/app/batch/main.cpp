@@ -203,14 +203,14 @@ class Batch {
           {ExpandOutputName(output.pattern, model_->settings.RandomSeed, index, options_.count),
            output.filter});
     }
-    const std::vector<ExportResult> results =
-        ExportFiles(commands_, requests, [] { return interrupted != 0; },
-                    [this](size_t) {
-                      if (interruptAt_ == Stage::Writing) {
-                        interruptAt_ = Stage::None;
-                        ::raise(SIGINT);
-                      }
-                    });
+    const std::vector<ExportResult> results = ExportFiles(
+        commands_, requests, [] { return interrupted != 0; },
+        [this](size_t) {
+          if (interruptAt_ == Stage::Writing) {
+            interruptAt_ = Stage::None;
+            ::raise(SIGINT);
+          }
+        });
     bool allWritten = true;
     for (size_t i = 0; i < results.size(); ++i) {
       if (!results[i].started) continue;  // stopped by an interrupt
