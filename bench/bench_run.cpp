@@ -3,7 +3,8 @@
 // Prints one table: workload, stage, time, floor, ratio; and the peak memory of the process
 // before the writer floors (whose buffers are as large as the files).
 //
-//   bench_run [--quick]     (--quick: the 100,000-node workload only)
+//   bench_run [--quick | --only TEXT]   (--quick: the 100,000-node workload only;
+//                                        --only: the workloads whose name holds TEXT)
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "RunFloors.h"
 #include "distributions/WeightDistribution.h"
 #include "files/CommaSeparatedExport.h"
 #include "files/ProjectDictionary.h"
@@ -29,23 +31,9 @@
 #include "model/WeightAssignment.h"
 
 using namespace veskgen;
+using namespace veskgen::bench;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double MsSince(Clock::time_point t0) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
-
-double Ms(const std::function<void()>& work) {
-  const auto t0 = Clock::now();
-  work();
-  return MsSince(t0);
-}
-
-// Keeps the floors' reads from being optimised away.
-volatile int64_t sink = 0;
 
 struct Workload {
   const char* name;
@@ -53,74 +41,17 @@ struct Workload {
   bool gtm;
 };
 
-int64_t PeakKb() {
-  std::FILE* f = std::fopen("/proc/self/status", "r");
-  if (f == nullptr) return 0;
-  char line[256];
-  int64_t kb = 0;
-  while (std::fgets(line, sizeof line, f) != nullptr) {
-    if (std::strncmp(line, "VmHWM:", 6) == 0) kb = std::atoll(line + 6);
-  }
-  std::fclose(f);
-  return kb;
-}
+// Off while a warm-up run goes by.
+bool printing = true;
 
 void Row(const char* workload, const std::string& stage, double ms, double floorMs,
          const std::string& note) {
+  if (!printing) return;
   char ratio[32] = "-";
   if (floorMs > 0) std::snprintf(ratio, sizeof ratio, "%.2fx", ms / floorMs);
   std::printf("| %-22s | %-26s | %10.1f | %10.1f | %7s | %s\n", workload, stage.c_str(), ms,
               floorMs, ratio, note.c_str());
   std::fflush(stdout);
-}
-
-// The attempts of the generator: two draws and one read of the start node's record each.
-double GenerationFloor(const ModelState& s) {
-  RandomSource random;
-  random.Seed = static_cast<uint32_t>(s.settings.RandomSeed);
-  const int32_t n = s.settings.NumberOfNodes;
-  int64_t sum = 0;
-  const auto t0 = Clock::now();
-  for (int32_t t = 0; t < s.result.TrialCount; ++t) {
-    const int32_t a = random.NextInt(n) + 1;
-    const int32_t b = random.NextInt(n) + 1;
-    sum += s.store.Successors[a].Count + b;
-  }
-  sink = sink + sum;
-  return MsSince(t0);
-}
-
-// The draws of the weight assignment written to the weight table in order. Run before the
-// assignment itself, which overwrites them.
-double WeightsFloor(ModelState& s) {
-  RandomSource random;
-  random.Seed = 7;
-  const int32_t n = s.settings.NumberOfNodes;
-  const int32_t range = s.settings.RangeOfWeight + 1;
-  const bool durations = !s.settings.GTMSchemeFeatures;
-  const auto t0 = Clock::now();
-  if (durations) {
-    for (int32_t p = 1; p <= n; ++p) s.store.Weights[p].Duration = random.NextInt(range);
-  }
-  for (int32_t p = 1; p <= n; ++p) {
-    WeightEntry& w = s.store.Weights[p];
-    for (int32_t k = 0; k < MaxSuccessors; ++k) w.Weight[k] = random.NextInt(range);
-  }
-  return MsSince(t0);
-}
-
-// One sequential pass over the used slots: target and weight.
-double SlotPassFloor(const ModelState& s) {
-  const int32_t n = s.settings.NumberOfNodes;
-  int64_t sum = 0;
-  const auto t0 = Clock::now();
-  for (int32_t u = 1; u <= n; ++u) {
-    const SuccessorEntry& e = s.store.Successors[u];
-    const WeightEntry& w = s.store.Weights[u];
-    for (int32_t j = 0; j < e.Count; ++j) sum += e.Slot[j] ^ w.Weight[j];
-  }
-  sink = sink + sum;
-  return MsSince(t0);
 }
 
 // One write of a prebuilt buffer of the file's size to the same path.
@@ -147,8 +78,8 @@ void RunWorkload(const Workload& w, ModelState& s, ProjectDictionary& dictionary
   s.settings.RandomSeed = 1;
 
   const double genMs = Ms([&] { s.settings.NumberOfEdges = GenerateNetwork(s); });
-  Row(w.name, "generation", genMs, GenerationFloor(s),
-      std::to_string(s.result.TrialCount) + " attempts");
+  const double genFloor = GenerationFloor(s);
+  Row(w.name, "generation", genMs, genFloor, std::to_string(s.result.TrialCount) + " attempts");
 
   const double weightsFloor = WeightsFloor(s);
   const double weightsMs = Ms([&] { AssignWeights(s, true); });
@@ -179,6 +110,9 @@ void RunWorkload(const Workload& w, ModelState& s, ProjectDictionary& dictionary
       "copy in sweep order " + std::to_string(static_cast<int>(pumpAt.empty() ? 0 : pumpAt[0])) +
           " ms before it");
   if (pumpAt.size() > 2) Row(w.name, "potentials slowest sweep", slowest, slotFloor, "");
+  Row(w.name, "run (the three above)", genMs + weightsMs + potMs,
+      genFloor + weightsFloor + slotFloor * static_cast<double>(pumpAt.size()),
+      "against the sum of their floors");
 
   const double statsMs = Ms([&] {
     BuildRunReport(s);
@@ -218,6 +152,7 @@ void RunWorkload(const Workload& w, ModelState& s, ProjectDictionary& dictionary
 
 int main(int argc, char** argv) {
   const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+  const char* only = argc > 2 && std::strcmp(argv[1], "--only") == 0 ? argv[2] : nullptr;
   const Workload workloads[] = {
       {"defaults 100k/200k", 100'000, 200'000, 100, 100, 50, false},
       {"2M/10M", 2'000'000, 10'000'000, 100, 100, 50, false},
@@ -226,6 +161,9 @@ int main(int argc, char** argv) {
       {"2M/10M Tightening 1000", 2'000'000, 10'000'000, 100, 100, 1'000, false},
   };
   auto s = std::make_unique<ModelState>(quick ? 100'000 : MaxNodes);
+  // The tables committed as a full-size network leaves them: stages and floors then measure the
+  // work, not the first touch of the memory (which bench_goals measures per process).
+  WarmStore(s->store);
   ProjectDictionary dictionary;
   ResetProjectDictionary(dictionary);
   std::string folder = std::filesystem::temp_directory_path() / "veskgen-run-XXXXXX";
@@ -237,8 +175,14 @@ int main(int argc, char** argv) {
   std::printf("|%s|%s|%s|%s|%s|---\n", std::string(24, '-').c_str(), std::string(28, '-').c_str(),
               std::string(12, '-').c_str(), std::string(12, '-').c_str(),
               std::string(9, '-').c_str());
+  // One unprinted run first, so that the first workload finds the working memory of a run in
+  // place, as the ones after it do.
+  printing = false;
+  RunWorkload(workloads[0], *s, dictionary);
+  printing = true;
   for (const Workload& w : workloads) {
     if (quick && w.nodes > 100'000) continue;
+    if (only != nullptr && std::strstr(w.name, only) == nullptr) continue;
     RunWorkload(w, *s, dictionary);
   }
   std::filesystem::current_path("/");

@@ -1,5 +1,6 @@
 #include "app/Commands.h"
 
+#include "app/ConcurrentExports.h"
 #include "distributions/WeightDistribution.h"
 #include "files/CommaSeparatedExport.h"
 #include "files/MfwExport.h"
@@ -162,9 +163,8 @@ ExportOutcome ExportCommand(CommandContext& context, std::string_view chosenPath
                             int32_t filterIndex) {
   const ModelState& model = context.model;
   ExportOutcome outcome = ExportOutcome::Unavailable;
-  const bool ready = model.settings.NumberOfNodes > 0 && model.settings.NumberOfEdges > 0 &&
-                     model.result.TrialCount > 0 && !model.flags.running &&
-                     !model.flags.abortRequested;
+  const bool ready = model.N() > 0 && model.E() > 0 && model.result.TrialCount > 0 &&
+                     !model.flags.running && !model.flags.abortRequested;
   if (ready && filterIndex >= 1 && filterIndex <= kExportFilterCount) {
     const std::string path = ChangeExtension(chosenPath, kExportFilters[filterIndex].extension);
     if (kExportFilters[filterIndex].extension == std::string_view(".MPPTXT")) {
@@ -196,12 +196,7 @@ void EstimateFileSizes(CommandContext& context, DictionaryLoad dictionaryLoad) {
     context.status.Show(6, "");
     model.PumpMessages();
   }
-  CountPlain(model);
-  CountExtended(model);
-  CountReportFile(model, context.dictionary, ReportKind::VeskTXT);
-  CountReportFile(model, context.dictionary, ReportKind::MPPTXT);
-  CountReportFile(model, context.dictionary, ReportKind::MFW);
-  CountRcpspMax(model);
+  CountFileSizes(model, context.dictionary);
   BuildSizeReport(model);
   context.status.Show(5, model.report.lines[5]);
   context.status.Show(6, model.report.lines[6]);

@@ -122,7 +122,7 @@ void GenerateRun(RunContext& run) {
 
 void NewWeightSetRun(RunContext& run) {
   ModelState& s = run.model;
-  if (run.inProgress || s.settings.NumberOfEdges <= 1) return;
+  if (run.inProgress || s.E() <= 1) return;
   const InProgress guard(run);
   BeginRun(run);
   // An aborted calculation leaves abortRequested set until the next Generate.

@@ -17,20 +17,19 @@ namespace {
 void EmitHeader(LineSink& sink, const ModelState& state, LineBuilder& line) {
   sink.EmitLine("Number of activities");
   line.clear();
-  AppendInt(line, state.settings.NumberOfNodes);
+  AppendInt(line, state.N());
   sink.EmitLine(line);
   sink.EmitLine("Number of relationships");
   line.clear();
-  AppendInt(line, state.settings.NumberOfEdges);
+  AppendInt(line, state.E());
   sink.EmitLine(line);
 }
 
 }  // namespace
 
-void EmitPlain(LineSink& sink, ModelState& state) {
+void EmitPlain(LineSink& sink, const ModelState& state) {
   LineBuilder line;
   EmitHeader(sink, state, line);
-  state.random.Seed = static_cast<uint32_t>(state.settings.RandomSeed);
 
   const NetworkStore& store = state.store;
   const int32_t width = state.result.NameWidth;
@@ -63,14 +62,13 @@ void EmitPlain(LineSink& sink, ModelState& state) {
   });
 }
 
-void EmitExtended(LineSink& sink, ModelState& state) {
+void EmitExtended(LineSink& sink, const ModelState& state) {
   const NetworkStore& store = state.store;
   const int32_t n = NodesToWrite(state);
   // Made before the first line, so that it is allocated before the file is created.
   const SuccessorDurations durations(store, n);
   LineBuilder line;
   EmitHeader(sink, state, line);
-  state.random.Seed = static_cast<uint32_t>(state.settings.RandomSeed);
 
   const int32_t width = state.result.NameWidth;
   sink.EmitLine(
@@ -129,32 +127,66 @@ void EmitExtended(LineSink& sink, ModelState& state) {
   });
 }
 
-bool ExportPlain(ModelState& state) {
+namespace {
+
+using Emit = void (*)(LineSink&, const ModelState&);
+
+// Either file reseeds the RandomSource once it is under way, so that the next new weight set
+// draws from RandomSeed.
+void Reseed(ModelState* state) {
+  if (state != nullptr) state->random.Seed = static_cast<uint32_t>(state->settings.RandomSeed);
+}
+
+bool WriteFile(const ModelState& state, const std::string& path, Emit emit, ModelState* reseed) {
   if (!IsCompleteNetwork(state)) return false;
-  LineSink sink(state.constants.SettingsFileName);
-  EmitPlain(sink, state);
+  LineSink sink(path);
+  Reseed(reseed);
+  emit(sink, state);
   sink.Close();
   return true;
+}
+
+int64_t CountedSize(const ModelState& state, Emit emit, ModelState* reseed) {
+  LineSink sink;
+  if (IsCompleteNetwork(state)) {
+    Reseed(reseed);
+    emit(sink, state);
+  }
+  return sink.CountedSize();
+}
+
+}  // namespace
+
+bool WritePlainFile(const ModelState& state, const std::string& path) {
+  return WriteFile(state, path, EmitPlain, nullptr);
+}
+
+bool WriteExtendedFile(const ModelState& state, const std::string& path) {
+  return WriteFile(state, path, EmitExtended, nullptr);
+}
+
+int64_t PlainSize(const ModelState& state) {
+  return CountedSize(state, EmitPlain, nullptr);
+}
+
+int64_t ExtendedSize(const ModelState& state) {
+  return CountedSize(state, EmitExtended, nullptr);
+}
+
+bool ExportPlain(ModelState& state) {
+  return WriteFile(state, state.constants.SettingsFileName, EmitPlain, &state);
 }
 
 bool ExportExtended(ModelState& state) {
-  if (!IsCompleteNetwork(state)) return false;
-  LineSink sink(state.constants.SettingsFileName);
-  EmitExtended(sink, state);
-  sink.Close();
-  return true;
+  return WriteFile(state, state.constants.SettingsFileName, EmitExtended, &state);
 }
 
 void CountPlain(ModelState& state) {
-  LineSink sink;
-  if (IsCompleteNetwork(state)) EmitPlain(sink, state);
-  state.countTotals.Vesk = sink.CountedSize();
+  state.countTotals.Vesk = CountedSize(state, EmitPlain, &state);
 }
 
 void CountExtended(ModelState& state) {
-  LineSink sink;
-  if (IsCompleteNetwork(state)) EmitExtended(sink, state);
-  state.countTotals.VeskX = sink.CountedSize();
+  state.countTotals.VeskX = CountedSize(state, EmitExtended, &state);
 }
 
 }  // namespace veskgen

@@ -4,6 +4,9 @@
 // from that seed. A failed write leaves no file behind.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 namespace veskgen {
 
 struct ModelState;
@@ -16,8 +19,15 @@ bool ExportExtended(ModelState& state);
 void CountPlain(ModelState& state);
 void CountExtended(ModelState& state);
 
+// The same files and sizes without the reseed: they only read the state, so several may run at
+// once. The writers take their path and return whether a file was written.
+bool WritePlainFile(const ModelState& state, const std::string& path);
+bool WriteExtendedFile(const ModelState& state, const std::string& path);
+int64_t PlainSize(const ModelState& state);
+int64_t ExtendedSize(const ModelState& state);
+
 // The whole file into a sink, for callers that bring their own (benchmarks, tests).
-void EmitPlain(LineSink& sink, ModelState& state);
-void EmitExtended(LineSink& sink, ModelState& state);
+void EmitPlain(LineSink& sink, const ModelState& state);
+void EmitExtended(LineSink& sink, const ModelState& state);
 
 }  // namespace veskgen

@@ -5,7 +5,7 @@ namespace veskgen {
 LineSink::LineSink() : mode_(OutputMode::Count) {}
 
 LineSink::LineSink(const std::string& fileName, AtomicFile::Existing existing)
-    : mode_(OutputMode::Write), buffer_(std::make_unique<char[]>(kBufferSize)) {
+    : mode_(OutputMode::Write), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {
   file_.emplace(fileName, existing);
 }
 

@@ -85,18 +85,26 @@ void EmitRcpspMax(LineSink& sink, const ModelState& state) {
   });
 }
 
-bool ExportRcpspMax(const ModelState& state) {
+bool WriteRcpspMaxFile(const ModelState& state, const std::string& path) {
   if (!IsCompleteNetwork(state)) return false;
-  LineSink sink(state.constants.SettingsFileName, OnFailure::Remove);
+  LineSink sink(path);
   EmitRcpspMax(sink, state);
   sink.Close();
   return true;
 }
 
-void CountRcpspMax(ModelState& state) {
+int64_t RcpspMaxSize(const ModelState& state) {
   LineSink sink;
   if (IsCompleteNetwork(state)) EmitRcpspMax(sink, state);
-  state.countTotals.Sch = sink.CountedSize();
+  return sink.CountedSize();
+}
+
+bool ExportRcpspMax(const ModelState& state) {
+  return WriteRcpspMaxFile(state, state.constants.SettingsFileName);
+}
+
+void CountRcpspMax(ModelState& state) {
+  state.countTotals.Sch = RcpspMaxSize(state);
 }
 
 }  // namespace veskgen

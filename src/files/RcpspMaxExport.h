@@ -5,6 +5,9 @@
 // Written and counted through one line layout, so an estimate equals the file.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 namespace veskgen {
 
 struct ModelState;
@@ -15,6 +18,9 @@ class LineSink;
 bool ExportRcpspMax(const ModelState& state);
 // Stores the byte size into CountTotals (0 for a network that is not complete).
 void CountRcpspMax(ModelState& state);
+// The same for any path and as a size, reading the state only, so that several may run at once.
+bool WriteRcpspMaxFile(const ModelState& state, const std::string& path);
+int64_t RcpspMaxSize(const ModelState& state);
 
 // The whole file into a sink; switches the sink to LF line ends.
 void EmitRcpspMax(LineSink& sink, const ModelState& state);

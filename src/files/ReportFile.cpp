@@ -62,8 +62,8 @@ void EmitCount(LineSink& sink, LineBuilder& line, const char* label, int64_t cou
 
 void EmitStatistics(LineSink& sink, const ModelState& state, LineBuilder& line) {
   const NetworkStatistics& st = state.statistics;
-  const int64_t nodes = state.settings.NumberOfNodes;
-  const int64_t edges = state.settings.NumberOfEdges;
+  const int64_t nodes = state.N();
+  const int64_t edges = state.E();
   sink.EmitLine("{ Network Statistics }");
   EmitCount(sink, line, "Number of positive sources: ", st.positiveSources);
   EmitCount(sink, line, "Number of positive sinks: ", st.positiveSinks);
@@ -129,9 +129,9 @@ ReportStamp CurrentReportStamp() {
 }
 
 bool IsCompleteNetwork(const ModelState& state) {
-  return state.settings.NumberOfNodes > 1 && state.settings.NumberOfEdges > 0 &&
-         state.result.TrialCount > 0 && state.flags.generationStarted &&
-         state.flags.generationFinished && !state.flags.generationAborted;
+  return state.N() > 1 && state.E() > 0 && state.result.TrialCount > 0 &&
+         state.flags.generationStarted && state.flags.generationFinished &&
+         !state.flags.generationAborted;
 }
 
 void EmitReport(LineSink& sink, const ModelState& state, const ProjectDictionary& dictionary,
@@ -194,16 +194,28 @@ bool WriteReportFile(const ModelState& state, const ProjectDictionary& dictionar
 bool WriteReportFile(const ModelState& state, const ProjectDictionary& dictionary, ReportKind kind,
                      const ReportStamp& stamp) {
   if (!IsCompleteNetwork(state)) return false;
-  LineSink sink(state.constants.SettingsFileName);
+  return WriteReportTo(state.constants.SettingsFileName, state, dictionary, kind, stamp);
+}
+
+bool WriteReportTo(const std::string& path, const ModelState& state,
+                   const ProjectDictionary& dictionary, ReportKind kind, const ReportStamp& stamp) {
+  if (!IsCompleteNetwork(state)) return false;
+  LineSink sink(path);
   EmitReport(sink, state, dictionary, kind, stamp);
   sink.Close();
   return true;
 }
 
-void CountReportFile(ModelState& state, const ProjectDictionary& dictionary, ReportKind kind) {
+int64_t ReportSize(const ModelState& state, const ProjectDictionary& dictionary, ReportKind kind) {
+  // The MFW estimate of a network too large for the file is 0, whatever its lines would be.
+  if (kind == ReportKind::MFW && state.N() > kMfwNodeLimit) return 0;
   LineSink sink;
   if (IsCompleteNetwork(state)) EmitReport(sink, state, dictionary, kind, CurrentReportStamp());
-  int64_t total = sink.CountedSize();
+  return sink.CountedSize();
+}
+
+void CountReportFile(ModelState& state, const ProjectDictionary& dictionary, ReportKind kind) {
+  const int64_t total = ReportSize(state, dictionary, kind);
   switch (kind) {
     case ReportKind::VeskTXT:
       state.countTotals.VeskTXT = total;
@@ -212,7 +224,6 @@ void CountReportFile(ModelState& state, const ProjectDictionary& dictionary, Rep
       state.countTotals.MPPTXT = total;
       break;
     case ReportKind::MFW:
-      if (state.settings.NumberOfNodes > kMfwNodeLimit) total = 0;
       state.countTotals.MFW = total;
       break;
     case ReportKind::VeskS:

@@ -40,6 +40,12 @@ bool WriteReportFile(const ModelState& state, const ProjectDictionary& dictionar
 // 2,000 nodes. The dictionary is measured as it stands.
 void CountReportFile(ModelState& state, const ProjectDictionary& dictionary, ReportKind kind);
 
+// The same file and size with the dictionary as it stands: they only read the state, so several
+// may run at once. WriteReportTo returns whether a file was written.
+bool WriteReportTo(const std::string& path, const ModelState& state,
+                   const ProjectDictionary& dictionary, ReportKind kind, const ReportStamp& stamp);
+int64_t ReportSize(const ModelState& state, const ProjectDictionary& dictionary, ReportKind kind);
+
 // Every line of the report into a sink (report lines only in Write mode).
 void EmitReport(LineSink& sink, const ModelState& state, const ProjectDictionary& dictionary,
                 ReportKind kind, const ReportStamp& stamp);

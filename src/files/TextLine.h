@@ -83,10 +83,10 @@ inline void AppendName(LineBuilder& line, int32_t width, int32_t id) {
   line.AppendName(width, id);
 }
 
-// The nodes a writer visits: NumberOfNodes, never beyond the store (settings edited after a
-// generation, or a test store smaller than the settings, must not make a writer overrun).
+// The nodes a writer visits: those of the network on show, never beyond the store (a test
+// store smaller than its network must not make a writer overrun).
 inline int32_t NodesToWrite(const ModelState& state) {
-  const int32_t n = state.settings.NumberOfNodes;
+  const int32_t n = state.N();
   return n < state.store.Capacity() ? n : state.store.Capacity();
 }
 

@@ -7,6 +7,9 @@ namespace veskgen {
 
 struct GenerationResult {
   int32_t TrialCount = 0;
+  // The nodes of the network this generation made (NumberOfNodes at its start); its relations
+  // are RelationCount. Later edits of the settings do not change them.
+  int32_t NodeCount = 0;
   int32_t RelationCount = 0;
   int32_t SpanningCount = 0;
   int32_t SpanningAndClosingCount = 0;

@@ -182,8 +182,10 @@ class SpanningLookAhead {
 // Phase 2: every node of P joins the tree, linked to the last joined node while the tree holds
 // at most t nodes (a cut joins without a relation), afterwards to a uniformly drawn one.
 // The tree list is Work[1]. The relation counts are mirrored in bytes over Work[2], small
-// enough to stay in cache, so that an attempt only writes the node record. No slot can name
-// the new node b before its visit, so the duplicate test never fails here and is left out.
+// enough to stay in cache, so that an attempt only writes the node record; a bit per node
+// over Work[3] marks the nodes a relation ends at. The closing phase reads its sources and
+// sinks from these two instead of from the records. No slot can name the new node b before
+// its visit, so the duplicate test never fails here and is left out.
 void SpanningStructure(Generation& g) {
   GenerationResult& result = g.s.result;
   const int32_t* const order = g.s.store.Work[0].data();
@@ -197,12 +199,16 @@ void SpanningStructure(Generation& g) {
   const bool cutting = g.s.settings.CutUp > 0 && c > 0;
   uint8_t* const counts = reinterpret_cast<uint8_t*>(g.s.store.Work[2].data());
   std::fill_n(counts, n + 1, uint8_t{0});
+  uint32_t* const entered = reinterpret_cast<uint32_t*>(g.s.store.Work[3].data());
+  std::fill_n(entered, n / 32 + 1, 0u);
+  const auto enter = [entered](int32_t id) { entered[id >> 5] |= 1u << (id & 31); };
 
   tree[1] = order[1];
   tree[2] = order[2];
   int32_t m = 2;
   AddRelation(succ[std::min(order[1], order[2])], std::max(order[1], order[2]));
   counts[std::min(order[1], order[2])] = 1;
+  enter(std::max(order[1], order[2]));
   int32_t relations = 1;
   int32_t trials = 1;
   SpanningLookAhead ahead(order, tree, counts, succ, n, t);
@@ -234,6 +240,7 @@ void SpanningStructure(Generation& g) {
           succ[from].Slot[count] = std::max(a, b) * sign;
           succ[from].Count = count + 1;
           counts[from] = static_cast<uint8_t>(count + 1);
+          enter(std::max(a, b));
           ++relations;
         }
       } else {
@@ -256,25 +263,23 @@ void SpanningStructure(Generation& g) {
 }
 
 // Phase 3: chains the sources together from the first one and the sinks into the last one.
+// Only spanning relations exist yet, so the marks of the spanning phase tell the sources and
+// the sinks.
 void ClosingRelations(Generation& g) {
   GenerationResult& result = g.s.result;
   SuccessorEntry* const succ = g.succ;
-  const std::span<int32_t> incoming = g.s.store.Work[0];
+  const uint8_t* const counts = reinterpret_cast<const uint8_t*>(g.s.store.Work[2].data());
+  const uint32_t* const entered = reinterpret_cast<const uint32_t*>(g.s.store.Work[3].data());
   const std::span<int32_t> sources = g.s.store.Work[1];
-  const std::span<int32_t> sinks = g.s.store.Work[2];
+  const std::span<int32_t> sinks = g.s.store.Work[0];
   const int32_t n = g.n;
 
-  std::fill_n(incoming.data(), n + 1, 0);
   int32_t sinkCount = 0;
-  for (int32_t id = 1; id <= n; ++id) {
-    if (id + kNodesAhead <= n) PrefetchTargets(succ[id + kNodesAhead], incoming.data());
-    const SuccessorEntry& e = succ[id];
-    for (int32_t k = 0; k < e.Count; ++k) ++incoming[Abs(e.Slot[k])];
-    if (e.Count == 0) sinks[++sinkCount] = id;
-  }
+  for (int32_t id = 1; id <= n; ++id)
+    if (counts[id] == 0) sinks[++sinkCount] = id;
   int32_t sourceCount = 0;
   for (int32_t id = 1; id <= n; ++id)
-    if (incoming[id] == 0) sources[++sourceCount] = id;
+    if (((entered[id >> 5] >> (id & 31)) & 1u) == 0) sources[++sourceCount] = id;
   sources[0] = sourceCount;
   sinks[0] = sinkCount;
 
@@ -450,25 +455,38 @@ bool RandomRelations(Generation& g, bool& attemptsMade) {
 }
 
 // Phase 6: levels by forward relations (kept in Early of Potentials, generation-order ids), rows
-// numbered per level, then shifted by the alignment.
-void LevelledLayout(Generation& g, bool build) {
+// numbered per level, then shifted by the alignment. The same pass over the relations tallies
+// the degrees of phase 8 in generation-order ids, over Work[2] and Work[3]: a tally counts a
+// node's relations and its sign tells whether one is ordinary, which no renumbering changes.
+// Returns whether it made them.
+bool LevelledLayout(Generation& g, bool build) {
   const int32_t n = g.n;
   PotentialEntry* const pot = g.s.store.Potentials.data();
   LayoutEntry* const layout = g.s.store.Layout.data();
   std::fill_n(pot, n + 1, PotentialEntry{0, 0});
   std::fill_n(layout, n + 1, LayoutEntry{0, 0});
-  if (!build) return;
+  if (!build) return false;
 
   // Levels grow in a compact list over Work[0] and are copied to Early afterwards.
   int32_t* const levels = g.s.store.Work[0].data();
+  int32_t* const predecessors = g.s.store.Work[2].data();
+  int32_t* const successors = g.s.store.Work[3].data();
   std::fill_n(levels, n + 1, 0);
+  std::fill_n(predecessors, n + 1, 0);
+  std::fill_n(successors, n + 1, 0);
   for (int32_t id = 1; id <= n; ++id) {
-    if (id + kNodesAhead <= n) PrefetchTargets(g.succ[id + kNodesAhead], levels);
+    if (id + kNodesAhead <= n) {
+      PrefetchTargets(g.succ[id + kNodesAhead], levels);
+      PrefetchTargets(g.succ[id + kNodesAhead], predecessors);
+    }
     const SuccessorEntry& e = g.succ[id];
     const int32_t next = levels[id] + 1;
     for (int32_t k = 0; k < e.Count; ++k) {
       const int32_t j = Abs(e.Slot[k]);
       if (j > id && levels[j] < next) levels[j] = next;
+      const bool ordinary = e.Slot[k] > 0;
+      TallyStep(predecessors[j], ordinary);
+      TallyStep(successors[id], ordinary);
     }
   }
   // Late of entry `level` counts the nodes on that level, later holds its offset.
@@ -489,16 +507,18 @@ void LevelledLayout(Generation& g, bool build) {
   }
   for (int32_t id = 1; id <= n; ++id)
     layout[id].Row += static_cast<int32_t>(pot[layout[id].Level].Late);
+  return true;
 }
 
 // Phase 7: swaps q node ids (pairs together with GTM features), drawn from the seed alone, and
 // moves every record to its new id. Without it OriginalId is the identity.
-void NoMixRenumbering(Generation& g) {
+// Returns whether it renumbered, leaving the new id of each generation-order id in Work[0].
+bool NoMixRenumbering(Generation& g) {
   ModelState& s = g.s;
   const int32_t n = g.n;
   int32_t* const original = s.store.OriginalId.data();
   for (int32_t i = 0; i <= n; ++i) original[i] = i;
-  if (s.settings.NoMix >= 100 || g.aborted) return;
+  if (s.settings.NoMix >= 100 || g.aborted) return false;
 
   LayoutEntry* const layout = s.store.Layout.data();
   RandomSource random;
@@ -566,13 +586,28 @@ void NoMixRenumbering(Generation& g) {
       to.Slot[k] = slot > 0 ? newId[slot] : -newId[-slot];
     }
   }
+  return true;
 }
 
-// Phase 8.
-void DegreeTallies(Generation& g) {
+// Phase 8, from the tallies of the layout pass when it made them: each moves to its node's id.
+void DegreeTallies(Generation& g, bool tallied, bool renumbered) {
   const int32_t n = g.n;
   int32_t* const predecessors = g.s.store.PredecessorCount.data();
   int32_t* const successors = g.s.store.SuccessorCount.data();
+  if (tallied) {
+    const int32_t* const byOriginal[] = {g.s.store.Work[2].data(), g.s.store.Work[3].data()};
+    int32_t* const byCurrent[] = {predecessors, successors};
+    const int32_t* const newId = g.s.store.Work[0].data();
+    for (int t = 0; t < 2; ++t) {
+      byCurrent[t][0] = 0;
+      if (!renumbered) {
+        std::copy_n(byOriginal[t] + 1, n, byCurrent[t] + 1);
+      } else {
+        for (int32_t p = 1; p <= n; ++p) byCurrent[t][newId[p]] = byOriginal[t][p];
+      }
+    }
+    return;
+  }
   std::fill_n(predecessors, n + 1, 0);
   std::fill_n(successors, n + 1, 0);
   for (int32_t id = 1; id <= n; ++id) {
@@ -605,6 +640,8 @@ int32_t GenerateNetwork(ModelState& s) {
   flags.potentialsFinished = false;
 
   ClearSuccessors(s.store);
+  s.store.UseNodes(settings.NumberOfNodes);
+  result.NodeCount = settings.NumberOfNodes;
   result.NameWidth = NameWidthFor(settings.NumberOfNodes);
   if (settings.KeepRandomSeed) {
     s.random.Seed = static_cast<uint32_t>(settings.RandomSeed);
@@ -650,11 +687,12 @@ int32_t GenerateNetwork(ModelState& s) {
   bool attemptsMade = false;
   const bool lastAttemptSucceeded = RandomRelations(g, attemptsMade);
   g.Pump();
-  LevelledLayout(g, !g.aborted && (attemptsMade ? lastAttemptSucceeded : g.spanningCompleted));
+  const bool tallied =
+      LevelledLayout(g, !g.aborted && (attemptsMade ? lastAttemptSucceeded : g.spanningCompleted));
   g.Pump();
-  NoMixRenumbering(g);
+  const bool renumbered = NoMixRenumbering(g);
   g.Pump();
-  if (!g.aborted) DegreeTallies(g);
+  if (!g.aborted) DegreeTallies(g, tallied, renumbered);
 
   result.EndTime = NowDays();
   result.RuntimeMs = ElapsedMs(result.StartTime, result.EndTime);

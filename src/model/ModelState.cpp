@@ -12,6 +12,7 @@ void ResetToDefaults(ModelState& state) {
   state.result.WeightSetNumber = 1;
   state.result.TrialCount = 0;
   state.result.RelationCount = 0;
+  state.result.NodeCount = 0;
   state.flags.running = false;
   state.flags.abortRequested = false;
   state.constants = SettingsConstants{};

@@ -20,9 +20,10 @@
 namespace veskgen {
 
 struct ModelState {
-  explicit ModelState(int32_t capacity = MaxNodes) : store(capacity) {}
+  explicit ModelState(int32_t capacity = MaxNodes) : store(capacity), sweeps(store.Capacity()) {}
 
   NetworkStore store;
+  SweepMemory sweeps;  // the working tables of ComputeTimePotentials
   GeneratorSettings settings;
   SettingsConstants constants;
   GenerationResult result;
@@ -46,7 +47,12 @@ struct ModelState {
   void SetMaxEarly(int64_t v) { store.Potentials[0].Late = v; }
   void SetProjectEnd(int64_t v) { store.Potentials[0].Early = v; }
   bool TableAvailable() const { return veskgen::TableAvailable(flags, result); }
-  int32_t N() const { return settings.NumberOfNodes; }
+  // Nodes and relations of the network on show as its run made them, whatever the settings
+  // say since; the settings while no network exists. Whatever reads the network uses these.
+  int32_t N() const { return result.TrialCount > 0 ? result.NodeCount : settings.NumberOfNodes; }
+  int32_t E() const {
+    return result.TrialCount > 0 ? result.RelationCount : settings.NumberOfEdges;
+  }
 };
 
 // Puts settings, counters and run flags into their initial state; does not touch the

@@ -200,10 +200,13 @@ void ComputeWeightHistogram(ModelState& s) {
   // is known. Magnitudes above the settings' highest range (never with valid settings) take a
   // second pass.
   constexpr int32_t kTallied = GeneratorSettings::RangeOfWeightRange.highest;
-  std::array<int32_t, kTallied + 1> tally{};
   const NetworkStore& store = s.store;
   const int32_t n = s.N();
   const int64_t range = s.settings.RangeOfWeight;
+  // Only magnitudes up to the range are tallied; a small range clears and reads a short tally.
+  const int32_t tallied = static_cast<int32_t>(std::clamp<int64_t>(range, -1, kTallied));
+  std::array<int32_t, kTallied + 1> tally;
+  std::fill_n(tally.begin(), tallied + 1, 0);
   int32_t m = 0;
   bool beyondTally = false;
   for (int32_t u = 1; u <= n; ++u) {
@@ -229,7 +232,7 @@ void ComputeWeightHistogram(ModelState& s) {
     return factor == 1.0 ? magnitude : RoundHalfEven(magnitude * factor);
   };
 
-  for (int32_t magnitude = 0; magnitude <= kTallied; ++magnitude) {
+  for (int32_t magnitude = 0; magnitude <= tallied; ++magnitude) {
     if (tally[magnitude] == 0) continue;
     const int64_t bin = binOf(magnitude);
     if (bin <= 100) h.bins[bin] += tally[magnitude];

@@ -1,11 +1,16 @@
-// The fixed-capacity tables of one network, created once and never reallocated.
+// The fixed-capacity tables of one network, reserved once at full capacity and never
+// reallocated. The memory comes from the system zeroed and is committed page by page on first
+// touch, so a store costs what its networks have used; the full clears and copies cover the
+// entries up to the highest node count used so far, beyond which every entry is still zero.
 // Node ids run 1..capacity; entry 0 of each table is a header or stays empty.
 // Slots are 0-based in code: the relation in slot k (1..16) is Slot[k - 1].
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <span>
+
+#include "model/ZeroedMemory.h"
 
 namespace veskgen {
 
@@ -42,6 +47,7 @@ using WorkList = std::span<int32_t>;
 class NetworkStore {
  public:
   // capacity: the largest node count this store can hold (the programs use MaxNodes).
+  // Throws std::bad_alloc when the address space cannot be reserved.
   explicit NetworkStore(int32_t capacity = MaxNodes);
   NetworkStore(const NetworkStore&) = delete;
   NetworkStore& operator=(const NetworkStore&) = delete;
@@ -49,6 +55,12 @@ class NetworkStore {
   int32_t Capacity() const { return capacity_; }
   // Entries in every table: capacity + 1.
   int32_t Entries() const { return capacity_ + 1; }
+
+  // Every writer of the tables declares the node count it works on before it writes entries
+  // 1..nodes (kept within the capacity). The highest count declared since the store was made
+  // bounds the full clears and copies: no entry beyond it was ever written.
+  void UseNodes(int32_t nodes);
+  int32_t UsedNodes() const { return usedNodes_; }
 
   std::span<SuccessorEntry> Successors;
   std::span<WeightEntry> Weights;
@@ -64,17 +76,25 @@ class NetworkStore {
   WorkList Work[kWorkLists];
 
  private:
+  struct Table {
+    size_t offset;  // in memory_
+    size_t bytes;
+    size_t entryBytes;
+    bool largePages;  // advised already
+  };
+  static constexpr int kTables = 8 + kWorkLists;
+
   int32_t capacity_;
-  std::unique_ptr<SuccessorEntry[]> successors_;
-  std::unique_ptr<WeightEntry[]> weights_;
-  std::unique_ptr<int32_t[]> ids_;  // OriginalId, CurrentId, tallies and work lists
-  std::unique_ptr<PotentialEntry[]> potentials_;
-  std::unique_ptr<LayoutEntry[]> layout_;
+  int32_t usedNodes_ = 0;
+  ZeroedMemory memory_;  // every table, each on a boundary of its own
+  Table tables_[kTables] = {};
 };
 
-// Sets Count and all slots of every entry to 0.
+// Sets Count and all slots of every entry that a network has used to 0, which leaves the
+// whole table zero.
 void ClearSuccessors(NetworkStore& store);
-// Copies every Successors entry word for word into the Weights entry of the same index.
+// Copies every Successors entry word for word into the Weights entry of the same index; the
+// entries beyond the highest node count used are zero in both.
 void CopySuccessorsToWeights(NetworkStore& store);
 
 }  // namespace veskgen

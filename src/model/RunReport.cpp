@@ -25,7 +25,7 @@ void BuildRunReport(ModelState& s) {
   // The one source and the one sink are named on line 3 when they are unique.
   int32_t sourceNode = 0;
   int32_t sinkNode = 0;
-  if (n > 0 && s.settings.NumberOfEdges > 0) {
+  if (n > 0 && s.E() > 0) {
     const NetworkStore& store = s.store;
     sum.seed = s.settings.RandomSeed;
     sum.trunk = s.settings.Trunk;

@@ -4,32 +4,60 @@
 #include <bit>
 #include <cstdlib>
 #include <limits>
-#include <vector>
 
 #include "model/Clock.h"
 #include "model/ModelState.h"
+#include "model/ZeroedMemory.h"
 
 namespace veskgen {
 
 namespace {
 
-// A relation as the sweeps read it: its head as a sweep position, and its weight.
-struct Arc {
-  int32_t head;
-  int32_t weight;
-};
+using Arc = SweepArc;
 
 // The network rewritten once per call in sweep order (positions = generation-order ids), so
 // that a sweep reads its relations front to back and one compact table of values. Relations
 // of the node at position p, in slot order: arcs[first[p] .. first[p + 1]); the positions of
-// the relations into it: predecessors[predFirst[p] .. predFirst[p + 1]).
+// the relations into it: predecessors[predFirst[p] .. predFirst[p + 1]), and of those that
+// point back in sweep order (their tail's position above p): backTails[backFirst[p] ..
+// backFirst[p + 1]). The tables are the used parts of the SweepMemory; the lists of tails that
+// point back serve the first backward sweep only and lie where the predecessor lists go later.
 struct SweepLayout {
-  std::vector<int32_t> first;
-  std::vector<Arc> arcs;
-  std::vector<int32_t> predFirst;
-  std::vector<int32_t> predecessors;
-  std::vector<int64_t> value;  // Early or Late of the pass in progress, by position
+  std::span<int32_t> first;
+  std::span<Arc> arcs;
+  std::span<SweepPair> backPairs;  // in tail order
+  std::span<int32_t> backFirst;
+  std::span<int32_t> backTails;
+  bool predecessorsBuilt = false;
+  std::span<int32_t> predFirst;
+  std::span<int32_t> predecessors;
+  std::span<int64_t> value;  // Early or Late of the pass in progress, by position
 };
+
+// Lists of tails by head from the relations in tail order, each list in descending order:
+// starts[head] .. starts[head + 1] in tails. starts has n + 2 entries and is cleared here.
+template <typename Relations>
+void ListTailsByHead(int32_t n, const Relations& relations, std::span<int32_t> starts,
+                     std::span<int32_t> tails) {
+  std::fill(starts.begin(), starts.end(), 0);
+  relations([&](int32_t head, int32_t) { ++starts[head]; });
+  // Running ends; filling each list from its end, tails in ascending order, leaves
+  // starts[p] at its start and every list in descending order.
+  int32_t end = 0;
+  for (int32_t p = 1; p <= n + 1; ++p) {
+    end += starts[p];
+    starts[p] = end;
+  }
+  relations([&](int32_t head, int32_t tail) { tails[--starts[head]] = tail; });
+}
+
+// The first count entries of a table of the memory, set to 0.
+template <typename T>
+std::span<T> Cleared(const ZeroedArray<T>& table, size_t count) {
+  const std::span<T> used = table.first(count);
+  std::fill(used.begin(), used.end(), T{});
+  return used;
+}
 
 // Proof of a positive loop during the first pass. Every rise of a node's Early records the
 // position it came from (its parent). A loop among parents is a positive loop: along it each
@@ -39,10 +67,13 @@ struct SweepLayout {
 // the nodes risen since then and stops at what an earlier walk of the same check has seen.
 class LoopProof {
  public:
-  explicit LoopProof(int32_t n)
-      : parent_(static_cast<size_t>(n) + 1, 0),
-        risen_(static_cast<size_t>(n >> 6) + 1, 0),
-        walkOf_(static_cast<size_t>(n) + 1, 0) {}
+  // Its two lists by position lie in the room of the predecessor lists, which only the backward
+  // pass builds, after the first pass: the pages serve both.
+  LoopProof(const SweepMemory& memory, int32_t n)
+      : parent_(Cleared(memory.predecessors, 2 * (static_cast<size_t>(n) + 1))
+                    .first(static_cast<size_t>(n) + 1)),
+        risen_(Cleared(memory.risen, static_cast<size_t>(n >> 6) + 1)),
+        walkOf_(reinterpret_cast<uint32_t*>(parent_.data() + parent_.size()), parent_.size()) {}
 
   int32_t* Parents() { return parent_.data(); }
   uint64_t* Risen() { return risen_.data(); }
@@ -73,22 +104,25 @@ class LoopProof {
   }
 
  private:
-  std::vector<int32_t> parent_;  // by position; 0: never risen
-  std::vector<uint64_t> risen_;
-  std::vector<uint32_t> walkOf_;  // the walk that last passed a position
+  std::span<int32_t> parent_;  // by position; 0: never risen
+  std::span<uint64_t> risen_;
+  std::span<uint32_t> walkOf_;  // the walk that last passed a position
   uint32_t walk_ = 0;
 };
 
-void BuildArcs(const NetworkStore& store, int32_t n, SweepLayout& layout) {
-  layout.first.assign(static_cast<size_t>(n) + 2, 0);
+void BuildArcs(const NetworkStore& store, int32_t n, const SweepMemory& memory,
+               SweepLayout& layout) {
+  layout.first = Cleared(memory.first, static_cast<size_t>(n) + 2);
   for (int32_t p = 1; p <= n; ++p) {
     layout.first[p + 1] = layout.first[p] + store.Successors[store.CurrentId[p]].Count;
   }
-  layout.arcs.resize(static_cast<size_t>(layout.first[n + 1]));
+  layout.arcs = memory.arcs.first(static_cast<size_t>(layout.first[n + 1]));
   // Without renumbering a head's position is its id, which spares a scattered look-up.
   bool renumbered = false;
   for (int32_t k = 1; k <= n && !renumbered; ++k) renumbered = store.OriginalId[k] != k;
   Arc* arc = layout.arcs.data();
+  SweepPair* const back = memory.backPairs.data();
+  size_t backCount = 0;
   for (int32_t p = 1; p <= n; ++p) {
     const int32_t u = store.CurrentId[p];
     const SuccessorEntry& succ = store.Successors[u];
@@ -97,29 +131,43 @@ void BuildArcs(const NetworkStore& store, int32_t n, SweepLayout& layout) {
       const int32_t v = std::abs(succ.Slot[j]);
       arc->head = renumbered ? store.OriginalId[v] : v;
       arc->weight = weights.Weight[j];
+      if (arc->head < p) back[backCount++] = {arc->head, p};
     }
   }
-  layout.value.assign(static_cast<size_t>(n) + 1, 0);
+  layout.backPairs = memory.backPairs.first(backCount);
+  layout.value = Cleared(memory.value, static_cast<size_t>(n) + 1);
 }
 
-// Only the backward pass needs them: a pass that pulls at the tail must learn which tails a
-// lowered head affects.
-void BuildPredecessors(int32_t n, SweepLayout& layout) {
-  layout.predFirst.assign(static_cast<size_t>(n) + 2, 0);
-  for (const Arc& arc : layout.arcs) ++layout.predFirst[arc.head];
-  // Running ends; filling each list from its end, tails in ascending order, leaves
-  // predFirst[p] at its start and every list in descending order.
-  int32_t end = 0;
-  for (int32_t p = 1; p <= n + 1; ++p) {
-    end += layout.predFirst[p];
-    layout.predFirst[p] = end;
-  }
-  layout.predecessors.resize(layout.arcs.size());
-  for (int32_t p = 1; p <= n; ++p) {
-    for (int32_t i = layout.first[p]; i < layout.first[p + 1]; ++i) {
-      layout.predecessors[--layout.predFirst[layout.arcs[i].head]] = p;
-    }
-  }
+// The tails that point back, by head, for the first backward sweep; after the first pass, whose
+// loop proof uses the same room.
+void BuildBackLists(int32_t n, const SweepMemory& memory, SweepLayout& layout) {
+  layout.backFirst = memory.predFirst.first(static_cast<size_t>(n) + 2);
+  layout.backTails = memory.predecessors.first(layout.backPairs.size());
+  ListTailsByHead(
+      n,
+      [&](const auto& visit) {
+        for (const SweepPair& pair : layout.backPairs) visit(pair.head, pair.tail);
+      },
+      layout.backFirst, layout.backTails);
+  layout.predecessorsBuilt = false;
+}
+
+// Only a backward sweep after the first needs them: a pass that pulls at the tail must learn
+// which tails a lowered head affects, and the first sweep meets every tail below the head
+// anyway. Many passes end after their first sweep with a change, so they are built on demand.
+void BuildPredecessors(int32_t n, const SweepMemory& memory, SweepLayout& layout) {
+  layout.predFirst = memory.predFirst.first(static_cast<size_t>(n) + 2);
+  layout.predecessors = memory.predecessors.first(layout.arcs.size());
+  ListTailsByHead(
+      n,
+      [&](const auto& visit) {
+        for (int32_t p = 1; p <= n; ++p) {
+          for (int32_t i = layout.first[p]; i < layout.first[p + 1]; ++i)
+            visit(layout.arcs[i].head, p);
+        }
+      },
+      layout.predFirst, layout.predecessors);
+  layout.predecessorsBuilt = true;
 }
 
 void LoadEarly(const NetworkStore& store, int32_t n, SweepLayout& layout) {
@@ -135,36 +183,53 @@ void StoreLate(NetworkStore& store, int32_t n, const SweepLayout& layout) {
   for (int32_t p = 1; p <= n; ++p) store.Potentials[store.CurrentId[p]].Late = layout.value[p];
 }
 
+}  // namespace
+
+SweepMemory::SweepMemory(int32_t capacity)
+    : first(static_cast<size_t>(capacity) + 2),
+      arcs(static_cast<size_t>(capacity) * MaxSuccessors),
+      backPairs(static_cast<size_t>(capacity) * MaxSuccessors),
+      predFirst(static_cast<size_t>(capacity) + 2),
+      predecessors((static_cast<size_t>(capacity) + 1) * MaxSuccessors),
+      value(static_cast<size_t>(capacity) + 1),
+      risen(static_cast<size_t>(capacity >> 6) + 1),
+      pending(static_cast<size_t>(capacity >> 6) + 1) {}
+
+namespace {
+
 // Sweep positions that still have to be visited. A forward pass visits a node only when its
 // Early rose since its last visit; a backward pass only when the Late of a successor fell
 // since then. Any other visit changes nothing, so skipping it keeps every value and every
 // sweep count of a full sweep.
 class PositionSet {
  public:
-  explicit PositionSet(int32_t n) : n_(n), words_(static_cast<size_t>(n >> 6) + 1, 0) {}
+  PositionSet(const SweepMemory& memory, int32_t n)
+      : n_(n), words_(Cleared(memory.pending, static_cast<size_t>(n >> 6) + 1)) {}
 
   void Add(int32_t p) { words_[p >> 6] |= uint64_t{1} << (p & 63); }
   void AddAll() {
     std::fill(words_.begin(), words_.end(), ~uint64_t{0});
     words_[0] &= ~uint64_t{1};  // position 0 is no node
     const int32_t tail = (n_ & 63) + 1;
-    if (tail < 64) words_.back() &= (uint64_t{1} << tail) - 1;
+    if (tail < 64) words_[words_.size() - 1] &= (uint64_t{1} << tail) - 1;
   }
-  std::vector<uint64_t>& Words() { return words_; }
+  std::span<uint64_t> Words() { return words_; }
 
  private:
   int32_t n_;
-  std::vector<uint64_t> words_;
+  std::span<uint64_t> words_;
 };
 
 // How many positions ahead a sweep asks for the values its relations will read.
 constexpr int32_t kAhead = 8;
 
-void PrefetchHeads(const SweepLayout& layout, int32_t n, int32_t p) {
+void PrefetchHeads(const SweepLayout& layout, int32_t n, int32_t p,
+                   const int32_t* parents = nullptr) {
   if (p < 1 || p > n) return;
   const Arc* const arcs = layout.arcs.data();
   for (int32_t i = layout.first[p]; i < layout.first[p + 1]; ++i) {
     __builtin_prefetch(&layout.value[arcs[i].head]);
+    if (parents != nullptr) __builtin_prefetch(parents + arcs[i].head, 1);
   }
 }
 
@@ -176,7 +241,7 @@ bool ForwardSweep(PotentialSummary& summary, SweepLayout& layout, int32_t n, Pos
   int64_t* const value = layout.value.data();
   const Arc* const arcs = layout.arcs.data();
   const int32_t* const first = layout.first.data();
-  std::vector<uint64_t>& words = pending.Words();
+  const std::span<uint64_t> words = pending.Words();
   bool changed = false;
   for (size_t wi = 0; wi < words.size(); ++wi) {
     uint64_t bits = words[wi];
@@ -185,7 +250,7 @@ bool ForwardSweep(PotentialSummary& summary, SweepLayout& layout, int32_t n, Pos
       const uint64_t bit = uint64_t{1} << b;
       words[wi] &= ~bit;
       const int32_t p = (static_cast<int32_t>(wi) << 6) + b;
-      PrefetchHeads(layout, n, p + kAhead);
+      PrefetchHeads(layout, n, p + kAhead, parents);
       for (int32_t i = first[p]; i < first[p + 1]; ++i) {
         const int32_t v = arcs[i].head;
         const int64_t candidate = value[p] + arcs[i].weight;
@@ -211,12 +276,12 @@ bool ForwardSweep(PotentialSummary& summary, SweepLayout& layout, int32_t n, Pos
 }
 
 // One backward sweep over positions n..1; every node pulls Late down from its heads.
-bool BackwardSweep(PotentialSummary& summary, SweepLayout& layout, int32_t n, PositionSet& pending,
-                   bool allPending) {
+bool BackwardSweep(PotentialSummary& summary, const SweepMemory& memory, SweepLayout& layout,
+                   int32_t n, PositionSet& pending, bool allPending) {
   int64_t* const value = layout.value.data();
   const Arc* const arcs = layout.arcs.data();
   const int32_t* const first = layout.first.data();
-  std::vector<uint64_t>& words = pending.Words();
+  const std::span<uint64_t> words = pending.Words();
   bool changed = false;
   for (size_t wi = words.size(); wi-- > 0;) {
     uint64_t bits = words[wi];
@@ -239,14 +304,16 @@ bool BackwardSweep(PotentialSummary& summary, SweepLayout& layout, int32_t n, Po
         }
       }
       if (lowered) {
-        // Lists run from the highest position down. Tails above p were visited in this
-        // sweep and wait for the next one; tails below p are still ahead, and in a sweep
-        // that started with every position pending they are pending already.
-        const int32_t end = layout.predFirst[p + 1];
-        int32_t i = layout.predFirst[p];
-        for (; i < end && layout.predecessors[i] > p; ++i) pending.Add(layout.predecessors[i]);
-        if (!allPending) {
-          for (; i < end; ++i) pending.Add(layout.predecessors[i]);
+        // Tails above p were visited in this sweep and wait for the next one; tails below p
+        // are still ahead, and in a sweep that started with every position pending they are
+        // pending already.
+        if (allPending) {
+          for (int32_t i = layout.backFirst[p]; i < layout.backFirst[p + 1]; ++i)
+            pending.Add(layout.backTails[i]);
+        } else {
+          if (!layout.predecessorsBuilt) BuildPredecessors(n, memory, layout);
+          for (int32_t i = layout.predFirst[p]; i < layout.predFirst[p + 1]; ++i)
+            pending.Add(layout.predecessors[i]);
         }
       }
       // Positions at or above b that were added meanwhile wait for the next sweep.
@@ -264,9 +331,10 @@ bool MaySweep(const ModelState& s, bool changed) {
 // with a positive loop every sweep changes something, so the count runs up to trialBound + 1.
 // An abort requested before the proof ends the pass as the sweeps would.
 void RunForwardPass(ModelState& s, SweepLayout& layout, PositionSet& pending, LoopProof* proof) {
-  const int32_t n = s.settings.NumberOfNodes;
+  const int32_t n = s.N();
   PotentialSummary& summary = s.potentials;
-  LoadEarly(s.store, n, layout);
+  // The first pass (the one with a proof) starts from Early reset to 0, as the values are.
+  if (proof == nullptr) LoadEarly(s.store, n, layout);
   summary.passCounter = 0;
   pending.AddAll();
   bool changed = true;
@@ -289,7 +357,8 @@ void RunForwardPass(ModelState& s, SweepLayout& layout, PositionSet& pending, Lo
 }
 
 void RunBackwardPass(ModelState& s, SweepLayout& layout, PositionSet& pending) {
-  const int32_t n = s.settings.NumberOfNodes;
+  const SweepMemory& memory = s.sweeps;
+  const int32_t n = s.N();
   LoadLate(s.store, n, layout);
   s.potentials.passCounter = 0;
   pending.AddAll();
@@ -297,7 +366,7 @@ void RunBackwardPass(ModelState& s, SweepLayout& layout, PositionSet& pending) {
   int32_t sweep = 0;
   while (MaySweep(s, changed)) {
     s.PumpMessages();
-    changed = BackwardSweep(s.potentials, layout, n, pending, sweep == 0);
+    changed = BackwardSweep(s.potentials, memory, layout, n, pending, sweep == 0);
     ++sweep;
   }
   StoreLate(s.store, n, layout);
@@ -326,7 +395,7 @@ void ComputeTimePotentials(ModelState& s) {
   }
 
   NetworkStore& store = s.store;
-  const int32_t n = s.settings.NumberOfNodes;
+  const int32_t n = s.N();
   PotentialSummary& summary = s.potentials;
   for (int32_t k = 0; k <= std::max(n, 0); ++k) store.Potentials[k].Early = 0;
   s.SetMaxEarly(0);
@@ -336,19 +405,19 @@ void ComputeTimePotentials(ModelState& s) {
   summary.trialBound =
       static_cast<int32_t>(std::min<int64_t>(int64_t{s.result.BanditCount} + 1, int64_t{n} + 1));
 
-  if (n <= 0 || s.settings.NumberOfEdges <= 0 || s.result.TrialCount <= 0 ||
-      s.flags.abortRequested) {
+  if (n <= 0 || s.E() <= 0 || s.result.TrialCount <= 0 || s.flags.abortRequested) {
     Finish(s);
     return;
   }
 
   for (int32_t k = 1; k <= n; ++k) store.CurrentId[store.OriginalId[k]] = k;
 
+  const SweepMemory& memory = s.sweeps;
   SweepLayout layout;
-  BuildArcs(store, n, layout);
-  PositionSet pending(n);
+  BuildArcs(store, n, memory, layout);
+  PositionSet pending(memory, n);
   {
-    LoopProof proof(n);
+    LoopProof proof(memory, n);
     RunForwardPass(s, layout, pending, &proof);
   }
   summary.potentialPasses = summary.passCounter;
@@ -385,7 +454,7 @@ void ComputeTimePotentials(ModelState& s) {
                                                          : projectEnd - store.Weights[k].Duration;
   }
 
-  BuildPredecessors(n, layout);
+  BuildBackLists(n, memory, layout);
   RunBackwardPass(s, layout, pending);
   RaisePasses(summary);
 

@@ -9,9 +9,41 @@
 
 #include <cstdint>
 
+#include "model/ZeroedMemory.h"
+
 namespace veskgen {
 
 struct ModelState;
+
+// A relation as the sweeps read it: its head as a sweep position, and its weight.
+struct SweepArc {
+  int32_t head;
+  int32_t weight;
+};
+
+// A relation that points back in sweep order: its head's position below its tail's.
+struct SweepPair {
+  int32_t head;
+  int32_t tail;
+};
+
+// The working tables of the calculation: the network copied in sweep order, the values of the
+// pass in progress and the marks of the sweeps. Reserved once for the store's capacity and
+// used again by every calculation, so that a calculation allocates nothing; only what
+// networks have used is ever committed. The room of the predecessor lists first serves the
+// loop proof of the first pass, then the lists of the first backward sweep.
+struct SweepMemory {
+  explicit SweepMemory(int32_t capacity);
+
+  ZeroedArray<int32_t> first;         // by position, 0..capacity + 1
+  ZeroedArray<SweepArc> arcs;         // up to 16 a node
+  ZeroedArray<SweepPair> backPairs;   // up to 16 a node
+  ZeroedArray<int32_t> predFirst;     // by position, 0..capacity + 1
+  ZeroedArray<int32_t> predecessors;  // up to 16 a node
+  ZeroedArray<int64_t> value;         // by position
+  ZeroedArray<uint64_t> risen;        // a bit a position
+  ZeroedArray<uint64_t> pending;      // a bit a position
+};
 
 struct PotentialSummary {
   int32_t projectEndNode = 0;
@@ -21,9 +53,9 @@ struct PotentialSummary {
 };
 
 // Pumps messages once before every sweep; an abort requested there ends the pass after
-// the sweep in progress. Works on a compact copy of the network in sweep order, allocated
-// once per call (12 bytes per relation and 16 per node) and never inside a sweep;
-// Potentials receives each pass's values when the pass ends.
+// the sweep in progress. Works on a compact copy of the network in sweep order in the
+// SweepMemory of the state (12 bytes per relation and 20 per node); Potentials receives each
+// pass's values when the pass ends.
 void ComputeTimePotentials(ModelState& s);
 
 }  // namespace veskgen

@@ -33,9 +33,8 @@ int32_t BanditMagnitude(int32_t drawn, int32_t range, int32_t allowance, int32_t
 
 void AssignWeights(ModelState& s, bool reseed) {
   s.result.BanditCount = 0;
-  const int32_t n = s.settings.NumberOfNodes;
-  if (s.result.TrialCount <= 0 || n <= 1 || s.settings.NumberOfEdges <= 0 ||
-      s.flags.abortRequested) {
+  const int32_t n = s.N();
+  if (s.result.TrialCount <= 0 || n <= 1 || s.E() <= 0 || s.flags.abortRequested) {
     return;
   }
   if (reseed) s.random.Seed = static_cast<uint32_t>(s.settings.RandomSeed);

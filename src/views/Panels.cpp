@@ -132,8 +132,8 @@ void DrawStatisticsPanel(Canvas& canvas, PanelRects& panels, const ModelState& s
   const int32_t tx = x + h;
   PanelText(canvas, r, tx, y + h, "NETWORK STATISTICS:");
 
-  const int64_t nodes = s.settings.NumberOfNodes;
-  const int64_t edges = s.settings.NumberOfEdges;
+  const int64_t nodes = s.N();
+  const int64_t edges = s.E();
   const int32_t y1 = y + h + h + h / 2;
   const std::string figures[] = {
       "Number of positive sources: " + Decimal(st.positiveSources),

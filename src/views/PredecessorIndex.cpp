@@ -8,7 +8,7 @@ namespace veskgen {
 namespace {
 
 int32_t NodeCount(const ModelState& s) {
-  return std::clamp(s.settings.NumberOfNodes, 0, s.store.Capacity());
+  return std::clamp(s.N(), 0, s.store.Capacity());
 }
 
 }  // namespace

@@ -139,7 +139,7 @@ void DrawRowLabels(const ModelState& s, const TableView& t, Canvas& c) {
 }  // namespace
 
 int32_t TableNodeCount(const ModelState& s) {
-  return std::clamp(s.settings.NumberOfNodes, 0, s.store.Capacity());
+  return std::clamp(s.N(), 0, s.store.Capacity());
 }
 
 void RedrawTableView(Canvas& c, const ModelState& s, TableView& t, const TableAnchors& a,

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "../files/FilesFixture.h"
 #include "app/Commands.h"
+#include "app/RunDriver.h"
 #include "app/SettingsCascade.h"
+#include "distributions/WeightDistribution.h"
 #include "files/FileError.h"
 #include "model/SizeEstimates.h"
 
@@ -218,6 +221,62 @@ TEST_F(Commands, LargeNetworksDenyMfwAndSizesAreGrouped) {
   model.countTotals.MFW = 1;
   BuildSizeReport(model);
   EXPECT_EQ(model.report.lines[5], "Estimated Filesizes [bytes]: Vesk: 12.345.678; MFW: 9");
+}
+
+// The network on show keeps the counts its run made: settings edited after the run reach
+// neither the files nor a new weight set, while the settings block shows the edit.
+TEST_F(Commands, EditedSettingsDoNotReachBeyondTheNetworkOnShow) {
+  ResetToDefaults(model);
+  InitWeightDistribution(model.distribution);
+  model.settings.NumberOfNodes = 300;
+  model.settings.NumberOfEdges = 700;
+  model.settings.KeepRandomSeed = true;
+  model.settings.RandomSeed = 77;
+  RunContext run{model, views, status, boxes, {}};
+  GenerateRun(run);
+  ASSERT_TRUE(model.TableAvailable());
+  const int32_t relations = model.result.RelationCount;
+  CommandContext context = Context();
+  const auto lines = [](const std::string& text) {
+    return static_cast<int32_t>(std::count(text.begin(), text.end(), '\n'));
+  };
+  // Statistics and data of a report; the run time line before them differs from run to run.
+  const auto dataOf = [](const std::string& report) {
+    const size_t from = report.find("{ Network Statistics }");
+    return report.substr(from, report.find("{ Created by: ") - from);
+  };
+
+  for (const int32_t edited : {2'000, 100}) {
+    SCOPED_TRACE(edited);
+    model.settings.NumberOfNodes = 300;
+    model.settings.NumberOfEdges = relations;
+    ASSERT_EQ(ExportToFile(context, Path("shown.Vesk"), 1), ExportOutcome::Written);
+    ASSERT_EQ(ExportToFile(context, Path("shown.VeskTXT"), 3), ExportOutcome::Written);
+    const std::string shown = ReadBytes(Path("shown.Vesk"));
+    // 4 header lines, a heading, one line per node, a heading, one line per relation.
+    ASSERT_EQ(lines(shown), 4 + 1 + 300 + 1 + relations);
+
+    model.settings.NumberOfNodes = edited;
+    model.settings.NumberOfEdges = 5 * edited;
+    ASSERT_EQ(ExportToFile(context, Path("edited.Vesk"), 1), ExportOutcome::Written);
+    EXPECT_EQ(ReadBytes(Path("edited.Vesk")), shown);
+    ASSERT_EQ(ExportToFile(context, Path("edited.VeskTXT"), 3), ExportOutcome::Written);
+    const std::string report = ReadBytes(Path("edited.VeskTXT"));
+    EXPECT_EQ(dataOf(report), dataOf(ReadBytes(Path("shown.VeskTXT"))));
+    EXPECT_NE(report.find("NumberOfNodes=" + std::to_string(edited) + "; "), std::string::npos);
+    EstimateFileSizes(context);
+    EXPECT_EQ(model.summary.SizeEstimates[0], static_cast<int64_t>(shown.size()));
+
+    // W: new weights for the nodes of the network, none beyond it.
+    NewWeightSetByKey(run);
+    EXPECT_EQ(model.report.lines[1].substr(0, 4), "300 ");
+    for (int32_t v = 301; v <= 2'000; ++v) {
+      ASSERT_EQ(model.store.Weights[v].Duration, 0) << v;
+      ASSERT_EQ(model.store.Potentials[v].Early, 0) << v;
+    }
+    ASSERT_EQ(ExportToFile(context, Path("redrawn.Vesk"), 1), ExportOutcome::Written);
+    EXPECT_EQ(lines(ReadBytes(Path("redrawn.Vesk"))), lines(shown));
+  }
 }
 
 }  // namespace

@@ -259,7 +259,7 @@ TEST_F(Exports, CountsEqualWrittenSizesLessTheReportLines) {
               static_cast<int64_t>(std::filesystem::file_size(Path(k.name))))
         << k.name;
   }
-  s.settings.NumberOfNodes = 2001;
+  s.result.NodeCount = 2001;  // a network of more than 2,000 nodes
   CountReportFile(s, dictionary, ReportKind::MFW);
   EXPECT_EQ(s.countTotals.MFW, 0);
 }

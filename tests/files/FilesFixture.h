@@ -45,8 +45,11 @@ inline void AddRelation(ModelState& s, int32_t from, int32_t to, int32_t weight)
 
 // Marks the network in the store as a finished, unaborted generation.
 inline void MarkComplete(ModelState& s, int32_t nodes, int32_t edges) {
+  s.store.UseNodes(nodes);
   s.settings.NumberOfNodes = nodes;
   s.settings.NumberOfEdges = edges;
+  s.result.NodeCount = nodes;
+  s.result.RelationCount = edges;
   s.result.TrialCount = edges;
   s.result.NameWidth = NameWidthFor(nodes);
   s.flags.generationStarted = true;

@@ -186,6 +186,8 @@ TEST_F(RcpspMax, CountEqualsTheWrittenSize) {
   for (const int32_t nodes : {6, 150'000}) {
     SCOPED_TRACE(nodes);
     net.settings.NumberOfNodes = nodes;
+    net.store.UseNodes(nodes);
+    net.result.NodeCount = nodes;
     const std::string text = Written(net);
     CountRcpspMax(net);
     EXPECT_EQ(net.countTotals.Sch, static_cast<int64_t>(text.size()));

@@ -169,7 +169,7 @@ TEST(BuildRunReport, WithoutNetwork) {
 TEST(BuildRunReport, NoRelationsAskedLeavesTheSummaryReset) {
   ModelState s(10);
   BuildChainRun(s);
-  s.settings.NumberOfEdges = 0;
+  s.result.RelationCount = 0;
   s.result.HasBackwardRelation = true;
   s.SetMaxEarly(0);
   s.result.BanditCount = 3;

@@ -5,9 +5,12 @@
 #include <numeric>
 #include <vector>
 
+#include "distributions/WeightDistribution.h"
 #include "model/Clock.h"
+#include "model/Generator.h"
 #include "model/ModelState.h"
 #include "model/TimePotentials.h"
+#include "model/WeightAssignment.h"
 #include "support/HandNetwork.h"
 
 namespace veskgen {
@@ -497,6 +500,42 @@ TEST(TimePotentials, MatchesFullSweepsOnRandomNetworks) {
   EXPECT_GT(aborts, 20);
   EXPECT_GT(earlyProofs, 20);
   EXPECT_GT(belowBackward, 20);
+}
+
+// The working tables are kept from one calculation to the next: a network after a larger one
+// gets exactly what a fresh state gives it.
+TEST(TimePotentials, WorkingTablesCarryNothingOver) {
+  const auto make = [](ModelState& s, int32_t n, int32_t seed, bool single) {
+    ResetToDefaults(s);
+    InitWeightDistribution(s.distribution);
+    s.settings.NumberOfNodes = n;
+    s.settings.NumberOfEdges = 5 * n;
+    s.settings.Tightening = 1'000;
+    s.settings.RateOfNegative = 10;
+    s.settings.NoMix = 50;
+    s.settings.SingleCriticalPath = single;
+    s.settings.KeepRandomSeed = true;
+    s.settings.RandomSeed = seed;
+    s.settings.NumberOfEdges = GenerateNetwork(s);
+    AssignWeights(s, true);
+    ComputeTimePotentials(s);
+  };
+  ModelState reused(3'000);
+  make(reused, 3'000, 1, true);
+  for (const bool single : {true, false}) {
+    SCOPED_TRACE(single);
+    ModelState fresh(800);
+    make(reused, 800, 2, single);
+    make(fresh, 800, 2, single);
+    ASSERT_GT(fresh.maxEarly(), 0);
+    EXPECT_GT(fresh.result.BanditCount, 10);
+    EXPECT_EQ(reused.potentials.potentialPasses, fresh.potentials.potentialPasses);
+    EXPECT_EQ(reused.maxEarly(), fresh.maxEarly());
+    for (int32_t k = 1; k <= 800; ++k) {
+      ASSERT_EQ(reused.store.Potentials[k].Early, fresh.store.Potentials[k].Early) << k;
+      ASSERT_EQ(reused.store.Potentials[k].Late, fresh.store.Potentials[k].Late) << k;
+    }
+  }
 }
 
 }  // namespace

@@ -218,8 +218,8 @@ TEST(AssignWeights, GuardLeavesWeightsAlone) {
   };
   const Case cases[] = {
       {"no network", [](ModelState& s) { s.result.TrialCount = 0; }},
-      {"one node", [](ModelState& s) { s.settings.NumberOfNodes = 1; }},
-      {"no relations", [](ModelState& s) { s.settings.NumberOfEdges = 0; }},
+      {"one node", [](ModelState& s) { s.result.NodeCount = 1; }},
+      {"no relations", [](ModelState& s) { s.result.RelationCount = 0; }},
       {"abort", [](ModelState& s) { s.flags.abortRequested = true; }},
   };
   for (const Case& c : cases) {

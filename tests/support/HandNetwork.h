@@ -14,7 +14,9 @@ namespace veskgen::testing {
 
 inline void StartNetwork(ModelState& s, int32_t n) {
   ClearSuccessors(s.store);
+  s.store.UseNodes(n);
   s.settings.NumberOfNodes = n;
+  s.result.NodeCount = n;
   s.settings.NumberOfEdges = 0;
   s.result.TrialCount = 1;
   for (int32_t i = 0; i <= n; ++i) {
@@ -49,7 +51,6 @@ inline int32_t AddRelation(ModelState& s, int32_t from, int32_t to, int32_t weig
   return k;
 }
 
-
 struct HandRelation {
   int32_t from, to, weight;
   bool maximumType = false;
@@ -64,7 +65,9 @@ struct HandPotential {
 inline void BuildHandNetwork(ModelState& s, int32_t n,
                              std::initializer_list<HandRelation> relations) {
   ClearSuccessors(s.store);
+  s.store.UseNodes(n);
   s.settings.NumberOfNodes = n;
+  s.result.NodeCount = n;
   s.settings.NumberOfEdges = static_cast<int32_t>(relations.size());
   for (int32_t u = 0; u <= n; ++u) {
     s.store.Weights[u] = WeightEntry{};

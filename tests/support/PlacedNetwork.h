@@ -12,9 +12,11 @@ namespace veskgen::testing {
 
 struct PlacedNetwork {
   explicit PlacedNetwork(int32_t n) : s(n) {
+    s.store.UseNodes(n);
     s.settings.NumberOfNodes = n;
     s.settings.RangeOfWeight = 100;
     s.result.TrialCount = 1;
+    s.result.NodeCount = n;
     s.result.NameWidth = NameWidthFor(n);
   }
 

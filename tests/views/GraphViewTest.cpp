@@ -162,7 +162,7 @@ TEST(GraphNavigation, AlignToEndShowsTheLastLevelAndRow) {
   EXPECT_EQ(view.offsetY, 20);
   AlignToEnd(net.s, view, false, true);
   EXPECT_EQ(view.offsetY, 300 - 225);
-  net.s.settings.NumberOfNodes = 0;
+  net.s.result.NodeCount = 0;
   view.offsetX = 7;
   AlignToEnd(net.s, view, true, true);
   EXPECT_EQ(view.offsetX, 7);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/Commands.h"
+#include "app/ConcurrentExports.h"
 #include "app/RunDriver.h"
 #include "app/StartUp.h"
 #include "app/batch/BatchOptions.h"
@@ -371,15 +372,27 @@ class Batch {
     if (options_.estimate && !StopSignal()) EstimateFileSizes(commands_, DictionaryLoad::AsLoaded);
   }
 
-  // Writes every -o file of the instance; written receives the names of those written.
+  // The files of one instance at the same time; their messages in the order of the outputs.
+  // written receives the names of those written.
   bool WriteOutputs(const NameFields& fields, std::vector<std::string>& written) {
+    std::vector<ExportRequest> requests;
+    for (const Output& output : options_.outputs)
+      requests.push_back({ExpandOutputName(output.pattern, fields), output.filter});
+    const std::vector<ExportResult> results = ExportFiles(
+        commands_, requests, [this] { return StopSignal(); },
+        [this](size_t) {
+          if (testInterrupt_.stage == Stage::Writing) SendTestSignalOnce();
+        });
     bool allWritten = true;
-    for (size_t k = 0; k < options_.outputs.size(); ++k) {
-      const Output& output = options_.outputs[k];
-      if (StopSignal()) return allWritten;
-      const std::string name = ExpandOutputName(output.pattern, fields);
+    for (size_t k = 0; k < results.size(); ++k) {
+      if (!results[k].started) {  // stopped: the stop line names it
+        allWritten = false;
+        continue;
+      }
+      const std::string& name = requests[k].path;
       try {
-        switch (ExportToFile(commands_, name, output.filter)) {
+        if (results[k].error) std::rethrow_exception(results[k].error);
+        switch (results[k].outcome) {
           case ExportOutcome::Written:
             written.push_back(name);
             written_[k] = true;
@@ -403,7 +416,6 @@ class Batch {
         Error("cannot write \"" + name + "\": not enough memory");
         allWritten = false;
       }
-      if (testInterrupt_.stage == Stage::Writing) SendTestSignalOnce();
     }
     return allWritten;
   }

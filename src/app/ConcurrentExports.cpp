@@ -1,0 +1,169 @@
+#include "app/ConcurrentExports.h"
+
+#include <algorithm>
+#include <atomic>
+#include <iterator>
+#include <mutex>
+#include <numeric>
+#include <thread>
+
+#include "files/CommaSeparatedExport.h"
+#include "files/MfwExport.h"
+#include "files/RcpspMaxExport.h"
+#include "files/ReportFile.h"
+
+namespace veskgen {
+
+namespace {
+
+// From this many relations on, a file takes milliseconds to write or count, far more than a
+// thread costs to start.
+constexpr int32_t kThreadsFrom = 20'000;
+
+// Relative cost per relation of each export filter (1..7), so that the largest files start
+// first and the threads finish close together.
+constexpr int32_t kCost[] = {0, 2, 4, 2, 4, 1, 0, 1};
+static_assert(std::size(kCost) == kExportFilterCount + 1);
+
+int32_t ThreadsFor(const ModelState& model, size_t tasks) {
+  if (model.E() < kThreadsFrom || tasks < 2) return 1;
+  const int64_t cores = std::max(1u, std::thread::hardware_concurrency());
+  return static_cast<int32_t>(std::min<int64_t>(cores, static_cast<int64_t>(tasks)));
+}
+
+// Runs task(i) for every i of order on `threads` threads, the caller's among them; each thread
+// takes the next index of order when it is free. task must not throw.
+template <typename Task>
+void RunTasks(const std::vector<size_t>& order, int32_t threads, const Task& task) {
+  std::atomic<size_t> next{0};
+  const auto work = [&] {
+    for (size_t k = next++; k < order.size(); k = next++) task(order[k]);
+  };
+  std::vector<std::jthread> helpers;
+  for (int32_t t = 1; t < threads; ++t) helpers.emplace_back(work);
+  work();
+}
+
+std::vector<size_t> ByCost(std::span<const ExportRequest> requests, bool inOrder) {
+  std::vector<size_t> order(requests.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  const auto cost = [&](size_t i) {
+    const int32_t filter = requests[i].filterIndex;
+    return filter >= 1 && filter <= kExportFilterCount ? kCost[filter] : 0;
+  };
+  if (!inOrder)
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return cost(a) > cost(b); });
+  return order;
+}
+
+// One file, as ExportToFile writes it, reading the state only.
+ExportOutcome WriteOne(const CommandContext& context, const ExportRequest& request) {
+  const ModelState& model = context.model;
+  const auto outcome = [](bool written) {
+    return written ? ExportOutcome::Written : ExportOutcome::NotWritten;
+  };
+  const auto report = [&](ReportKind kind) {
+    return outcome(
+        WriteReportTo(request.path, model, context.dictionary, kind, CurrentReportStamp()));
+  };
+  switch (request.filterIndex) {
+    case 1:
+      return outcome(WritePlainFile(model, request.path));
+    case 2:
+      return outcome(WriteExtendedFile(model, request.path));
+    case 3:
+      return report(ReportKind::VeskTXT);
+    case 4:
+      return report(ReportKind::MPPTXT);
+    case kMfwFilter:
+      if (model.summary.nodes > kMfwNodeLimit) return ExportOutcome::RefusedMfw;
+      return report(ReportKind::MFW);
+    case 6:
+      return report(ReportKind::VeskS);
+    case 7:
+      return outcome(WriteRcpspMaxFile(model, request.path));
+    default:
+      return ExportOutcome::Unavailable;
+  }
+}
+
+}  // namespace
+
+std::vector<ExportResult> ExportFiles(CommandContext& context,
+                                      std::span<const ExportRequest> requests,
+                                      const std::function<bool()>& stop,
+                                      const std::function<void(size_t)>& finished) {
+  ModelState& model = context.model;
+  const bool complete = IsCompleteNetwork(model);
+  std::vector<ExportResult> results(requests.size());
+  std::mutex finishing;
+  const int32_t threads = ThreadsFor(model, requests.size());
+  RunTasks(ByCost(requests, threads == 1), threads, [&](size_t i) {
+    if (stop && stop()) return;
+    ExportResult& result = results[i];
+    result.started = true;
+    try {
+      result.outcome = WriteOne(context, requests[i]);
+    } catch (...) {
+      result.error = std::current_exception();
+    }
+    if (finished) {
+      const std::lock_guard lock(finishing);
+      finished(i);
+    }
+  });
+
+  // What the one-by-one exports leave behind: the reseed of the plain files and the last name.
+  bool plainStarted = false;
+  for (size_t i = 0; i < requests.size(); ++i) {
+    if (!results[i].started) continue;
+    model.constants.SettingsFileName = requests[i].path;
+    plainStarted |= requests[i].filterIndex == 1 || requests[i].filterIndex == 2;
+  }
+  if (complete && plainStarted)
+    model.random.Seed = static_cast<uint32_t>(model.settings.RandomSeed);
+  return results;
+}
+
+void CountFileSizes(ModelState& model, const ProjectDictionary& dictionary) {
+  // Vesk, VeskX, VeskTXT, MPPTXT, MFW, sch; the largest counts start first.
+  int64_t sizes[6] = {};
+  std::exception_ptr errors[6];
+  const std::vector<size_t> order = {3, 1, 0, 2, 5, 4};
+  RunTasks(order, ThreadsFor(model, order.size()), [&](size_t i) {
+    try {
+      switch (i) {
+        case 0:
+          sizes[i] = PlainSize(model);
+          break;
+        case 1:
+          sizes[i] = ExtendedSize(model);
+          break;
+        case 5:
+          sizes[i] = RcpspMaxSize(model);
+          break;
+        default:
+          constexpr ReportKind kinds[] = {ReportKind::VeskTXT, ReportKind::MPPTXT, ReportKind::MFW};
+          sizes[i] = ReportSize(model, dictionary, kinds[i - 2]);
+          break;
+      }
+    } catch (...) {
+      errors[i] = std::current_exception();
+    }
+  });
+  for (const std::exception_ptr& error : errors)
+    if (error) std::rethrow_exception(error);
+
+  CountTotals& totals = model.countTotals;
+  totals.Vesk = sizes[0];
+  totals.VeskX = sizes[1];
+  totals.VeskTXT = sizes[2];
+  totals.MPPTXT = sizes[3];
+  totals.MFW = sizes[4];
+  totals.Sch = sizes[5];
+  if (IsCompleteNetwork(model))
+    model.random.Seed = static_cast<uint32_t>(model.settings.RandomSeed);
+}
+
+}  // namespace veskgen

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../files/FilesFixture.h"
+#include "app/ConcurrentExports.h"
+#include "app/RunDriver.h"
+#include "distributions/WeightDistribution.h"
+#include "files/CommaSeparatedExport.h"
+#include "files/FileError.h"
+#include "files/ReportFile.h"
+
+namespace veskgen {
+namespace {
+
+using testing::ReadBytes;
+using testing::WriteBytes;
+
+// The file without the trailer line that carries the clock.
+std::string WithoutTimeLine(const std::string& bytes) {
+  std::istringstream in(bytes);
+  std::string kept;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("{ Output Complete: ", 0) != 0) kept += line + "\n";
+  }
+  return kept;
+}
+
+// A generated network on show; large ones are written on several threads, small ones in turn.
+class ConcurrentExports : public testing::ScratchFolder {
+ protected:
+  void Generate(int32_t nodes, int32_t edges) {
+    ResetToDefaults(model);
+    InitWeightDistribution(model.distribution);
+    ResetProjectDictionary(dictionary);
+    model.settings.NumberOfNodes = nodes;
+    model.settings.NumberOfEdges = edges;
+    model.settings.KeepRandomSeed = true;
+    model.settings.RandomSeed = 5;
+    model.settings.RateOfNegative = 7;
+    RunContext run{model, views, status, boxes, {}};
+    GenerateRun(run);
+    ASSERT_TRUE(model.TableAvailable());
+  }
+  CommandContext Context() { return {model, dictionary, views, status, boxes, {}}; }
+
+  ModelState model{8'000};
+  ProjectDictionary dictionary;
+  ViewFlags views;
+  StatusLines status;
+  SettingBoxes boxes;
+};
+
+// Every kind of file, on one thread and on several: the bytes of writing each one alone, the
+// dictionary file applied to the .MPPTXT, the seed and file name left as one by one leaves them.
+TEST_F(ConcurrentExports, FilesHoldTheBytesOfWritingThemAlone) {
+  WriteBytes(kDictionaryFileName, "Dict.day=nap\r\n");
+  struct Size {
+    int32_t nodes, edges;
+  };
+  for (const Size size : {Size{1'500, 4'000}, Size{8'000, 30'000}}) {
+    SCOPED_TRACE(size.nodes);
+    Generate(size.nodes, size.edges);
+    CommandContext context = Context();
+    const std::string all = "all" + std::to_string(size.nodes);
+    const std::string alone = "alone" + std::to_string(size.nodes);
+    ReloadProjectDictionary(dictionary);
+    std::vector<ExportRequest> requests;
+    for (int32_t filter = 1; filter <= kExportFilterCount; ++filter) {
+      requests.push_back({Path(all + std::string(kExportFilters[filter].extension)), filter});
+      ASSERT_EQ(ExportToFile(context, Path(alone + std::string(kExportFilters[filter].extension)),
+                             filter),
+                size.nodes > 2'000 && filter == kMfwFilter ? ExportOutcome::RefusedMfw
+                                                           : ExportOutcome::Written);
+    }
+    model.random.Seed = 1;
+    ReloadProjectDictionary(dictionary);
+    const std::vector<ExportResult> results = ExportFiles(context, requests);
+    ASSERT_EQ(results.size(), requests.size());
+    for (size_t i = 0; i < requests.size(); ++i) {
+      const std::string extension = kExportFilters[requests[i].filterIndex].extension;
+      SCOPED_TRACE(extension);
+      EXPECT_TRUE(results[i].started);
+      EXPECT_FALSE(results[i].error);
+      if (size.nodes > 2'000 && requests[i].filterIndex == kMfwFilter) {
+        EXPECT_EQ(results[i].outcome, ExportOutcome::RefusedMfw);
+        EXPECT_FALSE(std::filesystem::exists(Path(all + extension)));
+        continue;
+      }
+      EXPECT_EQ(results[i].outcome, ExportOutcome::Written);
+      EXPECT_EQ(WithoutTimeLine(ReadBytes(Path(all + extension))),
+                WithoutTimeLine(ReadBytes(Path(alone + extension))));
+    }
+    EXPECT_NE(ReadBytes(Path(all + ".MPPTXT")).find("nap"), std::string::npos);
+    EXPECT_EQ(model.random.Seed, static_cast<uint32_t>(model.settings.RandomSeed));
+    EXPECT_EQ(model.constants.SettingsFileName, requests.back().path);
+  }
+}
+
+// A file that cannot be written fails alone; the others are written and a stop before the
+// start writes nothing.
+TEST_F(ConcurrentExports, FailuresAndStopsStayWithTheirFiles) {
+  for (const int32_t edges : {900, 30'000}) {
+    SCOPED_TRACE(edges);
+    Generate(edges / 4, edges);
+    CommandContext context = Context();
+    const std::vector<ExportRequest> requests = {{Path("missing/a.VeskX"), 2},
+                                                 {Path("b.Vesk"), 1},
+                                                 {Path("c.MPPTXT"), 4},
+                                                 {Path("d.VeskS"), 6}};
+    std::vector<size_t> finished;
+    const std::vector<ExportResult> results =
+        ExportFiles(context, requests, {}, [&](size_t i) { finished.push_back(i); });
+    EXPECT_EQ(finished.size(), requests.size());
+    ASSERT_TRUE(results[0].error);
+    try {
+      std::rethrow_exception(results[0].error);
+    } catch (const FileError& e) {
+      EXPECT_EQ(e.fileName(), Path("missing/a.VeskX"));
+    }
+    for (size_t i = 1; i < requests.size(); ++i) {
+      EXPECT_EQ(results[i].outcome, ExportOutcome::Written) << i;
+      EXPECT_TRUE(std::filesystem::exists(requests[i].path)) << i;
+      std::filesystem::remove(requests[i].path);
+    }
+
+    const std::vector<ExportResult> stopped = ExportFiles(context, requests, [] { return true; });
+    for (size_t i = 0; i < requests.size(); ++i) {
+      EXPECT_FALSE(stopped[i].started) << i;
+      EXPECT_FALSE(std::filesystem::exists(requests[i].path)) << i;
+    }
+  }
+}
+
+// The Count passes side by side give the totals and the seed of running them in turn.
+TEST_F(ConcurrentExports, CountsMatchTheCountPassesInTurn) {
+  for (const int32_t edges : {900, 30'000}) {
+    SCOPED_TRACE(edges);
+    Generate(edges / 4, edges);
+    CountPlain(model);
+    CountExtended(model);
+    CountReportFile(model, dictionary, ReportKind::VeskTXT);
+    CountReportFile(model, dictionary, ReportKind::MPPTXT);
+    CountReportFile(model, dictionary, ReportKind::MFW);
+    const CountTotals inTurn = model.countTotals;
+    model.countTotals = {};
+    model.random.Seed = 3;
+    CountFileSizes(model, dictionary);
+    EXPECT_EQ(model.countTotals.Vesk, inTurn.Vesk);
+    EXPECT_EQ(model.countTotals.VeskX, inTurn.VeskX);
+    EXPECT_EQ(model.countTotals.VeskTXT, inTurn.VeskTXT);
+    EXPECT_EQ(model.countTotals.MPPTXT, inTurn.MPPTXT);
+    EXPECT_EQ(model.countTotals.MFW, inTurn.MFW);
+    EXPECT_EQ(model.countTotals.MFW == 0, edges / 4 > 2'000);
+    EXPECT_EQ(model.random.Seed, static_cast<uint32_t>(model.settings.RandomSeed));
+  }
+}
+
+}  // namespace
+}  // namespace veskgen
