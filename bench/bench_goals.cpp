@@ -32,7 +32,6 @@
 #include <thread>
 #include <vector>
 
-#include "RunFloors.h"
 #include "app/Commands.h"
 #include "app/ConcurrentExports.h"
 #include "app/RunDriver.h"
@@ -42,6 +41,7 @@
 #include "model/Generator.h"
 #include "model/TimePotentials.h"
 #include "model/WeightAssignment.h"
+#include "support/RunFloors.h"
 
 extern char** environ;
 

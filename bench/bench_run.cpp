@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "RunFloors.h"
 #include "distributions/WeightDistribution.h"
 #include "files/CommaSeparatedExport.h"
 #include "files/ProjectDictionary.h"
@@ -29,6 +28,7 @@
 #include "model/RunReport.h"
 #include "model/TimePotentials.h"
 #include "model/WeightAssignment.h"
+#include "support/RunFloors.h"
 
 using namespace veskgen;
 using namespace veskgen::bench;

@@ -24,38 +24,11 @@
 #include "model/ModelState.h"
 #include "model/NodeNames.h"
 #include "model/WeightAssignment.h"
+#include "support/Networks.h"
 
 using namespace veskgen;
 
 namespace {
-
-void FillNetwork(ModelState& s, int32_t nodes, int32_t perNode) {
-  s.settings.NumberOfNodes = nodes;
-  s.settings.NumberOfEdges = nodes * perNode;
-  s.settings.RangeOfWeight = 100;
-  s.result.TrialCount = s.settings.NumberOfEdges;
-  s.result.NameWidth = NameWidthFor(nodes);
-  s.flags.generationStarted = s.flags.generationFinished = true;
-  RandomSource random;
-  random.Seed = 12345;
-  int64_t early = 0;
-  for (int32_t i = 1; i <= nodes; ++i) {
-    SuccessorEntry& e = s.store.Successors[i];
-    WeightEntry& w = s.store.Weights[i];
-    w.Duration = random.NextInt(101);
-    e.Count = perNode;
-    for (int32_t k = 0; k < perNode; ++k) {
-      const int32_t to = 1 + random.NextInt(nodes);
-      const bool negative = random.NextInt(100) == 0;
-      e.Slot[k] = negative ? -to : to;
-      w.Weight[k] = negative ? -random.NextInt(101) : random.NextInt(101);
-    }
-    early += random.NextInt(3);
-    s.store.Potentials[i] = {early, early + random.NextInt(50)};
-  }
-  s.SetMaxEarly(early);
-  s.SetProjectEnd(early);
-}
 
 void GenerateBig(ModelState& s) {
   ResetToDefaults(s);
@@ -86,7 +59,8 @@ double Seconds(const std::function<void()>& work) {
 int main(int argc, char** argv) {
   auto s = std::make_unique<ModelState>(MaxNodes);
   const bool byHand = argc > 1 && std::string(argv[1]) == "--hand";
-  const double making = Seconds([&] { byHand ? FillNetwork(*s, MaxNodes, 5) : GenerateBig(*s); });
+  const double making =
+      Seconds([&] { byHand ? bench::FillNetwork(*s, MaxNodes, 5) : GenerateBig(*s); });
   std::printf("network made in %.1f s (%s)\n", making, byHand ? "by hand" : "generated");
   ProjectDictionary dictionary;
   std::string folder = std::filesystem::temp_directory_path() / "veskgen-bench-XXXXXX";
