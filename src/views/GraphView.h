@@ -30,8 +30,8 @@ inline constexpr GraphFilter kGraphFilters[] = {
     GraphFilter::ShowCritical, GraphFilter::ShowDeterminant, GraphFilter::ShowAllButEffectless,
     GraphFilter::ShowAll};
 
-// The vertical alignment of the levels (alignMode) lives in ModelState, since the generator
-// lays the network out with it too.
+// The vertical alignment of the levels (alignMode) lives in ModelState, and the rule that
+// realigns them in model/LevelledLayout, since the generator lays the network out by it too.
 struct GraphView {
   int32_t offsetX = kDefaultOffsetX;  // window x of level 0
   int32_t offsetY = kDefaultOffsetY;  // window y of row 0
@@ -79,9 +79,6 @@ void ZoomKeepingAnchor(GraphView& view, int32_t newZoomIndex, int32_t mx, int32_
 void SpacingKeepingAnchor(GraphView& view, int32_t delta, int32_t mx, int32_t my);
 // Scrolls to the last level and/or the last row.
 void AlignToEnd(const ModelState& s, GraphView& view, bool levels, bool rows);
-// Rewrites every node's row so that each level starts at row 1 and is aligned by alignMode
-// within the largest level. Levels and entry 0 of Layout stay as they are.
-void RealignLevels(ModelState& s);
 // Critical nodes with the smallest and greatest level (lowest number among equals); node 1
 // and node NumberOfNodes without potentials or when none qualifies.
 int32_t FirstCriticalNodeByLevel(const ModelState& s);

@@ -168,32 +168,6 @@ TEST(GraphNavigation, AlignToEndShowsTheLastLevelAndRow) {
   EXPECT_EQ(view.offsetX, 7);
 }
 
-TEST(GraphNavigation, RealignLevelsForEachAlignMode) {
-  // Level 0 holds rows 3..4, level 1 rows 2..6 (the widest, P = 5), level 2 row 5.
-  PlacedNetwork net(8);
-  net.Place(1, 0, 3).Place(2, 0, 4);
-  for (int32_t v = 3; v <= 7; ++v) net.Place(v, 1, v - 1);
-  net.Place(8, 2, 5);
-  net.s.store.Layout[0] = {2, 5};
-  struct Case {
-    LevelAlignment mode;
-    std::vector<int32_t> rows;
-  };
-  for (const auto& c : {Case{LevelAlignment::Top, {1, 2, 1, 2, 3, 4, 5, 1}},
-                        Case{LevelAlignment::Centre, {2, 3, 1, 2, 3, 4, 5, 3}},
-                        Case{LevelAlignment::Bottom, {4, 5, 1, 2, 3, 4, 5, 5}}}) {
-    net.s.alignMode = c.mode;
-    RealignLevels(net.s);
-    for (int32_t v = 1; v <= 8; ++v) {
-      EXPECT_EQ(net.s.store.Layout[v].Row, c.rows[v - 1])
-          << "mode " << static_cast<int>(c.mode) << " node " << v;
-      EXPECT_EQ(net.s.store.Layout[v].Level, v <= 2 ? 0 : v <= 7 ? 1 : 2);
-    }
-    EXPECT_EQ(net.s.store.Layout[0].Level, 2);
-    EXPECT_EQ(net.s.store.Layout[0].Row, 5);
-  }
-}
-
 TEST(GraphNavigation, FirstAndLastCriticalNodeByLevel) {
   PlacedNetwork net(6);
   // Critical: 2 (level 3), 3 (level 1), 4 (level 1), 5 (level 4), 6 (level 4).
