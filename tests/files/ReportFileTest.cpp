@@ -3,15 +3,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
 #include <tuple>
 
-#include "FilesFixture.h"
+#include "ExportsFixture.h"
 #include "files/CommaSeparatedExport.h"
-#include "files/LineSink.h"
-#include "files/MfwExport.h"
 #include "files/ReportFile.h"
 #include "files/TabSeparatedExport.h"
-#include "files/TextLine.h"
 
 namespace veskgen {
 namespace {
@@ -19,68 +17,9 @@ namespace {
 using testing::DataFile;
 using testing::ReadBytes;
 
-class Exports : public testing::ScratchFolder {
- protected:
-  void SetUp() override {
-    ScratchFolder::SetUp();
-    testing::BuildThreeNodes(s);
-  }
-  // The section a writer emits, as file bytes.
-  template <typename Emit>
-  std::string Section(Emit emit) {
-    {
-      LineSink sink(Path("section.txt"), OnFailure::KeepWritten);
-      LineBuilder line;
-      emit(sink, line);
-      sink.Close();
-    }
-    return ReadBytes(Path("section.txt"));
-  }
-  ModelState s{100};
-  ProjectDictionary dictionary;
-  const ReportStamp stamp{"operator", "WORKSTATION", "2021-05-03 14:03:27"};
-};
+class ReportFileTest : public testing::ExportsFixture {};
 
-TEST_F(Exports, WorkedExampleSections) {
-  EXPECT_EQ(Section([&](LineSink& sink, LineBuilder& line) {
-              sink.EmitLine("{ Vesk data }");
-              EmitVeskSection(sink, s, line);
-            }),
-            "{ Vesk data }\r\n" + ReadBytes(DataFile("three_nodes.vesk_section")));
-  EXPECT_EQ(Section([&](LineSink& sink, LineBuilder& line) {
-              EmitMppSection(sink, s, dictionary, line);
-            }),
-            ReadBytes(DataFile("three_nodes.mpp_section")));
-  EXPECT_EQ(Section([&](LineSink& sink, LineBuilder& line) { EmitA0Matrix(sink, s, line); }),
-            ReadBytes(DataFile("three_nodes.a0_section")));
-}
-
-TEST_F(Exports, MppSectionWithoutPotentials) {
-  s.SetMaxEarly(0);
-  const std::string text = Section(
-      [&](LineSink& sink, LineBuilder& line) { EmitMppSection(sink, s, dictionary, line); });
-  EXPECT_EQ(text.substr(0, text.find("\r\n", text.find("\r\n") + 2) + 2),
-            "ID\tName\tDuration\tSuccessors\r\n1\tAAA\t5 day\t2FS+2 day;3FF+1 day\r\n");
-}
-
-TEST_F(Exports, WorkedExamplePlainAndExtendedFiles) {
-  s.settings.RandomSeed = -5;
-  s.constants.SettingsFileName = Path("net.Vesk");
-  ASSERT_TRUE(ExportPlain(s));
-  EXPECT_EQ(ReadBytes(Path("net.Vesk")), ReadBytes(DataFile("three_nodes.Vesk")));
-  EXPECT_EQ(s.random.Seed, static_cast<uint32_t>(-5));  // reseeded for the next weight set
-  s.constants.SettingsFileName = Path("net.VeskX");
-  ASSERT_TRUE(ExportExtended(s));
-  EXPECT_EQ(ReadBytes(Path("net.VeskX")), ReadBytes(DataFile("three_nodes.VeskX")));
-
-  CountPlain(s);
-  CountExtended(s);
-  EXPECT_EQ(s.countTotals.Vesk, static_cast<int64_t>(std::filesystem::file_size(Path("net.Vesk"))));
-  EXPECT_EQ(s.countTotals.VeskX,
-            static_cast<int64_t>(std::filesystem::file_size(Path("net.VeskX"))));
-}
-
-TEST_F(Exports, NothingWrittenForAnIncompleteNetwork) {
+TEST_F(ReportFileTest, NothingWrittenForAnIncompleteNetwork) {
   s.flags.generationAborted = true;
   testing::WriteBytes(Path("old.Vesk"), "keep me");
   s.constants.SettingsFileName = Path("old.Vesk");
@@ -97,63 +36,7 @@ TEST_F(Exports, NothingWrittenForAnIncompleteNetwork) {
   EXPECT_EQ(s.countTotals.VeskTXT, 0);
 }
 
-TEST(ProjectLinks, ConversionRules) {
-  GeneratorSettings settings;
-  settings.RangeOfWeight = 10;
-  struct Case {
-    int32_t weight, dFrom, dTo;
-    LinkType type;
-    int64_t lag;
-  };
-  const Case cases[] = {
-      {7, 5, 3, LinkType::FS, 2},    {2, 5, 4, LinkType::FF, 1},     {0, 3, 4, LinkType::SS, 0},
-      {-12, 4, 5, LinkType::SF, -8}, {-10, 4, 5, LinkType::SS, -10}, {0, 0, 0, LinkType::FS, 0},
-      {5, 5, 1, LinkType::FS, 0},    {2, 5, 3, LinkType::FF, 0},     {1, 5, 3, LinkType::SS, 1},
-      {-1, 0, 0, LinkType::SS, -1},
-  };
-  for (const Case& c : cases) {
-    const ProjectLink link = ToProjectLink(settings, c.weight, c.dFrom, c.dTo);
-    EXPECT_EQ(link.type, c.type) << c.weight << " " << c.dFrom << " " << c.dTo;
-    EXPECT_EQ(link.lag, c.lag) << c.weight << " " << c.dFrom << " " << c.dTo;
-  }
-  settings.GTMSchemeFeatures = true;
-  const ProjectLink gtm = ToProjectLink(settings, 7, 0, 0);
-  EXPECT_EQ(gtm.type, LinkType::SS);
-  EXPECT_EQ(gtm.lag, 7);
-}
-
-TEST_F(Exports, MppLinksOfBoundaryWeights) {
-  ModelState m(100);
-  testing::MarkComplete(m, 5, 2);
-  m.settings.RangeOfWeight = 10;
-  testing::AddRelation(m, 1, -5, -10);
-  testing::AddRelation(m, 2, 3, 0);
-  const std::string text = Section(
-      [&](LineSink& sink, LineBuilder& line) { EmitMppSection(sink, m, dictionary, line); });
-  EXPECT_NE(text.find("1\tAAA\t0 day\t5SS-10 day\r\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("2\tAAB\t0 day\t3\r\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("4\tAAD\t0 day\r\n"), std::string::npos) << text;  // no relations, no TAB
-}
-
-TEST_F(Exports, A0LinesHoldTenItems) {
-  ModelState m(100);
-  testing::MarkComplete(m, 16, 22);
-  for (int32_t j = 5; j <= 16; ++j) testing::AddRelation(m, 4, j, 1);
-  for (int32_t j = 1; j <= 10; ++j) testing::AddRelation(m, 2, j + 5, j);
-  const std::string text =
-      Section([&](LineSink& sink, LineBuilder& line) { EmitA0Matrix(sink, m, line); });
-  std::string expected = "\r\n";  // node 1 has no relations
-  for (int32_t j = 1; j <= 10; ++j)
-    expected += "A0[2," + std::to_string(j + 5) + "]=" + std::to_string(j) + (j < 10 ? "; " : "");
-  expected += "\r\n\r\n";  // node 2's ten items, no empty line after them; node 3 empty
-  expected +=
-      "A0[4,5]=1; A0[4,6]=1; A0[4,7]=1; A0[4,8]=1; A0[4,9]=1; A0[4,10]=1; A0[4,11]=1; "
-      "A0[4,12]=1; A0[4,13]=1; A0[4,14]=1\r\nA0[4,15]=1; A0[4,16]=1\r\n";
-  for (int i = 5; i <= 16; ++i) expected += "\r\n";
-  EXPECT_EQ(text, expected);
-}
-
-TEST_F(Exports, FullReportFrame) {
+TEST_F(ReportFileTest, FullReportFrame) {
   s.constants.SettingsFileName = Path("net.VeskTXT");
   s.settings.RandomSeed = -42;
   for (int k = 1; k <= 4; ++k) s.report.lines[k] = "line " + std::to_string(k);
@@ -210,7 +93,7 @@ TEST_F(Exports, FullReportFrame) {
   EXPECT_EQ(ReadBytes(Path("net.VeskTXT")), expected);
 }
 
-TEST_F(Exports, SettingsReportWithoutPotentialsOrDataSection) {
+TEST_F(ReportFileTest, SettingsReportWithoutPotentialsOrDataSection) {
   s.SetMaxEarly(0);
   s.constants.SettingsFileName = Path("a.VeskS");
   ASSERT_TRUE(WriteReportFile(s, dictionary, ReportKind::VeskS, {"", "", "x"}));
@@ -221,27 +104,7 @@ TEST_F(Exports, SettingsReportWithoutPotentialsOrDataSection) {
       << text;
 }
 
-TEST_F(Exports, MfwReportCarriesItsOwnSettingsBlock) {
-  s.settings.RandomSeed = -42;
-  s.settings.KeepRandomSeed = false;
-  s.constants.SettingsFileName = Path("a.MFW");
-  ASSERT_TRUE(WriteReportFile(s, dictionary, ReportKind::MFW, stamp));
-  const std::string text = ReadBytes(Path("a.MFW"));
-  EXPECT_NE(text.find("{ Test Settings }\r\n"
-                      "UpperTriangleCoding=false; NoNegativeWeights=false; ConnectedForSure=true; "
-                      "KeepRandomSeed=true\r\n"
-                      "RandomSeed=-42; ManualDataAccess=true\r\n"
-                      "Scheme=DiGr; TestSizing=Custom; TestCycles=1\r\n"
-                      "NumberOfNodes=3; NumberOfEdges=4; RateOfNegative=100; RangeOfWeight=10\r\n"
-                      "SkipFW=true; SingleCP=true; Show=GR\r\n"
-                      "{ Test Report }\r\n"),
-            std::string::npos);
-  EXPECT_NE(text.find("{ \"A0\" Structure Matrix }\r\n" +
-                      ReadBytes(DataFile("three_nodes.a0_section")) + "{ Created by: "),
-            std::string::npos);
-}
-
-TEST_F(Exports, CountsEqualWrittenSizesLessTheReportLines) {
+TEST_F(ReportFileTest, CountsEqualWrittenSizesLessTheReportLines) {
   for (int k = 1; k <= 4; ++k) s.report.lines[k] = std::string(k * 3, 'r');
   const int64_t reportLines = 3 + 6 + 9 + 12 + 8;
   struct Kind {
@@ -267,7 +130,7 @@ TEST_F(Exports, CountsEqualWrittenSizesLessTheReportLines) {
 // Counts against written sizes on the awkward cases of the layouts: names wider than the
 // network's width, negative and zero weights, a node without successors, potentials beyond
 // 32 bits, a full successor row and links of every type with lags of either sign.
-TEST_F(Exports, CountsEqualWrittenSizesOnAwkwardNetworks) {
+TEST_F(ReportFileTest, CountsEqualWrittenSizesOnAwkwardNetworks) {
   for (const int32_t width : {3, 4, 5}) {
     SCOPED_TRACE(width);
     ModelState net(17'600);
@@ -326,13 +189,7 @@ TEST_F(Exports, CountsEqualWrittenSizesOnAwkwardNetworks) {
   }
 }
 
-}  // namespace
-}  // namespace veskgen
-
-namespace veskgen {
-namespace {
-
-TEST(ReportStampTest, NamesFallBackToUserAndHost) {
+TEST(ReportStamp, NamesFallBackToUserAndHost) {
   const char* saved[] = {std::getenv("USERNAME"), std::getenv("USER"), std::getenv("COMPUTERNAME")};
   const std::string keep[] = {saved[0] ? saved[0] : "", saved[1] ? saved[1] : "",
                               saved[2] ? saved[2] : ""};

@@ -11,15 +11,13 @@
 #include "files/FileError.h"
 #include "files/FileStop.h"
 #include "files/LineReader.h"
-#include "files/LineSink.h"
 
 namespace veskgen {
 namespace {
 
-using testing::ReadBytes;
 using testing::WriteBytes;
 
-class LineIo : public testing::ScratchFolder {};
+class LineReaderTest : public testing::ScratchFolder {};
 
 std::vector<std::string> ReadLines(const std::string& path, size_t limit = 1 << 20,
                                    std::vector<bool>* cuts = nullptr) {
@@ -33,60 +31,7 @@ std::vector<std::string> ReadLines(const std::string& path, size_t limit = 1 << 
   return lines;
 }
 
-TEST_F(LineIo, WriteModeWritesCrLfAndCountsWhatItWrote) {
-  LineSink sink(Path("out.txt"), OnFailure::KeepWritten);
-  sink.EmitLine("abc");
-  sink.EmitLine("");
-  const std::string big(3 << 20, 'x');  // larger than the buffer
-  sink.EmitLine(big);
-  sink.EmitLine("z");
-  sink.Close();
-  const std::string bytes = ReadBytes(Path("out.txt"));
-  EXPECT_EQ(bytes, "abc\r\n\r\n" + big + "\r\nz\r\n");
-  EXPECT_EQ(sink.CountedSize(), static_cast<int64_t>(bytes.size()));
-
-  LineSink counter;
-  counter.EmitLine("abc");
-  counter.EmitLine("");
-  EXPECT_EQ(counter.CountedSize(), 7);
-}
-
-TEST_F(LineIo, OpenAndWriteFailuresNameTheFile) {
-  // Nothing is created until the first flush; the failure then names the file.
-  try {
-    LineSink sink(Path("missing/out.txt"));
-    sink.EmitLine("data");
-    sink.Close();
-    FAIL() << "wrote a file in a missing folder";
-  } catch (const FileError& e) {
-    EXPECT_EQ(e.fileName(), Path("missing/out.txt"));
-    EXPECT_EQ(e.reason(), std::strerror(ENOENT));
-  }
-  // A full device: the failure shows at the latest when the sink closes.
-  EXPECT_THROW(
-      {
-        LineSink sink("/dev/full");
-        sink.EmitLine("data");
-        sink.Close();
-      },
-      FileError);
-  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));  // devices are never replaced
-}
-
-TEST_F(LineIo, AnUnfinishedFileLeavesThePreviousOneAlone) {
-  WriteBytes(Path("kept.txt"), "previous");
-  {
-    LineSink sink(Path("new.txt"), OnFailure::KeepWritten);
-    sink.EmitLine("half");
-    LineSink other(Path("kept.txt"), OnFailure::KeepWritten);
-    other.EmitLine(std::string(3 << 20, 'x'));  // beyond the buffer: on disk already
-  }
-  EXPECT_FALSE(std::filesystem::exists(Path("new.txt")));
-  EXPECT_EQ(ReadBytes(Path("kept.txt")), "previous");
-  EXPECT_EQ(testing::FolderEntries(folder_), (std::vector<std::string>{"kept.txt"}));
-}
-
-TEST_F(LineIo, ReaderTakesEveryLineEnd) {
+TEST_F(LineReaderTest, ReaderTakesEveryLineEnd) {
   struct Case {
     std::string bytes;
     std::vector<std::string> lines;
@@ -108,7 +53,7 @@ TEST_F(LineIo, ReaderTakesEveryLineEnd) {
   }
 }
 
-TEST_F(LineIo, ReaderJoinsLinesAcrossChunksAndCutsEndlessOnes) {
+TEST_F(LineReaderTest, ReaderJoinsLinesAcrossChunksAndCutsEndlessOnes) {
   // A CR LF split over the reader's 64 KiB chunks stays one line end.
   const std::string first(65535, 'a');
   WriteBytes(Path("in.txt"), first + "\r\nb");
@@ -123,7 +68,7 @@ TEST_F(LineIo, ReaderJoinsLinesAcrossChunksAndCutsEndlessOnes) {
   EXPECT_EQ(lines[1], "short");
 }
 
-TEST_F(LineIo, ReaderRefusesDevicesAndStopsReadingAPipe) {
+TEST_F(LineReaderTest, ReaderRefusesDevicesAndStopsReadingAPipe) {
   for (const char* device : {"/dev/zero", "/dev/urandom", "/dev/null"}) {
     try {
       LineReader reader(device);
@@ -149,7 +94,7 @@ TEST_F(LineIo, ReaderRefusesDevicesAndStopsReadingAPipe) {
   ::close(writer);
 }
 
-TEST_F(LineIo, ReaderReportsMissingFilesAndFolders) {
+TEST_F(LineReaderTest, ReaderReportsMissingFilesAndFolders) {
   EXPECT_THROW(LineReader reader(Path("nothing.txt")), FileError);
   std::filesystem::create_directory(Path("folder"));
   EXPECT_THROW(
