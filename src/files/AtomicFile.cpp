@@ -155,7 +155,9 @@ bool AtomicFile::Commit() {
   if (committed_) return true;
   if (fd_ < 0) Open();
   if (FileStopRequested()) Interrupt();
-  if (!inPlace_ && ::fdatasync(fd_) != 0) Fail(errno);
+  // No fdatasync: the rename comes only after every write and the close succeeded, so a
+  // failure or a kill never shows a partial file, and syncing each file would cost a set of
+  // small networks many times what making them costs.
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) Fail(errno);
