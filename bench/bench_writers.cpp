@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
       [&] { WriteReportFile(*s, dictionary, ReportKind::VeskTXT); });
   row("Report .MPPTXT", "b.MPPTXT", [&] { WriteReportFile(*s, dictionary, ReportKind::MPPTXT); });
   row("A0 matrix section", "b.A0", [&] {
-    LineSink sink("b.A0", OnFailure::KeepWritten);
+    LineSink sink("b.A0");
     LineBuilder line;
     EmitA0Matrix(sink, *s, line);
     sink.Close();

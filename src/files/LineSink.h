@@ -20,10 +20,6 @@ namespace veskgen {
 
 enum class OutputMode { Write, Count };
 
-// Kept for the writers that name it: whatever a failed writer had written is removed either
-// way, and the previous file stays.
-enum class OnFailure { KeepWritten, Remove };
-
 class LineSink {
  public:
   // A Count sink.
@@ -32,7 +28,6 @@ class LineSink {
   // file of that name exists). Throws std::bad_alloc; file errors come at the first flush.
   explicit LineSink(const std::string& fileName,
                     AtomicFile::Existing existing = AtomicFile::Existing::Replace);
-  LineSink(const std::string& fileName, OnFailure) : LineSink(fileName) {}
   LineSink(const LineSink&) = delete;
   LineSink& operator=(const LineSink&) = delete;
   ~LineSink();

@@ -23,7 +23,7 @@ class ExportsFixture : public testing::ScratchFolder {
   template <typename Emit>
   std::string Section(Emit emit) {
     {
-      LineSink sink(Path("section.txt"), OnFailure::KeepWritten);
+      LineSink sink(Path("section.txt"));
       LineBuilder line;
       emit(sink, line);
       sink.Close();

@@ -21,7 +21,7 @@ using testing::WriteBytes;
 class LineSinkTest : public testing::ScratchFolder {};
 
 TEST_F(LineSinkTest, WriteModeWritesCrLfAndCountsWhatItWrote) {
-  LineSink sink(Path("out.txt"), OnFailure::KeepWritten);
+  LineSink sink(Path("out.txt"));
   sink.EmitLine("abc");
   sink.EmitLine("");
   const std::string big(3 << 20, 'x');  // larger than the buffer
@@ -63,9 +63,9 @@ TEST_F(LineSinkTest, OpenAndWriteFailuresNameTheFile) {
 TEST_F(LineSinkTest, AnUnfinishedFileLeavesThePreviousOneAlone) {
   WriteBytes(Path("kept.txt"), "previous");
   {
-    LineSink sink(Path("new.txt"), OnFailure::KeepWritten);
+    LineSink sink(Path("new.txt"));
     sink.EmitLine("half");
-    LineSink other(Path("kept.txt"), OnFailure::KeepWritten);
+    LineSink other(Path("kept.txt"));
     other.EmitLine(std::string(3 << 20, 'x'));  // beyond the buffer: on disk already
   }
   EXPECT_FALSE(std::filesystem::exists(Path("new.txt")));

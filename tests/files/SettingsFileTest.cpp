@@ -273,7 +273,7 @@ TEST_F(SettingsRetrieval, WrittenLinesReadBackToTheSameLines) {
   s.distribution.P1 = 3;
   s.distribution.P2 = 97;
   {
-    LineSink sink(Path("w.VeskS"), OnFailure::KeepWritten);
+    LineSink sink(Path("w.VeskS"));
     LineBuilder line;
     sink.EmitLine(kSettingsMarker);
     EmitFullSettingsLines(sink, s, line);
@@ -295,7 +295,7 @@ TEST_F(SettingsRetrieval, WrittenLinesReadBackToTheSameLines) {
   other.constants.SettingsFileName = Path("w.VeskS");
   ASSERT_TRUE(RetrieveSettings(other, dictionary));
   {
-    LineSink sink(Path("again.VeskS"), OnFailure::KeepWritten);
+    LineSink sink(Path("again.VeskS"));
     LineBuilder line;
     sink.EmitLine(kSettingsMarker);
     EmitFullSettingsLines(sink, other, line);
