@@ -223,8 +223,10 @@ class PositionSet {
 // How many positions ahead a sweep asks for the values its relations will read.
 constexpr int32_t kAhead = 8;
 
-void PrefetchHeads(const SweepLayout& layout, int32_t n, int32_t p,
-                   const int32_t* parents = nullptr) {
+// Always inlined: GCC splits a function of prefetches alone, finds the part free of side
+// effects and drops every call to it.
+[[gnu::always_inline]] inline void PrefetchHeads(const SweepLayout& layout, int32_t n, int32_t p,
+                                                 const int32_t* parents = nullptr) {
   if (p < 1 || p > n) return;
   const Arc* const arcs = layout.arcs.data();
   for (int32_t i = layout.first[p]; i < layout.first[p + 1]; ++i) {
