@@ -11,14 +11,11 @@
 #include "files/MfwExport.h"
 #include "files/RcpspMaxExport.h"
 #include "files/ReportFile.h"
+#include "model/HelperThread.h"
 
 namespace veskgen {
 
 namespace {
-
-// From this many relations on, a file takes milliseconds to write or count, far more than a
-// thread costs to start.
-constexpr int32_t kThreadsFrom = 20'000;
 
 // Relative cost per relation of each export filter (1..7), so that the largest files start
 // first and the threads finish close together.
@@ -26,7 +23,7 @@ constexpr int32_t kCost[] = {0, 2, 4, 2, 4, 1, 0, 1};
 static_assert(std::size(kCost) == kExportFilterCount + 1);
 
 int32_t ThreadsFor(const ModelState& model, size_t tasks) {
-  if (model.E() < kThreadsFrom || tasks < 2) return 1;
+  if (!HelperThreadPays(model.E()) || tasks < 2) return 1;
   const int64_t cores = std::max(1u, std::thread::hardware_concurrency());
   return static_cast<int32_t>(std::min<int64_t>(cores, static_cast<int64_t>(tasks)));
 }

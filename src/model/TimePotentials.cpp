@@ -4,8 +4,10 @@
 #include <bit>
 #include <cstdlib>
 #include <limits>
+#include <thread>
 
 #include "model/Clock.h"
+#include "model/HelperThread.h"
 #include "model/ModelState.h"
 #include "model/ZeroedMemory.h"
 
@@ -20,8 +22,9 @@ using Arc = SweepArc;
 // of the node at position p, in slot order: arcs[first[p] .. first[p + 1]); the positions of
 // the relations into it: predecessors[predFirst[p] .. predFirst[p + 1]), and of those that
 // point back in sweep order (their tail's position above p): backTails[backFirst[p] ..
-// backFirst[p + 1]). The tables are the used parts of the SweepMemory; the lists of tails that
-// point back serve the first backward sweep only and lie where the predecessor lists go later.
+// backFirst[p + 1]). The tables are the used parts of the SweepMemory. Lists of tails are in
+// descending order, so the tails that point back start every predecessor list; when the
+// predecessor lists are built before the backward pass, they serve as the back lists.
 struct SweepLayout {
   std::span<int32_t> first;
   std::span<Arc> arcs;
@@ -67,13 +70,21 @@ std::span<T> Cleared(const ZeroedArray<T>& table, size_t count) {
 // the nodes risen since then and stops at what an earlier walk of the same check has seen.
 class LoopProof {
  public:
-  // Its two lists by position lie in the room of the predecessor lists, which only the backward
-  // pass builds, after the first pass: the pages serve both.
-  LoopProof(const SweepMemory& memory, int32_t n)
-      : parent_(Cleared(memory.predecessors, 2 * (static_cast<size_t>(n) + 1))
-                    .first(static_cast<size_t>(n) + 1)),
+  // Its two lists by position lie in room that the first pass leaves unused, so that the pages
+  // serve both: that of the predecessor lists when the backward pass builds them, else that of
+  // the back pairs, which are then not collected.
+  LoopProof(const SweepMemory& memory, int32_t n, bool listsAlongside)
+      : parent_(Room(memory, n, listsAlongside).first(static_cast<size_t>(n) + 1)),
         risen_(Cleared(memory.risen, static_cast<size_t>(n >> 6) + 1)),
         walkOf_(reinterpret_cast<uint32_t*>(parent_.data() + parent_.size()), parent_.size()) {}
+
+  static std::span<int32_t> Room(const SweepMemory& memory, int32_t n, bool listsAlongside) {
+    const size_t count = 2 * (static_cast<size_t>(n) + 1);
+    if (!listsAlongside) return Cleared(memory.predecessors, count);
+    const std::span<int32_t> room(
+        reinterpret_cast<int32_t*>(Cleared(memory.backPairs, count / 2).data()), count);
+    return room;
+  }
 
   int32_t* Parents() { return parent_.data(); }
   uint64_t* Risen() { return risen_.data(); }
@@ -110,8 +121,9 @@ class LoopProof {
   uint32_t walk_ = 0;
 };
 
-void BuildArcs(const NetworkStore& store, int32_t n, const SweepMemory& memory,
-               SweepLayout& layout) {
+// Collects the back pairs unless the predecessor lists are built alongside.
+void BuildArcs(const NetworkStore& store, int32_t n, const SweepMemory& memory, SweepLayout& layout,
+               bool backPairs) {
   layout.first = Cleared(memory.first, static_cast<size_t>(n) + 2);
   for (int32_t p = 1; p <= n; ++p) {
     layout.first[p + 1] = layout.first[p] + store.Successors[store.CurrentId[p]].Count;
@@ -131,7 +143,7 @@ void BuildArcs(const NetworkStore& store, int32_t n, const SweepMemory& memory,
       const int32_t v = std::abs(succ.Slot[j]);
       arc->head = renumbered ? store.OriginalId[v] : v;
       arc->weight = weights.Weight[j];
-      if (arc->head < p) back[backCount++] = {arc->head, p};
+      if (backPairs && arc->head < p) back[backCount++] = {arc->head, p};
     }
   }
   layout.backPairs = memory.backPairs.first(backCount);
@@ -152,12 +164,16 @@ void BuildBackLists(int32_t n, const SweepMemory& memory, SweepLayout& layout) {
   layout.predecessorsBuilt = false;
 }
 
-// Only a backward sweep after the first needs them: a pass that pulls at the tail must learn
-// which tails a lowered head affects, and the first sweep meets every tail below the head
-// anyway. Many passes end after their first sweep with a change, so they are built on demand.
-void BuildPredecessors(int32_t n, const SweepMemory& memory, SweepLayout& layout) {
+// A backward sweep after the first needs them: a pass that pulls at the tail must learn which
+// tails a lowered head affects, and the first sweep meets every tail below the head anyway.
+// Many passes end after their first sweep with a change, so on one core they are built on
+// demand; with a second core free they are built there while the forward pass runs.
+void PlacePredecessors(int32_t n, const SweepMemory& memory, SweepLayout& layout) {
   layout.predFirst = memory.predFirst.first(static_cast<size_t>(n) + 2);
   layout.predecessors = memory.predecessors.first(layout.arcs.size());
+}
+// Reads first and arcs and writes the lists only, so that it can run beside the sweeps.
+void FillPredecessors(int32_t n, const SweepLayout& layout) {
   ListTailsByHead(
       n,
       [&](const auto& visit) {
@@ -167,7 +183,25 @@ void BuildPredecessors(int32_t n, const SweepMemory& memory, SweepLayout& layout
         }
       },
       layout.predFirst, layout.predecessors);
+}
+void BuildPredecessors(int32_t n, const SweepMemory& memory, SweepLayout& layout) {
+  PlacePredecessors(n, memory, layout);
+  FillPredecessors(n, layout);
   layout.predecessorsBuilt = true;
+}
+
+// Starts filling the predecessor lists on a helper thread.
+std::jthread StartPredecessors(int32_t n, const SweepMemory& memory, SweepLayout& layout) {
+  PlacePredecessors(n, memory, layout);
+  layout.predecessorsBuilt = true;  // once the thread is joined
+  return StartHelper(true, [n, lists = layout] { FillPredecessors(n, lists); });
+}
+
+// The predecessor lists, joined, serve as the back lists of the first backward sweep.
+void UsePredecessorsAsBackLists(std::jthread& lists, SweepLayout& layout) {
+  if (lists.joinable()) lists.join();
+  layout.backFirst = layout.predFirst;
+  layout.backTails = layout.predecessors;
 }
 
 void LoadEarly(const NetworkStore& store, int32_t n, SweepLayout& layout) {
@@ -308,9 +342,10 @@ bool BackwardSweep(PotentialSummary& summary, const SweepMemory& memory, SweepLa
       if (lowered) {
         // Tails above p were visited in this sweep and wait for the next one; tails below p
         // are still ahead, and in a sweep that started with every position pending they are
-        // pending already.
+        // pending already. The lists are in descending order: those above come first.
         if (allPending) {
-          for (int32_t i = layout.backFirst[p]; i < layout.backFirst[p + 1]; ++i)
+          for (int32_t i = layout.backFirst[p];
+               i < layout.backFirst[p + 1] && layout.backTails[i] > p; ++i)
             pending.Add(layout.backTails[i]);
         } else {
           if (!layout.predecessorsBuilt) BuildPredecessors(n, memory, layout);
@@ -416,10 +451,14 @@ void ComputeTimePotentials(ModelState& s) {
 
   const SweepMemory& memory = s.sweeps;
   SweepLayout layout;
-  BuildArcs(store, n, memory, layout);
+  const bool alongside = HelperThreadPays(s.E());
+  BuildArcs(store, n, memory, layout, !alongside);
+  // Declared after the layout, so that every return joins it before the layout goes.
+  std::jthread lists;
+  if (alongside) lists = StartPredecessors(n, memory, layout);
   PositionSet pending(memory, n);
   {
-    LoopProof proof(memory, n);
+    LoopProof proof(memory, n, alongside);
     RunForwardPass(s, layout, pending, &proof);
   }
   summary.potentialPasses = summary.passCounter;
@@ -456,7 +495,10 @@ void ComputeTimePotentials(ModelState& s) {
                                                          : projectEnd - store.Weights[k].Duration;
   }
 
-  BuildBackLists(n, memory, layout);
+  if (alongside)
+    UsePredecessorsAsBackLists(lists, layout);
+  else
+    BuildBackLists(n, memory, layout);
   RunBackwardPass(s, layout, pending);
   RaisePasses(summary);
 

@@ -1,6 +1,7 @@
 #include "model/WeightAssignment.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <limits>
 
@@ -9,9 +10,19 @@
 
 namespace veskgen {
 
+namespace {
+
+// The weight that a draw stepping the random source to state gives.
+int32_t WeightOfState(const WeightDistribution& distribution, uint32_t state, int32_t range) {
+  if (distribution.Kind == DistributionKind::Constant) return RandomSource::IntOf(state, range + 1);
+  return static_cast<int32_t>(
+      RoundHalfEven(DrawUnit(distribution, RandomSource::UnitOf(state)) * range));
+}
+
+}  // namespace
+
 int32_t DrawWeight(ModelState& s, int32_t range) {
-  if (s.distribution.Kind == DistributionKind::Constant) return s.random.NextInt(range + 1);
-  return static_cast<int32_t>(RoundHalfEven(DrawUnit(s.distribution, s.random.NextUnit()) * range));
+  return WeightOfState(s.distribution, s.random.NextState(), range);
 }
 
 int32_t TighteningAllowance(const GeneratorSettings& settings) {
@@ -53,20 +64,24 @@ void AssignWeights(ModelState& s, bool reseed) {
 
   // Levels come from the layout at current ids: after a first potential calculation the
   // potentials no longer hold them, and a weight re-draw must see the same levels.
+  // Every node takes 16 draws, used slot or not: their states come as one block.
+  static_assert(RandomSource::kBlock == MaxSuccessors);
+  const WeightDistribution& distribution = s.distribution;
+  std::array<uint32_t, RandomSource::kBlock> states;
   int32_t bandits = 0;
   for (int32_t p = 1; p <= n; ++p) {
     const int32_t q = store.CurrentId[p];
     const SuccessorEntry& successors = store.Successors[q];
     WeightEntry& weights = store.Weights[q];
-    for (int32_t k = 0; k < MaxSuccessors; ++k) {
-      if (k >= successors.Count) {
-        s.random.NextInt(range + 1);  // every node takes 16 draws, used slot or not
-        continue;
-      }
+    s.random.NextStates(states);
+    for (int32_t k = 0; k < successors.Count; ++k) {
+      const auto draw = [&](int32_t drawRange) {
+        return WeightOfState(distribution, states[k], drawRange);
+      };
       const int32_t slot = successors.Slot[k];
       if (slot < 0) {
         const int32_t target = -slot;
-        int32_t w = DrawWeight(s, range);
+        int32_t w = draw(range);
         if (store.OriginalId[q] > store.OriginalId[target]) {
           const int32_t d = store.Layout[q].Level - store.Layout[target].Level;
           w = BanditMagnitude(w, range, x, d);
@@ -75,9 +90,9 @@ void AssignWeights(ModelState& s, bool reseed) {
         weights.Weight[k] = -w;
       } else if (gtm) {
         const bool pairOfOddNode = (q % 2 == 1) && slot == q + 1;
-        weights.Weight[k] = DrawWeight(s, pairOfOddNode ? range : x);
+        weights.Weight[k] = draw(pairOfOddNode ? range : x);
       } else {
-        weights.Weight[k] = DrawWeight(s, range);
+        weights.Weight[k] = draw(range);
       }
     }
   }

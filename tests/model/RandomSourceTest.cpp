@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "model/RandomSource.h"
 
 namespace veskgen {
@@ -20,6 +22,20 @@ TEST(RandomSource, FollowsTheCongruenceExactly) {
   const double u = random.NextUnit();
   EXPECT_GE(u, 0.0);
   EXPECT_LT(u, 1.0);
+}
+
+// A block of states is the states of single steps, from seeds whose products wrap.
+TEST(RandomSource, ABlockOfStatesIsTheSingleSteps) {
+  for (const uint32_t seed : {0u, 1u, 0xFFFFFFFFu, 0x9E3779B9u}) {
+    RandomSource block, single;
+    block.Seed = single.Seed = seed;
+    std::array<uint32_t, RandomSource::kBlock> states;
+    for (int32_t round = 0; round < 3; ++round) {
+      block.NextStates(states);
+      for (const uint32_t state : states) ASSERT_EQ(state, single.NextState()) << seed;
+      ASSERT_EQ(block.Seed, single.Seed);
+    }
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 #include "distributions/WeightDistribution.h"
@@ -12,6 +13,7 @@
 #include "model/TimePotentials.h"
 #include "model/WeightAssignment.h"
 #include "support/HandNetwork.h"
+#include "support/HelperThreads.h"
 
 namespace veskgen {
 namespace {
@@ -406,9 +408,10 @@ Reference Literal(const ModelState& s, const std::vector<int64_t>& lateBefore,
 }
 
 // Random networks with relations both ways in generation order, renumbered, with and without
-// a single critical path, some aborted: the visiting of changed nodes only must give exactly
-// the values and sweep counts of full sweeps, and a proven positive loop the outcome that
-// full sweeps reach at trialBound + 1.
+// a single critical path, some aborted, every other one with the predecessor lists built on a
+// helper thread: the visiting of changed nodes only must give exactly the values and sweep
+// counts of full sweeps, and a proven positive loop the outcome that full sweeps reach at
+// trialBound + 1.
 TEST(TimePotentials, MatchesFullSweepsOnRandomNetworks) {
   RandomSource rng;
   rng.Seed = 2024;
@@ -455,6 +458,8 @@ TEST(TimePotentials, MatchesFullSweepsOnRandomNetworks) {
                                             : bandits;
     s.settings.SingleCriticalPath = rng.NextInt(2) == 0;
     const int32_t abortAt = rng.NextInt(4) == 0 ? 1 + rng.NextInt(8) : 0;
+    std::optional<testing::HelperThreadsForced> helper;
+    if (round % 2 == 1) helper.emplace();
 
     int32_t pumps = 0;
     s.PumpMessages.Install([&] {
