@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "model/Clock.h"
+#include "model/HelperThread.h"
 #include "model/NodeNames.h"
 #include "base/Rounding.h"
 
@@ -454,11 +455,27 @@ bool RandomRelations(Generation& g, bool& attemptsMade) {
   return made;
 }
 
+// Tallies the degrees of nodes 1..n by the signed-count rule into tables cleared here.
+void TallyDegrees(const SuccessorEntry* succ, int32_t n, int32_t* predecessors,
+                  int32_t* successors) {
+  std::fill_n(predecessors, n + 1, 0);
+  std::fill_n(successors, n + 1, 0);
+  for (int32_t id = 1; id <= n; ++id) {
+    if (id + kNodesAhead <= n) PrefetchTargets(succ[id + kNodesAhead], predecessors);
+    const SuccessorEntry& e = succ[id];
+    for (int32_t k = 0; k < e.Count; ++k) {
+      const bool ordinary = e.Slot[k] > 0;
+      TallyStep(predecessors[Abs(e.Slot[k])], ordinary);
+      TallyStep(successors[id], ordinary);
+    }
+  }
+}
+
 // Phase 6: levels by forward relations (kept in Early of Potentials, generation-order ids), rows
-// numbered per level, then shifted by the alignment. The same pass over the relations tallies
-// the degrees of phase 8 in generation-order ids, over Work[2] and Work[3]: a tally counts a
-// node's relations and its sign tells whether one is ordinary, which no renumbering changes.
-// Returns whether it made them.
+// numbered per level, then shifted by the alignment. Beside it, on a helper thread when that
+// pays, the degrees of phase 8 are tallied in generation-order ids over Work[2] and Work[3]: a
+// tally counts a node's relations and its sign tells whether one is ordinary, which no
+// renumbering changes. Returns whether it made them.
 bool LevelledLayout(Generation& g, bool build) {
   const int32_t n = g.n;
   PotentialEntry* const pot = g.s.store.Potentials.data();
@@ -467,26 +484,22 @@ bool LevelledLayout(Generation& g, bool build) {
   std::fill_n(layout, n + 1, LayoutEntry{0, 0});
   if (!build) return false;
 
+  const std::jthread tallies =
+      StartHelper(HelperThreadPays(g.s.result.RelationCount),
+                  [succ = g.succ, n, predecessors = g.s.store.Work[2].data(),
+                   successors = g.s.store.Work[3].data()] {
+                    TallyDegrees(succ, n, predecessors, successors);
+                  });
   // Levels grow in a compact list over Work[0] and are copied to Early afterwards.
   int32_t* const levels = g.s.store.Work[0].data();
-  int32_t* const predecessors = g.s.store.Work[2].data();
-  int32_t* const successors = g.s.store.Work[3].data();
   std::fill_n(levels, n + 1, 0);
-  std::fill_n(predecessors, n + 1, 0);
-  std::fill_n(successors, n + 1, 0);
   for (int32_t id = 1; id <= n; ++id) {
-    if (id + kNodesAhead <= n) {
-      PrefetchTargets(g.succ[id + kNodesAhead], levels);
-      PrefetchTargets(g.succ[id + kNodesAhead], predecessors);
-    }
+    if (id + kNodesAhead <= n) PrefetchTargets(g.succ[id + kNodesAhead], levels);
     const SuccessorEntry& e = g.succ[id];
     const int32_t next = levels[id] + 1;
     for (int32_t k = 0; k < e.Count; ++k) {
       const int32_t j = Abs(e.Slot[k]);
       if (j > id && levels[j] < next) levels[j] = next;
-      const bool ordinary = e.Slot[k] > 0;
-      TallyStep(predecessors[j], ordinary);
-      TallyStep(successors[id], ordinary);
     }
   }
   // Late of entry `level` counts the nodes on that level, later holds its offset.
@@ -608,17 +621,7 @@ void DegreeTallies(Generation& g, bool tallied, bool renumbered) {
     }
     return;
   }
-  std::fill_n(predecessors, n + 1, 0);
-  std::fill_n(successors, n + 1, 0);
-  for (int32_t id = 1; id <= n; ++id) {
-    if (id + kNodesAhead <= n) PrefetchTargets(g.succ[id + kNodesAhead], predecessors);
-    const SuccessorEntry& e = g.succ[id];
-    for (int32_t k = 0; k < e.Count; ++k) {
-      const bool ordinary = e.Slot[k] > 0;
-      TallyStep(predecessors[Abs(e.Slot[k])], ordinary);
-      TallyStep(successors[id], ordinary);
-    }
-  }
+  TallyDegrees(g.succ, n, predecessors, successors);
 }
 
 }  // namespace

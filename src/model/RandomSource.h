@@ -36,6 +36,15 @@ class RandomSource {
     for (int32_t j = 0; j < kBlock; ++j) states[j] = kAhead.a[j] * Seed + kAhead.c[j];
     Seed = states[kBlock - 1];
   }
+  // Advances the state by steps single steps, in as many rounds as steps has bits.
+  void Skip(uint64_t steps) {
+    uint32_t a = kMultiplier, c = 1u;  // the map of 2^i steps, i the bit being read
+    for (; steps != 0; steps >>= 1) {
+      if ((steps & 1u) != 0) Seed = a * Seed + c;
+      c = a * c + c;
+      a *= a;
+    }
+  }
   // What NextInt and NextUnit return for the state they step to.
   static int32_t IntOf(uint32_t state, int32_t n) {
     return static_cast<int32_t>((static_cast<uint64_t>(state) * static_cast<uint32_t>(n)) >> 32);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "model/HelperThread.h"
 #include "model/ModelState.h"
 #include "base/Rounding.h"
 
@@ -40,6 +41,52 @@ int32_t BanditMagnitude(int32_t drawn, int32_t range, int32_t allowance, int32_t
   return static_cast<int32_t>(std::min<int64_t>(magnitude, std::numeric_limits<int32_t>::max()));
 }
 
+struct SlotDraws {
+  const WeightDistribution& distribution;
+  int32_t range;
+  int32_t allowance;  // x
+  bool gtm;
+};
+
+// The weights of the relations of generation-order nodes from..to, the random source standing
+// before the draws of node from. Returns the bandits among them. Reads the network and writes
+// only the weights of those nodes, so that ranges can be drawn side by side.
+int32_t DrawSlotWeights(NetworkStore& store, const SlotDraws& d, RandomSource random, int32_t from,
+                        int32_t to) {
+  // Every node takes 16 draws, used slot or not: their states come as one block.
+  static_assert(RandomSource::kBlock == MaxSuccessors);
+  std::array<uint32_t, RandomSource::kBlock> states;
+  int32_t bandits = 0;
+  for (int32_t p = from; p <= to; ++p) {
+    const int32_t q = store.CurrentId[p];
+    const SuccessorEntry& successors = store.Successors[q];
+    WeightEntry& weights = store.Weights[q];
+    random.NextStates(states);
+    for (int32_t k = 0; k < successors.Count; ++k) {
+      const auto draw = [&](int32_t drawRange) {
+        return WeightOfState(d.distribution, states[k], drawRange);
+      };
+      const int32_t slot = successors.Slot[k];
+      if (slot < 0) {
+        const int32_t target = -slot;
+        int32_t w = draw(d.range);
+        if (store.OriginalId[q] > store.OriginalId[target]) {
+          const int32_t levels = store.Layout[q].Level - store.Layout[target].Level;
+          w = BanditMagnitude(w, d.range, d.allowance, levels);
+          ++bandits;
+        }
+        weights.Weight[k] = -w;
+      } else if (d.gtm) {
+        const bool pairOfOddNode = (q % 2 == 1) && slot == q + 1;
+        weights.Weight[k] = draw(pairOfOddNode ? d.range : d.allowance);
+      } else {
+        weights.Weight[k] = draw(d.range);
+      }
+    }
+  }
+  return bandits;
+}
+
 }  // namespace
 
 void AssignWeights(ModelState& s, bool reseed) {
@@ -63,40 +110,23 @@ void AssignWeights(ModelState& s, bool reseed) {
   }
 
   // Levels come from the layout at current ids: after a first potential calculation the
-  // potentials no longer hold them, and a weight re-draw must see the same levels.
-  // Every node takes 16 draws, used slot or not: their states come as one block.
-  static_assert(RandomSource::kBlock == MaxSuccessors);
-  const WeightDistribution& distribution = s.distribution;
-  std::array<uint32_t, RandomSource::kBlock> states;
-  int32_t bandits = 0;
-  for (int32_t p = 1; p <= n; ++p) {
-    const int32_t q = store.CurrentId[p];
-    const SuccessorEntry& successors = store.Successors[q];
-    WeightEntry& weights = store.Weights[q];
-    s.random.NextStates(states);
-    for (int32_t k = 0; k < successors.Count; ++k) {
-      const auto draw = [&](int32_t drawRange) {
-        return WeightOfState(distribution, states[k], drawRange);
-      };
-      const int32_t slot = successors.Slot[k];
-      if (slot < 0) {
-        const int32_t target = -slot;
-        int32_t w = draw(range);
-        if (store.OriginalId[q] > store.OriginalId[target]) {
-          const int32_t d = store.Layout[q].Level - store.Layout[target].Level;
-          w = BanditMagnitude(w, range, x, d);
-          ++bandits;
-        }
-        weights.Weight[k] = -w;
-      } else if (gtm) {
-        const bool pairOfOddNode = (q % 2 == 1) && slot == q + 1;
-        weights.Weight[k] = draw(pairOfOddNode ? range : x);
-      } else {
-        weights.Weight[k] = draw(range);
-      }
-    }
+  // potentials no longer hold them, and a weight re-draw must see the same levels. Node p's
+  // draws start 16 (p - 1) steps on, so the later half can be drawn on a helper thread.
+  const SlotDraws draws{s.distribution, range, x, gtm};
+  const RandomSource start = s.random;
+  const int32_t half = HelperThreadPays(s.E()) ? n / 2 : n;
+  int32_t laterBandits = 0;
+  {
+    RandomSource later = start;
+    later.Skip(uint64_t{RandomSource::kBlock} * static_cast<uint64_t>(half));
+    const std::jthread helper = StartHelper(half < n, [&store, &draws, later, half, n,
+                                                       &laterBandits] {
+      laterBandits = DrawSlotWeights(store, draws, later, half + 1, n);
+    });
+    s.result.BanditCount = DrawSlotWeights(store, draws, start, 1, half);
   }
-  s.result.BanditCount = bandits;
+  s.result.BanditCount += laterBandits;
+  s.random.Skip(uint64_t{RandomSource::kBlock} * static_cast<uint64_t>(n));
 }
 
 }  // namespace veskgen

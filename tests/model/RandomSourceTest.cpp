@@ -38,5 +38,15 @@ TEST(RandomSource, ABlockOfStatesIsTheSingleSteps) {
   }
 }
 
+TEST(RandomSource, SkipIsThatManySingleSteps) {
+  for (const uint64_t steps : {0ull, 1ull, 2ull, 3ull, 16ull, 17ull, 1'000ull, 65'537ull}) {
+    RandomSource skipped, single;
+    skipped.Seed = single.Seed = 0x9E3779B9u;
+    skipped.Skip(steps);
+    for (uint64_t i = 0; i < steps; ++i) single.NextState();
+    EXPECT_EQ(skipped.Seed, single.Seed) << steps;
+  }
+}
+
 }  // namespace
 }  // namespace veskgen

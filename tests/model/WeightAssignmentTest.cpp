@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 #include "model/ModelState.h"
 #include "base/Rounding.h"
 #include "model/WeightAssignment.h"
 #include "support/HandNetwork.h"
+#include "support/HelperThreads.h"
 
 namespace veskgen {
 namespace {
@@ -99,14 +101,23 @@ void ExpectReplayedWeights(const ModelState& s, uint32_t seed) {
   EXPECT_GT(bandits, 0);
 }
 
+// Drawn here alone, and in two halves, the later one on a helper thread.
 TEST(AssignWeights, SlotKOfNodePTakesItsFixedDraw) {
-  ModelState s(64);
-  BuildMixedNetwork(s);
-  InitWeightDistribution(s.distribution);
-  s.random.Seed = 777;  // the reseed must replace it
-  AssignWeights(s, true);
-  ExpectReplayedWeights(s, 12'345);
-  EXPECT_EQ(s.random.Seed, States(12'345, 17 * kNodes).back());
+  for (const bool helper : {false, true}) {
+    SCOPED_TRACE(helper ? "with a helper" : "alone");
+    std::optional<testing::HelperThreadsForced> forced;
+    if (helper) forced.emplace();
+    ModelState s(64);
+    BuildMixedNetwork(s);
+    InitWeightDistribution(s.distribution);
+    s.random.Seed = 777;  // the reseed must replace it
+    AssignWeights(s, true);
+    ExpectReplayedWeights(s, 12'345);
+    EXPECT_EQ(s.random.Seed, States(12'345, 17 * kNodes).back());
+    const uint32_t continued = s.random.Seed;
+    AssignWeights(s, false);
+    ExpectReplayedWeights(s, continued);
+  }
 }
 
 TEST(AssignWeights, ShapedKindsDrawThroughTheQuantiles) {
