@@ -90,11 +90,14 @@ void OrderOfJoining(Generation& g) {
   const int32_t n = g.n;
   int32_t trunkLength = 0;
   int32_t restLength = 0;
+  // Written without a jump, as the draw decides at random; the entry past each list's end is
+  // overwritten later.
   for (int32_t id = 1; id <= n; ++id) {
-    if (random.NextInt(n) + 1 <= g.trunk)
-      order[++trunkLength] = id;
-    else
-      rest[++restLength] = id;
+    const bool inTrunk = random.NextInt(n) + 1 <= g.trunk;
+    order[trunkLength + 1] = id;
+    rest[restLength + 1] = id;
+    trunkLength += inTrunk;
+    restLength += !inTrunk;
   }
   RandomSource ahead = random;
   const auto prefetchNext = [&] {
@@ -275,18 +278,28 @@ void ClosingRelations(Generation& g) {
   const std::span<int32_t> sinks = g.s.store.Work[0];
   const int32_t n = g.n;
 
+  // Written without a jump: whether a node is a sink or a source is as good as random.
   int32_t sinkCount = 0;
-  for (int32_t id = 1; id <= n; ++id)
-    if (counts[id] == 0) sinks[++sinkCount] = id;
+  for (int32_t id = 1; id <= n; ++id) {
+    sinks[sinkCount + 1] = id;
+    sinkCount += counts[id] == 0;
+  }
   int32_t sourceCount = 0;
-  for (int32_t id = 1; id <= n; ++id)
-    if (((entered[id >> 5] >> (id & 31)) & 1u) == 0) sources[++sourceCount] = id;
+  for (int32_t id = 1; id <= n; ++id) {
+    sources[sourceCount + 1] = id;
+    sourceCount += ((entered[id >> 5] >> (id & 31)) & 1u) == 0;
+  }
   sources[0] = sourceCount;
   sinks[0] = sinkCount;
 
   // Each hub links the next few sources; the last one linked becomes the next hub. A hub holds
   // at most 15 relations from the spanning phase, so there is always room for one.
+  // Which sources become hubs depends on the draws; fetching every source's record a little
+  // ahead costs less than waiting for the hubs'.
+  int32_t fetchedSource = 1;
   for (int32_t b = 1; b < sourceCount;) {
+    for (; fetchedSource < sourceCount && fetchedSource < b + 4 * kLookAhead; ++fetchedSource)
+      PrefetchRecord(succ + sources[fetchedSource]);
     SuccessorEntry& hub = succ[sources[b]];
     const int32_t room = std::min({sourceCount - b, kClosingStep, MaxSuccessors - hub.Count});
     const int32_t m = g.s.random.NextInt(room + 1);
@@ -499,7 +512,8 @@ bool LevelledLayout(Generation& g, bool build) {
     const int32_t next = levels[id] + 1;
     for (int32_t k = 0; k < e.Count; ++k) {
       const int32_t j = Abs(e.Slot[k]);
-      if (j > id && levels[j] < next) levels[j] = next;
+      const int32_t level = levels[j];
+      levels[j] = j > id && level < next ? next : level;
     }
   }
   // Late of entry `level` counts the nodes on that level, later holds its offset.

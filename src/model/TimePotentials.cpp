@@ -125,20 +125,20 @@ class LoopProof {
 void BuildArcs(const NetworkStore& store, int32_t n, const SweepMemory& memory, SweepLayout& layout,
                bool backPairs) {
   layout.first = Cleared(memory.first, static_cast<size_t>(n) + 2);
-  for (int32_t p = 1; p <= n; ++p) {
-    layout.first[p + 1] = layout.first[p] + store.Successors[store.CurrentId[p]].Count;
-  }
-  layout.arcs = memory.arcs.first(static_cast<size_t>(layout.first[n + 1]));
+  memory.arcs.Reach(static_cast<size_t>(n) * MaxSuccessors);
   // Without renumbering a head's position is its id, which spares a scattered look-up.
   bool renumbered = false;
   for (int32_t k = 1; k <= n && !renumbered; ++k) renumbered = store.OriginalId[k] != k;
-  Arc* arc = layout.arcs.data();
+  Arc* const arcs = memory.arcs.data();
+  Arc* arc = arcs;
   SweepPair* const back = memory.backPairs.data();
   size_t backCount = 0;
+  // One pass over the records: each node's relations and where the next node's start.
   for (int32_t p = 1; p <= n; ++p) {
     const int32_t u = store.CurrentId[p];
     const SuccessorEntry& succ = store.Successors[u];
     const WeightEntry& weights = store.Weights[u];
+    layout.first[p + 1] = layout.first[p] + succ.Count;
     for (int32_t j = 0; j < succ.Count; ++j, ++arc) {
       const int32_t v = std::abs(succ.Slot[j]);
       arc->head = renumbered ? store.OriginalId[v] : v;
@@ -146,6 +146,7 @@ void BuildArcs(const NetworkStore& store, int32_t n, const SweepMemory& memory, 
       if (backPairs && arc->head < p) back[backCount++] = {arc->head, p};
     }
   }
+  layout.arcs = memory.arcs.first(static_cast<size_t>(arc - arcs));
   layout.backPairs = memory.backPairs.first(backCount);
   layout.value = Cleared(memory.value, static_cast<size_t>(n) + 1);
 }
