@@ -375,9 +375,9 @@ void GoalConcurrentFiles(const Options& o, ModelState& model) {
       Fixed(s.ms / 1000) + " s wall");
 }
 
-double ThreadCpuMs() {
+double CpuMs() {
   timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
@@ -393,26 +393,26 @@ void GoalWholeRun(const Options& o, ModelState& s) {
     s.settings.Tightening = 1'000;
     s.settings.KeepRandomSeed = true;
     s.settings.RandomSeed = 1;
-    double cpu = ThreadCpuMs();
+    double cpu = CpuMs();
     const double gen = Ms([&] { s.settings.NumberOfEdges = GenerateNetwork(s); });
-    const double genCpu = ThreadCpuMs() - cpu;
-    cpu = ThreadCpuMs();
+    const double genCpu = CpuMs() - cpu;
+    cpu = CpuMs();
     const double genFloor = GenerationFloor(s);
-    const double genFloorCpu = ThreadCpuMs() - cpu;
-    cpu = ThreadCpuMs();
+    const double genFloorCpu = CpuMs() - cpu;
+    cpu = CpuMs();
     const double weightsFloor = WeightsFloor(s);
-    const double weightsFloorCpu = ThreadCpuMs() - cpu;
-    cpu = ThreadCpuMs();
+    const double weightsFloorCpu = CpuMs() - cpu;
+    cpu = CpuMs();
     const double weights = Ms([&] { AssignWeights(s, true); });
-    const double weightsCpu = ThreadCpuMs() - cpu;
-    cpu = ThreadCpuMs();
+    const double weightsCpu = CpuMs() - cpu;
+    cpu = CpuMs();
     const double slotFloor = SlotPassFloor(s);
-    const double slotFloorCpu = ThreadCpuMs() - cpu;
+    const double slotFloorCpu = CpuMs() - cpu;
     int sweeps = 0;
     s.PumpMessages.Install([&] { ++sweeps; });
-    cpu = ThreadCpuMs();
+    cpu = CpuMs();
     const double potentials = Ms([&] { ComputeTimePotentials(s); });
-    const double potentialsCpu = ThreadCpuMs() - cpu;
+    const double potentialsCpu = CpuMs() - cpu;
     s.PumpMessages.Install({});
     ratios.push_back((gen + weights + potentials) / (genFloor + weightsFloor + sweeps * slotFloor));
     cpuRatios.push_back((genCpu + weightsCpu + potentialsCpu) /
@@ -426,7 +426,8 @@ void GoalWholeRun(const Options& o, ModelState& s) {
   }
   Row("6", "2M/10M Tightening 1000: run / sum of the stages' floors", Fixed(Median(ratios)) + "x",
       "<= 1.5x", Median(ratios) <= 1.5,
-      "rounds " + Spread(ratios) + "; in thread CPU time " + Fixed(Median(cpuRatios)) + "x");
+      "rounds " + Spread(ratios) + "; in CPU time of all threads " + Fixed(Median(cpuRatios)) +
+          "x");
 }
 
 // 7: full size memory.

@@ -175,15 +175,21 @@ int main(int argc, char** argv) {
   std::printf("|%s|%s|%s|%s|%s|---\n", std::string(24, '-').c_str(), std::string(28, '-').c_str(),
               std::string(12, '-').c_str(), std::string(12, '-').c_str(),
               std::string(9, '-').c_str());
-  // One unprinted run first, so that the first workload finds the working memory of a run in
-  // place, as the ones after it do.
+  const auto selected = [&](const Workload& w) {
+    return !(quick && w.nodes > 100'000) &&
+           (only == nullptr || std::strstr(w.name, only) != nullptr);
+  };
+  // One unprinted run of the first selected workload, so that it finds the working memory of a
+  // run in place, as the ones after it do.
   printing = false;
-  RunWorkload(workloads[0], *s, dictionary);
+  for (const Workload& w : workloads) {
+    if (!selected(w)) continue;
+    RunWorkload(w, *s, dictionary);
+    break;
+  }
   printing = true;
   for (const Workload& w : workloads) {
-    if (quick && w.nodes > 100'000) continue;
-    if (only != nullptr && std::strstr(w.name, only) == nullptr) continue;
-    RunWorkload(w, *s, dictionary);
+    if (selected(w)) RunWorkload(w, *s, dictionary);
   }
   std::filesystem::current_path("/");
   std::filesystem::remove_all(folder);

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/Rounding.h"
 #include "model/Clock.h"
 #include "model/HelperThread.h"
 #include "model/NodeNames.h"
-#include "base/Rounding.h"
 
 namespace veskgen {
 namespace {
@@ -497,12 +497,10 @@ bool LevelledLayout(Generation& g, bool build) {
   std::fill_n(layout, n + 1, LayoutEntry{0, 0});
   if (!build) return false;
 
-  const std::jthread tallies =
-      StartHelper(HelperThreadPays(g.s.result.RelationCount),
-                  [succ = g.succ, n, predecessors = g.s.store.Work[2].data(),
-                   successors = g.s.store.Work[3].data()] {
-                    TallyDegrees(succ, n, predecessors, successors);
-                  });
+  const std::jthread tallies = StartHelper(
+      HelperThreadPays(g.s.result.RelationCount),
+      [succ = g.succ, n, predecessors = g.s.store.Work[2].data(),
+       successors = g.s.store.Work[3].data()] { TallyDegrees(succ, n, predecessors, successors); });
   // Levels grow in a compact list over Work[0] and are copied to Early afterwards.
   int32_t* const levels = g.s.store.Work[0].data();
   std::fill_n(levels, n + 1, 0);

@@ -70,20 +70,18 @@ std::span<T> Cleared(const ZeroedArray<T>& table, size_t count) {
 // the nodes risen since then and stops at what an earlier walk of the same check has seen.
 class LoopProof {
  public:
-  // Its two lists by position lie in room that the first pass leaves unused, so that the pages
-  // serve both: that of the predecessor lists when the backward pass builds them, else that of
-  // the back pairs, which are then not collected.
-  LoopProof(const SweepMemory& memory, int32_t n, bool listsAlongside)
-      : parent_(Room(memory, n, listsAlongside).first(static_cast<size_t>(n) + 1)),
+  // Its two lists by position lie in two working lists of the store, which the generation
+  // has committed and left as scratch.
+  LoopProof(NetworkStore& store, const SweepMemory& memory, int32_t n)
+      : parent_(ClearedList(store.Work[0], n)),
         risen_(Cleared(memory.risen, static_cast<size_t>(n >> 6) + 1)),
-        walkOf_(reinterpret_cast<uint32_t*>(parent_.data() + parent_.size()), parent_.size()) {}
+        walkOf_(reinterpret_cast<uint32_t*>(ClearedList(store.Work[1], n).data()),
+                static_cast<size_t>(n) + 1) {}
 
-  static std::span<int32_t> Room(const SweepMemory& memory, int32_t n, bool listsAlongside) {
-    const size_t count = 2 * (static_cast<size_t>(n) + 1);
-    if (!listsAlongside) return Cleared(memory.predecessors, count);
-    const std::span<int32_t> room(
-        reinterpret_cast<int32_t*>(Cleared(memory.backPairs, count / 2).data()), count);
-    return room;
+  static std::span<int32_t> ClearedList(WorkList list, int32_t n) {
+    const std::span<int32_t> used = list.first(static_cast<size_t>(n) + 1);
+    std::fill(used.begin(), used.end(), 0);
+    return used;
   }
 
   int32_t* Parents() { return parent_.data(); }
@@ -151,8 +149,8 @@ void BuildArcs(const NetworkStore& store, int32_t n, const SweepMemory& memory, 
   layout.value = Cleared(memory.value, static_cast<size_t>(n) + 1);
 }
 
-// The tails that point back, by head, for the first backward sweep; after the first pass, whose
-// loop proof uses the same room.
+// The tails that point back, by head, for the first backward sweep, in the room of the
+// predecessor lists, which a later backward sweep may build.
 void BuildBackLists(int32_t n, const SweepMemory& memory, SweepLayout& layout) {
   layout.backFirst = memory.predFirst.first(static_cast<size_t>(n) + 2);
   layout.backTails = memory.predecessors.first(layout.backPairs.size());
@@ -459,7 +457,7 @@ void ComputeTimePotentials(ModelState& s) {
   if (alongside) lists = StartPredecessors(n, memory, layout);
   PositionSet pending(memory, n);
   {
-    LoopProof proof(memory, n, alongside);
+    LoopProof proof(store, memory, n);
     RunForwardPass(s, layout, pending, &proof);
   }
   summary.potentialPasses = summary.passCounter;

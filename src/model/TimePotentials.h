@@ -30,8 +30,8 @@ struct SweepPair {
 // The working tables of the calculation: the network copied in sweep order, the values of the
 // pass in progress and the marks of the sweeps. Reserved once for the store's capacity and
 // used again by every calculation, so that a calculation allocates nothing; only what
-// networks have used is ever committed. The room of the predecessor lists first serves the
-// loop proof of the first pass, then the lists of the first backward sweep.
+// networks have used is ever committed. The loop proof of the first pass uses two working
+// lists of the store, which the generation has committed already.
 struct SweepMemory {
   explicit SweepMemory(int32_t capacity);
 

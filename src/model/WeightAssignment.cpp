@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <limits>
 
+#include "base/Rounding.h"
 #include "model/HelperThread.h"
 #include "model/ModelState.h"
-#include "base/Rounding.h"
 
 namespace veskgen {
 
@@ -119,10 +119,10 @@ void AssignWeights(ModelState& s, bool reseed) {
   {
     RandomSource later = start;
     later.Skip(uint64_t{RandomSource::kBlock} * static_cast<uint64_t>(half));
-    const std::jthread helper = StartHelper(half < n, [&store, &draws, later, half, n,
-                                                       &laterBandits] {
-      laterBandits = DrawSlotWeights(store, draws, later, half + 1, n);
-    });
+    const std::jthread helper =
+        StartHelper(half < n, [&store, &draws, later, half, n, &laterBandits] {
+          laterBandits = DrawSlotWeights(store, draws, later, half + 1, n);
+        });
     s.result.BanditCount = DrawSlotWeights(store, draws, start, 1, half);
   }
   s.result.BanditCount += laterBandits;

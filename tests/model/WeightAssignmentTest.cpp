@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "model/ModelState.h"
 #include "base/Rounding.h"
+#include "model/ModelState.h"
 #include "model/WeightAssignment.h"
 #include "support/HandNetwork.h"
 #include "support/HelperThreads.h"
