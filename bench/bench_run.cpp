@@ -114,11 +114,7 @@ void RunWorkload(const Workload& w, ModelState& s, ProjectDictionary& dictionary
       genFloor + weightsFloor + slotFloor * static_cast<double>(pumpAt.size()),
       "against the sum of their floors");
 
-  const double statsMs = Ms([&] {
-    BuildRunReport(s);
-    ComputeStatistics(s);
-    ComputeWeightHistogram(s);
-  });
+  const double statsMs = Ms([&] { ComputeRunFigures(s); });
   Row(w.name, "statistics + report", statsMs, SlotPassFloor(s), "");
   // Before the writer floors, whose buffers are as large as the files.
   Row(w.name, "peak memory (VmHWM)", 0, 0, std::to_string(PeakKb() / 1024) + " MB so far");

@@ -69,9 +69,7 @@ void ComputeAndShow(RunContext& run, bool reseed) {
   AssignWeights(s, reseed);
   ComputeTimePotentials(s);
   if (s.projectEnd() == 0) run.views.filtersOn = false;
-  BuildRunReport(s);
-  ComputeStatistics(s);
-  ComputeWeightHistogram(s);
+  ComputeRunFigures(s);
   Call(run.hooks.drawActualWeightsDiagram);
   for (int k = 1; k <= 6; ++k) run.status.Show(k, s.report.lines[k]);
   ShowSettingsOnBoxes(run.boxes, s.settings);

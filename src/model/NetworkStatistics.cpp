@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "model/HelperThread.h"
 #include "model/ModelState.h"
+#include "model/RunReport.h"
 #include "base/Rounding.h"
 
 namespace veskgen {
@@ -254,6 +256,14 @@ void ComputeWeightHistogram(ModelState& s) {
     const double scaleBy = 100.0 / top;
     for (int32_t& b : h.bins) b = static_cast<int32_t>(RoundHalfEven(b * scaleBy));
   }
+}
+
+void ComputeRunFigures(ModelState& s) {
+  const std::jthread helper = StartHelper(HelperThreadPays(s.E()), [&s] {
+    BuildRunReport(s);
+    ComputeWeightHistogram(s);
+  });
+  ComputeStatistics(s);
 }
 
 }  // namespace veskgen

@@ -34,6 +34,8 @@ struct NetworkStatistics {
   int64_t meanSlack100 = 0;
   bool multipleCriticalPaths = false;
   bool statisticsValid = false;
+
+  bool operator==(const NetworkStatistics&) const = default;
 };
 
 struct WeightHistogram {
@@ -51,5 +53,8 @@ bool isBandit(const ModelState& s, int32_t w);
 void ComputeStatistics(ModelState& s);
 // Fills s.histogram from the weights of a finished network; all zero bins otherwise.
 void ComputeWeightHistogram(ModelState& s);
+// BuildRunReport, ComputeStatistics and ComputeWeightHistogram: three read-only passes whose
+// results are apart, so the report and the histogram go to a helper thread when that pays.
+void ComputeRunFigures(ModelState& s);
 
 }  // namespace veskgen

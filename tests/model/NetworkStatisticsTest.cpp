@@ -6,9 +6,11 @@
 #include "model/Generator.h"
 #include "model/ModelState.h"
 #include "model/NetworkStatistics.h"
+#include "model/RunReport.h"
 #include "model/TimePotentials.h"
 #include "model/WeightAssignment.h"
 #include "support/HandNetwork.h"
+#include "support/HelperThreads.h"
 
 namespace veskgen {
 namespace {
@@ -257,6 +259,36 @@ TEST(ComputeStatistics, AgreesWithTheClassesOnGeneratedNetworks) {
     EXPECT_EQ(s.statistics.effectlessRelations, effectless);
     EXPECT_EQ(s.statistics.criticalNodes, criticalNodes);
   }
+}
+
+// The report and the histogram made on a helper thread while the statistics are made: the
+// figures of the three in turn.
+TEST(ComputeRunFigures, TheFiguresOfTheThreeInTurn) {
+  ModelState s(400);
+  s.settings.NumberOfNodes = 300;
+  s.settings.NumberOfEdges = 1'200;
+  s.settings.KeepRandomSeed = true;
+  s.settings.RandomSeed = 99;
+  s.settings.NumberOfEdges = GenerateNetwork(s);
+  AssignWeights(s, true);
+  ComputeTimePotentials(s);
+  BuildRunReport(s);
+  ComputeStatistics(s);
+  ComputeWeightHistogram(s);
+  const NetworkStatistics statistics = s.statistics;
+  const WeightHistogram histogram = s.histogram;
+  const auto lines = s.report.lines;
+  ASSERT_TRUE(statistics.statisticsValid);
+
+  s.statistics = {};
+  s.histogram = {};
+  s.report = {};
+  const testing::HelperThreadsForced helper;
+  ComputeRunFigures(s);
+  EXPECT_EQ(s.statistics, statistics);
+  EXPECT_EQ(s.histogram.bins, histogram.bins);
+  EXPECT_EQ(s.histogram.scale, histogram.scale);
+  EXPECT_EQ(s.report.lines, lines);
 }
 
 TEST(ComputeWeightHistogram, ScaleBelowHundredCountsByMagnitude) {
