@@ -654,7 +654,10 @@ int32_t GenerateNetwork(ModelState& s) {
   flags.potentialsAborted = false;
   flags.potentialsFinished = false;
 
-  ClearSuccessors(s.store);
+  // The records used so far are cleared beside the order of joining, which needs none.
+  const int32_t usedBefore = s.store.UsedNodes();
+  const bool clearAlongside = HelperThreadPays(settings.NumberOfEdges) && settings.ConnectedForSure;
+  if (!clearAlongside) ClearSuccessors(s.store);
   s.store.UseNodes(settings.NumberOfNodes);
   result.NodeCount = settings.NumberOfNodes;
   result.NameWidth = NameWidthFor(settings.NumberOfNodes);
@@ -688,7 +691,13 @@ int32_t GenerateNetwork(ModelState& s) {
   if (settings.ConnectedForSure) {
     g.budget = std::max(g.budget, 4 * g.n);
     g.Pump();
-    OrderOfJoining(g);
+    {
+      std::jthread clearing;
+      if (clearAlongside)
+        clearing = StartHelper(
+            true, [&store = s.store, usedBefore] { ClearSuccessors(store, usedBefore); });
+      OrderOfJoining(g);
+    }
     g.Pump();
     SpanningStructure(g);
     g.Pump();

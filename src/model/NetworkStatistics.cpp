@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "base/Rounding.h"
 #include "model/HelperThread.h"
 #include "model/ModelState.h"
 #include "model/RunReport.h"
-#include "base/Rounding.h"
 
 namespace veskgen {
 

@@ -66,7 +66,11 @@ void NetworkStore::UseNodes(int32_t nodes) {
 }
 
 void ClearSuccessors(NetworkStore& store) {
-  const size_t entries = static_cast<size_t>(store.UsedNodes()) + 1;
+  ClearSuccessors(store, store.UsedNodes());
+}
+
+void ClearSuccessors(NetworkStore& store, int32_t nodes) {
+  const size_t entries = static_cast<size_t>(nodes) + 1;
   std::memset(store.Successors.data(), 0, entries * sizeof(SuccessorEntry));
 }
 

@@ -93,6 +93,8 @@ class NetworkStore {
 // Sets Count and all slots of every entry that a network has used to 0, which leaves the
 // whole table zero.
 void ClearSuccessors(NetworkStore& store);
+// The same for entries 0..nodes, when no network has used more.
+void ClearSuccessors(NetworkStore& store, int32_t nodes);
 // Copies every Successors entry word for word into the Weights entry of the same index; the
 // entries beyond the highest node count used are zero in both.
 void CopySuccessorsToWeights(NetworkStore& store);

@@ -4,11 +4,13 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "model/Generator.h"
 #include "model/ModelState.h"
+#include "support/HelperThreads.h"
 
 namespace veskgen {
 namespace {
@@ -592,22 +594,39 @@ TEST(GenerateNetwork, ResultsStayThoseOfThePlainVersion) {
        1128733534u,
        0xea5c70a1c648d87dull},
   };
-  for (const Golden& g : table) {
-    Case c = g.c;
-    c.seed = 31337;
-    const auto s = Generate(c);
-    const size_t n = static_cast<size_t>(c.nodes) + 1;
-    const NetworkStore& st = s->store;
-    uint64_t h = 14695981039346656037ull;
-    h = WordHash(h, st.Successors.data(), n * sizeof(SuccessorEntry));
-    h = WordHash(h, st.Layout.data(), n * sizeof(LayoutEntry));
-    h = WordHash(h, st.OriginalId.data(), n * sizeof(int32_t));
-    h = WordHash(h, st.PredecessorCount.data(), n * sizeof(int32_t));
-    h = WordHash(h, st.SuccessorCount.data(), n * sizeof(int32_t));
-    EXPECT_EQ(s->result.TrialCount, g.trials) << c.nodes;
-    EXPECT_EQ(s->result.RelationCount, g.relations) << c.nodes;
-    EXPECT_EQ(s->random.Seed, g.seed) << c.nodes;
-    EXPECT_EQ(h, g.hash) << c.nodes;
+  // Alone, and with the helper threads on, in a state that made the largest network first, so
+  // that the clearing beside the order of joining has records to clear.
+  auto reused = std::make_unique<ModelState>(kCapacity);
+  for (const bool helper : {false, true}) {
+    std::optional<testing::HelperThreadsForced> forced;
+    if (helper) {
+      forced.emplace();
+      Apply(*reused, {.nodes = kCapacity, .edges = 8 * kCapacity});
+      GenerateNetwork(*reused);
+    }
+    for (const Golden& g : table) {
+      Case c = g.c;
+      c.seed = 31337;
+      std::unique_ptr<ModelState> fresh;
+      if (!helper) fresh = Generate(c);
+      if (helper) {
+        Apply(*reused, c);
+        GenerateNetwork(*reused);
+      }
+      ModelState* const s = helper ? reused.get() : fresh.get();
+      const size_t n = static_cast<size_t>(c.nodes) + 1;
+      const NetworkStore& st = s->store;
+      uint64_t h = 14695981039346656037ull;
+      h = WordHash(h, st.Successors.data(), n * sizeof(SuccessorEntry));
+      h = WordHash(h, st.Layout.data(), n * sizeof(LayoutEntry));
+      h = WordHash(h, st.OriginalId.data(), n * sizeof(int32_t));
+      h = WordHash(h, st.PredecessorCount.data(), n * sizeof(int32_t));
+      h = WordHash(h, st.SuccessorCount.data(), n * sizeof(int32_t));
+      EXPECT_EQ(s->result.TrialCount, g.trials) << c.nodes;
+      EXPECT_EQ(s->result.RelationCount, g.relations) << c.nodes;
+      EXPECT_EQ(s->random.Seed, g.seed) << c.nodes;
+      EXPECT_EQ(h, g.hash) << c.nodes << (helper ? " with helpers" : "");
+    }
   }
 }
 
