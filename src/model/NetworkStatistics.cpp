@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <exception>
 
 #include "base/Rounding.h"
 #include "model/HelperThread.h"
@@ -259,11 +260,20 @@ void ComputeWeightHistogram(ModelState& s) {
 }
 
 void ComputeRunFigures(ModelState& s) {
-  const std::jthread helper = StartHelper(HelperThreadPays(s.E()), [&s] {
-    BuildRunReport(s);
-    ComputeWeightHistogram(s);
-  });
-  ComputeStatistics(s);
+  // The report's text may fail to allocate; the failure is the caller's, as without a helper.
+  std::exception_ptr failure;
+  {
+    const std::jthread helper = StartHelper(HelperThreadPays(s.E()), [&s, &failure] {
+      try {
+        BuildRunReport(s);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      ComputeWeightHistogram(s);
+    });
+    ComputeStatistics(s);
+  }
+  if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace veskgen
