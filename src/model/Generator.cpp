@@ -37,6 +37,9 @@ constexpr int32_t kLookAhead = 16;
 void Prefetch(const void* p) {
   __builtin_prefetch(p);
 }
+void PrefetchForWriting(const void* p) {
+  __builtin_prefetch(p, 1);
+}
 void PrefetchRecord(const SuccessorEntry* e) {
   Prefetch(e);
   Prefetch(reinterpret_cast<const char*>(e) + sizeof(SuccessorEntry) - 1);
@@ -588,7 +591,10 @@ bool NoMixRenumbering(Generation& g) {
   s.random = random;
 
   int32_t* const newId = s.store.Work[0].data();
-  for (int32_t i = 1; i <= n; ++i) newId[original[i]] = i;
+  for (int32_t i = 1; i <= n; ++i) {
+    if (i + kLookAhead <= n) PrefetchForWriting(newId + original[i + kLookAhead]);
+    newId[original[i]] = i;
+  }
   GenerationResult& result = s.result;
   for (int32_t* id :
        {&result.LastRelationFrom, &result.LastRelationTo, &result.SourceNode, &result.SinkNode})
@@ -628,7 +634,10 @@ void DegreeTallies(Generation& g, bool tallied, bool renumbered) {
       if (!renumbered) {
         std::copy_n(byOriginal[t] + 1, n, byCurrent[t] + 1);
       } else {
-        for (int32_t p = 1; p <= n; ++p) byCurrent[t][newId[p]] = byOriginal[t][p];
+        for (int32_t p = 1; p <= n; ++p) {
+          if (p + kLookAhead <= n) PrefetchForWriting(byCurrent[t] + newId[p + kLookAhead]);
+          byCurrent[t][newId[p]] = byOriginal[t][p];
+        }
       }
     }
     return;

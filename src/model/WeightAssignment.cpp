@@ -46,7 +46,10 @@ struct SlotDraws {
   int32_t range;
   int32_t allowance;  // x
   bool gtm;
+  bool renumbered;
 };
+
+constexpr int32_t kRecordsAhead = 8;
 
 // The weights of the relations of generation-order nodes from..to, the random source standing
 // before the draws of node from. Returns the bandits among them. Reads the network and writes
@@ -58,6 +61,16 @@ int32_t DrawSlotWeights(NetworkStore& store, const SlotDraws& d, RandomSource ra
   std::array<uint32_t, RandomSource::kBlock> states;
   int32_t bandits = 0;
   for (int32_t p = from; p <= to; ++p) {
+    // Renumbered, the records lie at random: ask for them some nodes ahead.
+    if (d.renumbered && p + kRecordsAhead <= to) {
+      const int32_t w = store.CurrentId[p + kRecordsAhead];
+      for (const void* line :
+           {static_cast<const void*>(&store.Successors[w]),
+            static_cast<const void*>(&store.Successors[w].Slot[MaxSuccessors - 1]),
+            static_cast<const void*>(&store.Weights[w]),
+            static_cast<const void*>(&store.Weights[w].Weight[MaxSuccessors - 1])})
+        __builtin_prefetch(line, 1);
+    }
     const int32_t q = store.CurrentId[p];
     const SuccessorEntry& successors = store.Successors[q];
     WeightEntry& weights = store.Weights[q];
@@ -102,9 +115,15 @@ void AssignWeights(ModelState& s, bool reseed) {
   const bool gtm = s.settings.GTMSchemeFeatures;
   const int32_t x = TighteningAllowance(s.settings);
 
-  for (int32_t i = 1; i <= n; ++i) store.CurrentId[store.OriginalId[i]] = i;
+  bool renumbered = false;
+  for (int32_t i = 1; i <= n; ++i) {
+    store.CurrentId[store.OriginalId[i]] = i;
+    renumbered |= store.OriginalId[i] != i;
+  }
 
   for (int32_t p = 1; p <= n; ++p) {
+    if (renumbered && p + kRecordsAhead <= n)
+      __builtin_prefetch(&store.Weights[store.CurrentId[p + kRecordsAhead]], 1);
     WeightEntry& entry = store.Weights[store.CurrentId[p]];
     entry.Duration = gtm ? 0 : DrawWeight(s, range);
   }
@@ -112,7 +131,7 @@ void AssignWeights(ModelState& s, bool reseed) {
   // Levels come from the layout at current ids: after a first potential calculation the
   // potentials no longer hold them, and a weight re-draw must see the same levels. Node p's
   // draws start 16 (p - 1) steps on, so the later half can be drawn on a helper thread.
-  const SlotDraws draws{s.distribution, range, x, gtm};
+  const SlotDraws draws{s.distribution, range, x, gtm, renumbered};
   const RandomSource start = s.random;
   const int32_t half = HelperThreadPays(s.E()) ? n / 2 : n;
   int32_t laterBandits = 0;
