@@ -9,6 +9,7 @@
 #include "model/RunReport.h"
 #include "model/TimePotentials.h"
 #include "model/WeightAssignment.h"
+#include "support/GeneratedRun.h"
 #include "support/HandNetwork.h"
 #include "support/HelperThreads.h"
 
@@ -17,6 +18,7 @@ namespace {
 
 using testing::BuildHandNetwork;
 using testing::HandPotential;
+using testing::MakeRun;
 using testing::SetPotentials;
 
 constexpr int64_t k2to32 = int64_t{1} << 32;
@@ -229,17 +231,11 @@ TEST(ComputeStatistics, AgreesWithTheClassesOnGeneratedNetworks) {
   for (const Case& c : {Case{true, true, false, 100}, Case{false, false, false, 100},
                         Case{false, true, true, 50}, Case{true, true, false, 0}}) {
     ModelState s(400);
-    s.settings.NumberOfNodes = 300;
-    s.settings.NumberOfEdges = 600;
     s.settings.SingleCriticalPath = c.single;
     s.settings.ConnectedForSure = c.connected;
     s.settings.GTMSchemeFeatures = c.gtm;
     s.settings.NoMix = c.noMix;
-    s.settings.KeepRandomSeed = true;
-    s.settings.RandomSeed = 4711;
-    s.settings.NumberOfEdges = GenerateNetwork(s);
-    AssignWeights(s, true);
-    ComputeTimePotentials(s);
+    MakeRun(s, 300, 600, 4711);
     ComputeStatistics(s);
     ASSERT_GT(s.maxEarly(), 0) << c.single << c.connected << c.gtm;
     int32_t critical = 0, effectless = 0, criticalNodes = 0;
@@ -265,13 +261,7 @@ TEST(ComputeStatistics, AgreesWithTheClassesOnGeneratedNetworks) {
 // figures of the three in turn.
 TEST(ComputeRunFigures, TheFiguresOfTheThreeInTurn) {
   ModelState s(400);
-  s.settings.NumberOfNodes = 300;
-  s.settings.NumberOfEdges = 1'200;
-  s.settings.KeepRandomSeed = true;
-  s.settings.RandomSeed = 99;
-  s.settings.NumberOfEdges = GenerateNetwork(s);
-  AssignWeights(s, true);
-  ComputeTimePotentials(s);
+  MakeRun(s, 300, 1'200, 99);
   BuildRunReport(s);
   ComputeStatistics(s);
   ComputeWeightHistogram(s);

@@ -12,6 +12,7 @@
 #include "model/ModelState.h"
 #include "model/TimePotentials.h"
 #include "model/WeightAssignment.h"
+#include "support/GeneratedRun.h"
 #include "support/HandNetwork.h"
 #include "support/HelperThreads.h"
 
@@ -513,17 +514,11 @@ TEST(TimePotentials, WorkingTablesCarryNothingOver) {
   const auto make = [](ModelState& s, int32_t n, int32_t seed, bool single) {
     ResetToDefaults(s);
     InitWeightDistribution(s.distribution);
-    s.settings.NumberOfNodes = n;
-    s.settings.NumberOfEdges = 5 * n;
     s.settings.Tightening = 1'000;
     s.settings.RateOfNegative = 10;
     s.settings.NoMix = 50;
     s.settings.SingleCriticalPath = single;
-    s.settings.KeepRandomSeed = true;
-    s.settings.RandomSeed = seed;
-    s.settings.NumberOfEdges = GenerateNetwork(s);
-    AssignWeights(s, true);
-    ComputeTimePotentials(s);
+    testing::MakeRun(s, n, 5 * n, seed);
   };
   ModelState reused(3'000);
   make(reused, 3'000, 1, true);
