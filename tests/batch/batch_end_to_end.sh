@@ -2,18 +2,9 @@
 # veskgen-batch end to end on small networks: exit codes, outputs, seeds, counts, refusals.
 # $1: the veskgen-batch binary.
 set -u
-BATCH=$(realpath "$1")
-WORK=$(mktemp -d "$PWD/batch-XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
-cd "$WORK"
-FAILURES=0
-
-fail() { echo "FAIL: $*"; FAILURES=$((FAILURES + 1)); }
-expect_code() {  # expected, actual, what
-  [ "$1" = "$2" ] || fail "$3: exit code $2, expected $1"
-}
-crlf() { printf '%s\r\n' "$@"; }
-size() { stat -c %s "$1"; }
+# shellcheck source=support.bash
+source "$(dirname "$0")/support.bash"
+start_scratch "$1" batch
 
 crlf "{ Test Settings }" \
   "ConnectedForSure=true; SingleCriticalPath=true" \
@@ -129,8 +120,4 @@ expect_code 130 $code "Ctrl+C"
 [ "$(wc -l < huge.txt)" = 4 ] || fail "interrupted run printed $(wc -l < huge.txt) lines"
 grep -q -e "Task aborted at " -e "Calc.aborted at " huge.txt || fail "no abort text: $(cat huge.txt)"
 
-if [ "$FAILURES" -ne 0 ]; then
-  echo "$FAILURES failure(s)"
-  exit 1
-fi
-echo "all batch checks passed"
+finish "batch checks"

@@ -4,15 +4,9 @@
 # the same network, one data row per node). Full-size runs: scripts/extreme.
 # $1: the veskgen-batch binary.
 set -u
-BATCH=$(realpath "$1")
-WORK=$(mktemp -d "$PWD/extreme-XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
-cd "$WORK"
-FAILURES=0
-
-fail() { echo "FAIL: $*"; FAILURES=$((FAILURES + 1)); }
-crlf() { printf '%s\r\n' "$@"; }
-size() { stat -c %s "$1"; }
+# shellcheck source=support.bash
+source "$(dirname "$0")/support.bash"
+start_scratch "$1" extreme
 
 # name, then settings lines. Prints the report lines into $name.out.
 run_consistent() {
@@ -91,8 +85,4 @@ for kind in Constant Normal Fuzzy Beta; do
   done
 done
 
-if [ "$FAILURES" -ne 0 ]; then
-  echo "$FAILURES failure(s)"
-  exit 1
-fi
-echo "all extreme-setting checks passed"
+finish "extreme-setting checks"

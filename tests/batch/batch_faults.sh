@@ -4,17 +4,9 @@
 # table of faults that must leave every previous file as it was.
 # $1: the veskgen-batch binary.
 set -u
-BATCH=$(realpath "$1")
-WORK=$(mktemp -d "$PWD/faults-XXXXXX")
-trap 'chmod -R u+rwx "$WORK"; rm -rf "$WORK"' EXIT
-cd "$WORK"
-FAILURES=0
-
-fail() { echo "FAIL: $*"; FAILURES=$((FAILURES + 1)); }
-expect_code() {  # expected, actual, what
-  [ "$1" = "$2" ] || fail "$3: exit code $2, expected $1"
-}
-crlf() { printf '%s\r\n' "$@"; }
+# shellcheck source=support.bash
+source "$(dirname "$0")/support.bash"
+start_scratch "$1" faults 'chmod -R u+rwx "$WORK"'
 kinds=(Vesk VeskX VeskTXT MPPTXT MFW VeskS)
 
 crlf "{ Test Settings }" "NumberOfNodes=300; NumberOfEdges=900; RateOfNegative=5" \
@@ -234,8 +226,4 @@ estimate=$(sed -n 6p ../case-out.txt | grep -o 'MPPTXT: [0-9.]*' | tr -d '.' | c
   fail "estimate $estimate for an .MPPTXT of $(stat -c %s n1.MPPTXT) bytes"
 cd ..
 
-if [ "$FAILURES" -ne 0 ]; then
-  echo "$FAILURES failure(s)"
-  exit 1
-fi
-echo "all fault checks passed"
+finish "fault checks"

@@ -6,17 +6,9 @@
 set -u
 # The loops at the ends of pipelines run in this shell, so that their failures count.
 shopt -s lastpipe
-BATCH=$(realpath "$1")
-WORK=$(mktemp -d "$PWD/sets-XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
-cd "$WORK"
-FAILURES=0
-
-fail() { echo "FAIL: $*"; FAILURES=$((FAILURES + 1)); }
-expect_code() {  # expected, actual, what
-  [ "$1" = "$2" ] || fail "$3: exit code $2, expected $1"
-}
-crlf() { printf '%s\r\n' "$@"; }
+# shellcheck source=support.bash
+source "$(dirname "$0")/support.bash"
+start_scratch "$1" sets
 # Reads a checking function's output: its FAIL lines count as failures here, and the number
 # of lines saying word must be expected.
 collect() {  # expected, word, what
@@ -362,8 +354,4 @@ instances 1 and 2 would both write "k-1.sch"|--set NumberOfNodes=100,200 --count
 CASES
 cd ..
 
-if [ "$FAILURES" -ne 0 ]; then
-  echo "$FAILURES failure(s)"
-  exit 1
-fi
-echo "all set checks passed"
+finish "set checks"

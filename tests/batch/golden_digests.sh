@@ -4,13 +4,11 @@
 # carry the run time or the user, machine and clock stamp are left out of each hash.
 # $1: the veskgen-batch binary; with --record as $2, prints the digests instead of checking.
 set -u
-BATCH=$(realpath "$1")
 RECORDED="$(cd "$(dirname "$0")" && pwd)/golden_digests.txt"
-WORK=$(mktemp -d "$PWD/golden-XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
-cd "$WORK"
+# shellcheck source=support.bash
+source "$(dirname "$0")/support.bash"
+start_scratch "$1" golden
 
-crlf() { printf '%s\r\n' "$@"; }
 crlf "{ Test Settings }" "NumberOfNodes=2000; NumberOfEdges=4000" > a.VeskS
 crlf "{ Test Settings }" "NumberOfNodes=1500; NumberOfEdges=9000; NoMix[%]=0" \
   "SingleCriticalPath=false; DistributionType=Normal; DistributionP1=30; DistributionP2=70" > b.VeskS
