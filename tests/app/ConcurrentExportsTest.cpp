@@ -17,17 +17,8 @@ namespace veskgen {
 namespace {
 
 using testing::ReadBytes;
+using testing::WithoutTimeLine;
 using testing::WriteBytes;
-
-// The file without the trailer line that carries the clock.
-std::string WithoutTimeLine(const std::string& bytes) {
-  std::istringstream in(bytes);
-  std::string kept;
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("{ Output Complete: ", 0) != 0) kept += line + "\n";
-  }
-  return kept;
-}
 
 // A generated network on show; large ones are written on several threads, small ones in turn.
 class ConcurrentExports : public testing::ScratchFolder {

@@ -22,17 +22,8 @@ namespace {
 using testing::FileSizeLimit;
 using testing::FolderEntries;
 using testing::ReadBytes;
+using testing::WithoutTimeLine;
 using testing::WriteBytes;
-
-// The file without the trailer line that carries the clock.
-std::string WithoutTimeLine(const std::string& bytes) {
-  std::istringstream in(bytes);
-  std::string kept;
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("{ Output Complete: ", 0) != 0) kept += line + "\n";
-  }
-  return kept;
-}
 
 // Runs check as the unprivileged user "nobody" in a child process when the tests run as root,
 // who may read and write anything; else runs it here. check returns 0 when all went as

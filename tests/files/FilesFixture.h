@@ -98,6 +98,16 @@ class FileSizeLimit {
 };
 
 // The names in a folder, hidden ones (temporary files) included, sorted.
+// The file without the trailer line that carries the clock.
+inline std::string WithoutTimeLine(const std::string& bytes) {
+  std::istringstream in(bytes);
+  std::string kept;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("{ Output Complete: ", 0) != 0) kept += line + "\n";
+  }
+  return kept;
+}
+
 inline std::vector<std::string> FolderEntries(const std::string& folder) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder))

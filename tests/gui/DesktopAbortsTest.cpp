@@ -11,23 +11,17 @@
 #include <functional>
 #include <memory>
 
-#include "FakeDialogs.h"
-#include "MainWindowControls.h"
+#include "MainWindowUnderTest.h"
 #include "app/AppState.h"
 #include "app/gui/MainWindow.h"
 
 using namespace veskgen;
 
-class DesktopAbortsTest : public QObject {
+class DesktopAbortsTest : public QObject, private testing::MainWindowUnderTest {
   Q_OBJECT
 
  private:
-  std::unique_ptr<AppState> app;
-  testing::FakeDialogs dialogs;
-  std::unique_ptr<MainWindow> window;
   int32_t firedAt = 0;  // the pump call that posted the key; 0 while none did
-
-  testing::MainWindowControls c;
 
   void Generate() { QTest::mouseClick(c.Generate(), Qt::LeftButton); }
 
@@ -71,25 +65,15 @@ class DesktopAbortsTest : public QObject {
 
  private slots:
   void init() {
-    app = std::make_unique<AppState>(5'000);
-    InitWeightDistribution(app->model.distribution);
-    dialogs = testing::FakeDialogs();
-    dialogs.confirmAnswer = true;
-    window = std::make_unique<MainWindow>(*app, &dialogs);
-    window->StartUp("");
-    window->show();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    c = testing::MainWindowControls(window.get());
+    MakeState(true);
+    QVERIFY(Open());
     // No negative weights: the potentials always exist, so both passes run.
     c.Box(SettingBox::NoNegativeWeights)->setChecked(true);
     c.Type(SettingsField::NumberOfNodes, "1000");
     c.Type(SettingsField::NumberOfEdges, "3000");
   }
 
-  void cleanup() {
-    window.reset();
-    app.reset();
-  }
+  void cleanup() { Close(); }
 
   void keyDuringGeneration() {
     AtPump(Generating);

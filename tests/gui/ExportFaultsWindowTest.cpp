@@ -13,21 +13,17 @@
 #include <QtTest>
 #include <memory>
 
-#include "FakeDialogs.h"
-#include "MainWindowControls.h"
+#include "MainWindowUnderTest.h"
 #include "app/AppState.h"
 #include "app/gui/MainWindow.h"
 #include "distributions/WeightDistribution.h"
 
 using namespace veskgen;
 
-class ExportFaultsWindowTest : public QObject {
+class ExportFaultsWindowTest : public QObject, private testing::MainWindowUnderTest {
   Q_OBJECT
 
  private:
-  std::unique_ptr<AppState> app;
-  testing::FakeDialogs dialogs;
-  std::unique_ptr<MainWindow> window;
   QTemporaryDir folder;
   QString full;  // where an export runs out of room
   bool mounted = false;
@@ -50,18 +46,12 @@ class ExportFaultsWindowTest : public QObject {
       ::getrlimit(RLIMIT_FSIZE, &savedLimit);
       savedHandler = ::signal(SIGXFSZ, SIG_IGN);
     }
-    app = std::make_unique<AppState>(5'000);
-    InitWeightDistribution(app->model.distribution);
-    dialogs = testing::FakeDialogs();
-    window = std::make_unique<MainWindow>(*app, &dialogs);
-    window->StartUp("");
-    window->show();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    MakeState(false);
+    QVERIFY(Open());
   }
 
   void cleanup() {
-    window.reset();
-    app.reset();
+    Close();
     if (mounted) {
       ::umount2(QFile::encodeName(full).constData(), MNT_DETACH);
     } else {
@@ -71,7 +61,6 @@ class ExportFaultsWindowTest : public QObject {
   }
 
   void fullDiskKeepsThePreviousFileAndTheMessageNamesIt() {
-    const testing::MainWindowControls c(window.get());
     c.Type(SettingsField::NumberOfNodes, "3000");
     c.Type(SettingsField::NumberOfEdges, "9000");
     QTest::mouseClick(c.Generate(), Qt::LeftButton);

@@ -11,8 +11,7 @@
 #include <functional>
 #include <memory>
 
-#include "FakeDialogs.h"
-#include "MainWindowControls.h"
+#include "MainWindowUnderTest.h"
 #include "app/AppState.h"
 #include "app/Commands.h"
 #include "app/gui/DesktopStart.h"
@@ -21,25 +20,13 @@
 
 using namespace veskgen;
 
-class RunAndFilesWindowTest : public QObject {
+class RunAndFilesWindowTest : public QObject, private testing::MainWindowUnderTest {
   Q_OBJECT
 
  private:
-  std::unique_ptr<AppState> app;
-  testing::FakeDialogs dialogs;
-  std::unique_ptr<MainWindow> window;
   QTemporaryDir folder;
 
-  testing::MainWindowControls c;
   std::string Path(const char* name) { return (folder.path() + "/" + name).toStdString(); }
-
-  void Open(const std::string& commandLineFile = "") {
-    window = std::make_unique<MainWindow>(*app, &dialogs);
-    window->StartUp(commandLineFile);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    c = testing::MainWindowControls(window.get());
-  }
 
   // A small network: 1,000 nodes, 3,000 relations.
   void Generate(const QString& nodes = "1000") {
@@ -69,17 +56,13 @@ class RunAndFilesWindowTest : public QObject {
  private slots:
   void init() {
     QVERIFY(folder.isValid());
-    app = std::make_unique<AppState>(5'000);
-    InitWeightDistribution(app->model.distribution);
-    dialogs = testing::FakeDialogs();
-    dialogs.confirmAnswer = true;
-    Open();
+    MakeState(true);
+    QVERIFY(Open());
   }
 
   void cleanup() {
     dialogs.confirmAnswer = true;
-    window.reset();
-    app.reset();
+    Close();
   }
 
   void generateRunEndToEnd() {
@@ -261,7 +244,7 @@ class RunAndFilesWindowTest : public QObject {
   void commandLineFileAtStartUp() {
     WriteFile(Path("start.veskS"), "{ Test Settings }\r\nCutUp=9\r\n{ Test Report }\r\n");
     window.reset();
-    Open(Path("start.veskS"));
+    QVERIFY(Open(Path("start.veskS")));
     QCOMPARE(c.Edit(SettingsField::CutUp)->text(), QString("9"));
     QCOMPARE(c.ReportLine(1), QString("<---   Settings retrieved from file :  start.veskS"));
     QCOMPARE(window->OpenFilterIndex(), 3);  // not an exact ".VeskS"
@@ -269,12 +252,12 @@ class RunAndFilesWindowTest : public QObject {
 
     WriteFile(Path("start.MPPTXT"), "{ Test Settings }\r\nCutUp=bad\r\n{ Test Report }\r\n");
     window.reset();
-    Open(Path("start.MPPTXT"));
+    QVERIFY(Open(Path("start.MPPTXT")));
     QCOMPARE(window->OpenFilterIndex(), 2);
     QCOMPARE(c.ReportLine(1), QString("         Incomplete or failed retrieval of settings"));
 
     window.reset();
-    Open(Path("absent.VeskS"));
+    QVERIFY(Open(Path("absent.VeskS")));
     QCOMPARE(dialogs.errors.size(), size_t{1});
     QCOMPARE(window->windowTitle(), QString("VeskGen - V. 3.2"));
   }

@@ -11,24 +11,17 @@
 #include <QtTest>
 #include <memory>
 
-#include "FakeDialogs.h"
-#include "MainWindowControls.h"
+#include "MainWindowUnderTest.h"
 #include "app/AppState.h"
 #include "app/gui/MainWindow.h"
 #include "app/gui/UpDown.h"
 
 using namespace veskgen;
 
-class SettingsWindowTest : public QObject {
+class SettingsWindowTest : public QObject, private testing::MainWindowUnderTest {
   Q_OBJECT
 
  private:
-  std::unique_ptr<AppState> app;
-  testing::FakeDialogs dialogs;
-  std::unique_ptr<MainWindow> window;
-
-  testing::MainWindowControls c;
-
   // Types into the field as a user would and moves the focus away, which runs its check.
   void Type(SettingsField field, const QString& text) {
     QLineEdit* edit = c.Edit(field);
@@ -45,20 +38,13 @@ class SettingsWindowTest : public QObject {
 
  private slots:
   void init() {
-    app = std::make_unique<AppState>(5'000);
-    InitWeightDistribution(app->model.distribution);
-    dialogs = testing::FakeDialogs();
-    window = std::make_unique<MainWindow>(*app, &dialogs);
-    window->StartUp("");
-    window->show();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    c = testing::MainWindowControls(window.get());
+    MakeState(false);
+    QVERIFY(Open());
   }
 
   void cleanup() {
     dialogs.confirmAnswer = true;
-    window.reset();
-    app.reset();
+    Close();
   }
 
   void windowAtStart() {

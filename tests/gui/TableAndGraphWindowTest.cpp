@@ -9,8 +9,7 @@
 #include <memory>
 #include <optional>
 
-#include "FakeDialogs.h"
-#include "MainWindowControls.h"
+#include "MainWindowUnderTest.h"
 #include "app/AppState.h"
 #include "app/gui/GraphWindow.h"
 #include "app/gui/MainWindow.h"
@@ -19,16 +18,10 @@
 
 using namespace veskgen;
 
-class TableAndGraphWindowTest : public QObject {
+class TableAndGraphWindowTest : public QObject, private testing::MainWindowUnderTest {
   Q_OBJECT
 
  private:
-  std::unique_ptr<AppState> app;
-  testing::FakeDialogs dialogs;
-  std::unique_ptr<MainWindow> window;
-
-  testing::MainWindowControls c;
-
   // Without negative weights there is no positive loop, so the potentials always exist.
   void Generate() {
     c.Box(SettingBox::NoNegativeWeights)->setChecked(true);
@@ -92,21 +85,11 @@ class TableAndGraphWindowTest : public QObject {
 
  private slots:
   void init() {
-    app = std::make_unique<AppState>(5'000);
-    InitWeightDistribution(app->model.distribution);
-    dialogs = testing::FakeDialogs();
-    dialogs.confirmAnswer = true;
-    window = std::make_unique<MainWindow>(*app, &dialogs);
-    window->StartUp("");
-    window->show();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    c = testing::MainWindowControls(window.get());
+    MakeState(true);
+    QVERIFY(Open());
   }
 
-  void cleanup() {
-    window.reset();
-    app.reset();
-  }
+  void cleanup() { Close(); }
 
   void tableKeysStepAndStopAtTheLastPage() {
     Generate();
