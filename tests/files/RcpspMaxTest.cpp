@@ -9,9 +9,7 @@
 
 #include "FilesFixture.h"
 #include "files/RcpspMaxExport.h"
-#include "model/Generator.h"
-#include "model/TimePotentials.h"
-#include "model/WeightAssignment.h"
+#include "support/GeneratedRun.h"
 
 namespace veskgen {
 namespace {
@@ -216,19 +214,13 @@ TEST_F(RcpspMax, GeneratedNetworksReadBack) {
     SCOPED_TRACE(::testing::Message()
                  << c.single << c.connected << c.gtm << c.noMix << " " << c.edges);
     ModelState s(400);
-    s.settings.NumberOfNodes = 300;
-    s.settings.NumberOfEdges = c.edges;
     s.settings.SingleCriticalPath = c.single;
     s.settings.ConnectedForSure = c.connected;
     s.settings.GTMSchemeFeatures = c.gtm;
     s.settings.NoMix = c.noMix;
     s.settings.RateOfNegative = c.rateOfNegative;
     s.settings.Tightening = c.tightening;
-    s.settings.KeepRandomSeed = true;
-    s.settings.RandomSeed = 4711;
-    s.settings.NumberOfEdges = GenerateNetwork(s);
-    AssignWeights(s, true);
-    ComputeTimePotentials(s);
+    testing::MakeRun(s, 300, c.edges, 4711);
 
     const std::optional<Schedule> read = ReadSchedule(Written(s));
     ASSERT_TRUE(read);
