@@ -54,11 +54,11 @@ void ListTailsByHead(int32_t n, const Relations& relations, std::span<int32_t> s
   relations([&](int32_t head, int32_t tail) { tails[--starts[head]] = tail; });
 }
 
-// The first count entries of a table of the memory, set to 0.
-template <typename T>
-std::span<T> Cleared(const ZeroedArray<T>& table, size_t count) {
-  const std::span<T> used = table.first(count);
-  std::fill(used.begin(), used.end(), T{});
+// The first count entries of a table (of the memory, or a working list of the store), set to 0.
+template <typename Table>
+auto Cleared(const Table& table, size_t count) {
+  const auto used = table.first(count);
+  std::fill(used.begin(), used.end(), typename decltype(used)::value_type{});
   return used;
 }
 
@@ -73,16 +73,11 @@ class LoopProof {
   // Its two lists by position lie in two working lists of the store, which the generation
   // has committed and left as scratch.
   LoopProof(NetworkStore& store, const SweepMemory& memory, int32_t n)
-      : parent_(ClearedList(store.Work[0], n)),
+      : parent_(Cleared(store.Work[0], static_cast<size_t>(n) + 1)),
         risen_(Cleared(memory.risen, static_cast<size_t>(n >> 6) + 1)),
-        walkOf_(reinterpret_cast<uint32_t*>(ClearedList(store.Work[1], n).data()),
-                static_cast<size_t>(n) + 1) {}
-
-  static std::span<int32_t> ClearedList(WorkList list, int32_t n) {
-    const std::span<int32_t> used = list.first(static_cast<size_t>(n) + 1);
-    std::fill(used.begin(), used.end(), 0);
-    return used;
-  }
+        walkOf_(
+            reinterpret_cast<uint32_t*>(Cleared(store.Work[1], static_cast<size_t>(n) + 1).data()),
+            static_cast<size_t>(n) + 1) {}
 
   int32_t* Parents() { return parent_.data(); }
   uint64_t* Risen() { return risen_.data(); }
