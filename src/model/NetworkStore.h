@@ -99,4 +99,15 @@ void ClearSuccessors(NetworkStore& store, int32_t nodes);
 // entries beyond the highest node count used are zero in both.
 void CopySuccessorsToWeights(NetworkStore& store);
 
+// Asks for both cache lines of a node's successor and weight records, for a pass that reaches
+// them at random. Always inlined: GCC drops the calls to a function of prefetches alone when it
+// splits it off.
+template <bool kForWriting = false>
+[[gnu::always_inline]] inline void PrefetchRecords(const NetworkStore& store, int32_t id) {
+  __builtin_prefetch(&store.Successors[id], kForWriting);
+  __builtin_prefetch(&store.Successors[id].Slot[MaxSuccessors - 1], kForWriting);
+  __builtin_prefetch(&store.Weights[id], kForWriting);
+  __builtin_prefetch(&store.Weights[id].Weight[MaxSuccessors - 1], kForWriting);
+}
+
 }  // namespace veskgen

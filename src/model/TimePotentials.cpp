@@ -132,13 +132,7 @@ void BuildArcs(const NetworkStore& store, int32_t n, const SweepMemory& memory, 
   constexpr int32_t kHeadsAhead = 8;
   for (int32_t p = 1; p <= n; ++p) {
     if (renumbered && p + 2 * kHeadsAhead <= n) {
-      const int32_t w = store.CurrentId[p + 2 * kHeadsAhead];
-      for (const void* line :
-           {static_cast<const void*>(&store.Successors[w]),
-            static_cast<const void*>(&store.Successors[w].Slot[MaxSuccessors - 1]),
-            static_cast<const void*>(&store.Weights[w]),
-            static_cast<const void*>(&store.Weights[w].Weight[MaxSuccessors - 1])})
-        __builtin_prefetch(line);
+      PrefetchRecords(store, store.CurrentId[p + 2 * kHeadsAhead]);
       const SuccessorEntry& ahead = store.Successors[store.CurrentId[p + kHeadsAhead]];
       for (int32_t j = 0; j < ahead.Count; ++j)
         __builtin_prefetch(&store.OriginalId[std::abs(ahead.Slot[j])]);

@@ -63,13 +63,7 @@ int32_t DrawSlotWeights(NetworkStore& store, const SlotDraws& d, RandomSource ra
   for (int32_t p = from; p <= to; ++p) {
     // Renumbered, the records lie at random: ask for them some nodes ahead.
     if (d.renumbered && p + kRecordsAhead <= to) {
-      const int32_t w = store.CurrentId[p + kRecordsAhead];
-      for (const void* line :
-           {static_cast<const void*>(&store.Successors[w]),
-            static_cast<const void*>(&store.Successors[w].Slot[MaxSuccessors - 1]),
-            static_cast<const void*>(&store.Weights[w]),
-            static_cast<const void*>(&store.Weights[w].Weight[MaxSuccessors - 1])})
-        __builtin_prefetch(line, 1);
+      PrefetchRecords<true>(store, store.CurrentId[p + kRecordsAhead]);
     }
     const int32_t q = store.CurrentId[p];
     const SuccessorEntry& successors = store.Successors[q];
