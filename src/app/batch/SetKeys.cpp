@@ -1,0 +1,177 @@
+#include "app/batch/SetKeys.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "base/Rounding.h"
+
+namespace veskgen::batch {
+
+namespace {
+
+constexpr int32_t kMinEdges = 100;
+constexpr int32_t kMaxEdges = 10'000'000;
+// RelationsPerNode: 0.01 .. 16, at most 9 decimals (exact in 64 bits times any node count).
+constexpr int32_t kMaxDensityDecimals = 9;
+
+bool ParseInteger(std::string_view text, int32_t low, int32_t high, int32_t& value) {
+  if (text.starts_with('+')) text.remove_prefix(1);
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return false;
+  int64_t parsed = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+  if (ec != std::errc() || end != text.data() + text.size() || parsed < low || parsed > high)
+    return false;
+  value = static_cast<int32_t>(parsed);
+  return true;
+}
+
+// A share 0 .. 1 in decimal notation.
+bool ParseShare(std::string_view text, double& value) {
+  if (text.empty() || text.find_first_not_of("0123456789.") != std::string_view::npos) return false;
+  double parsed = 0;
+  const auto [end, ec] =
+      std::from_chars(text.data(), text.data() + text.size(), parsed, std::chars_format::fixed);
+  if (ec != std::errc() || end != text.data() + text.size() || !(parsed >= 0 && parsed <= 1))
+    return false;
+  value = parsed;
+  return true;
+}
+
+// Digits, optionally a point and up to kMaxDensityDecimals digits; 0.01 .. 16.
+bool ParseDensity(std::string_view text, int64_t& units, int32_t& decimals) {
+  const size_t point = text.find('.');
+  const std::string_view whole = text.substr(0, point);
+  const std::string_view fraction =
+      point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+  if (whole.empty() && fraction.empty()) return false;
+  if (whole.size() > 2 || fraction.size() > static_cast<size_t>(kMaxDensityDecimals)) return false;
+  if ((whole.find_first_not_of("0123456789") != std::string_view::npos) ||
+      fraction.find_first_not_of("0123456789") != std::string_view::npos ||
+      (point != std::string_view::npos && fraction.empty())) {
+    return false;
+  }
+  int64_t value = 0;
+  for (char c : whole) value = value * 10 + (c - '0');
+  for (char c : fraction) value = value * 10 + (c - '0');
+  int64_t scale = 1;
+  for (size_t k = 0; k < fraction.size(); ++k) scale *= 10;
+  // 0.01 <= value / scale <= 16
+  if (value * 100 < scale || value > 16 * scale) return false;
+  units = value;
+  decimals = static_cast<int32_t>(fraction.size());
+  return true;
+}
+
+std::string ShortestText(double value) {
+  char text[32];
+  const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, end);
+}
+
+int64_t PowerOfTen(int32_t decimals) {
+  int64_t scale = 1;
+  for (int32_t k = 0; k < decimals; ++k) scale *= 10;
+  return scale;
+}
+
+}  // namespace
+
+bool IsSetKey(std::string_view key) {
+  return std::find(kSetKeys.begin(), kSetKeys.end(), key) != kSetKeys.end();
+}
+
+std::string AcceptedSetKeyValues(std::string_view key) {
+  if (key == "Resources") return "an integer from 0 to 100";
+  if (key == "ResourceFactor" || key == "ResourceStrength")
+    return "a decimal number from 0 to 1 (\".\" as decimal mark)";
+  if (key == "DemandMin" || key == "DemandMax") return "an integer from 1 to 1000000";
+  if (key == "RelationsPerNode")
+    return "a decimal number from 0.01 to 16 with at most 9 decimals (\".\" as decimal mark)";
+  return {};
+}
+
+bool ApplySetKey(SetKeyValues& values, std::string_view key, std::string_view value) {
+  ResourceSettings& resources = values.resources;
+  if (key == "Resources") return ParseInteger(value, 0, kMaxResources, resources.resources);
+  if (key == "ResourceFactor") return ParseShare(value, resources.factor);
+  if (key == "ResourceStrength") return ParseShare(value, resources.strength);
+  if (key == "DemandMin") return ParseInteger(value, 1, kMaxDemand, resources.demandMin);
+  if (key == "DemandMax") return ParseInteger(value, 1, kMaxDemand, resources.demandMax);
+  if (key == "RelationsPerNode")
+    return ParseDensity(value, values.densityUnits, values.densityDecimals);
+  return false;
+}
+
+std::string SetKeyText(const SetKeyValues& values, std::string_view key) {
+  const ResourceSettings& resources = values.resources;
+  if (key == "Resources") return std::to_string(resources.resources);
+  if (key == "ResourceFactor") return ShortestText(resources.factor);
+  if (key == "ResourceStrength") return ShortestText(resources.strength);
+  if (key == "DemandMin") return std::to_string(resources.demandMin);
+  if (key == "DemandMax") return std::to_string(resources.demandMax);
+  if (key == "RelationsPerNode" && values.densityGiven()) {
+    // The decimal as given, without trailing zeros.
+    const int64_t scale = PowerOfTen(values.densityDecimals);
+    std::string text = std::to_string(values.densityUnits / scale);
+    std::string fraction = std::to_string(values.densityUnits % scale + scale).substr(1);
+    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+    if (!fraction.empty()) text += "." + fraction;
+    return text;
+  }
+  return {};
+}
+
+int32_t RelationsForDensity(const SetKeyValues& values, int32_t nodes) {
+  const int64_t scale = PowerOfTen(values.densityDecimals);
+  // At most 16 x 10^9 units times 2,000,000 nodes: within 64 bits.
+  const int64_t product = values.densityUnits * nodes;
+  int64_t relations = product / scale;
+  const int64_t rest = product % scale;
+  if (2 * rest > scale || (2 * rest == scale && relations % 2 != 0)) ++relations;
+  return static_cast<int32_t>(std::clamp<int64_t>(relations, kMinEdges, kMaxEdges));
+}
+
+std::string SetKeysDesignError(std::span<const SettingList> lists) {
+  const SettingList* density = nullptr;
+  const SettingList* edges = nullptr;
+  const SettingList* demandMin = nullptr;
+  const SettingList* demandMax = nullptr;
+  for (const SettingList& list : lists) {
+    if (list.key == "RelationsPerNode") density = &list;
+    if (list.key == "NumberOfEdges") edges = &list;
+    if (list.key == "DemandMin") demandMin = &list;
+    if (list.key == "DemandMax") demandMax = &list;
+  }
+  if (density != nullptr && edges != nullptr)
+    return "--set RelationsPerNode and --set NumberOfEdges both give the number of relations; "
+           "use one of them";
+  // Every pair of values meets in some cell of a full-factorial design: the largest minimum
+  // against the smallest maximum decides.
+  const SetKeyValues defaults;
+  int32_t largestMin = defaults.resources.demandMin;
+  int32_t smallestMax = defaults.resources.demandMax;
+  SetKeyValues scratch;
+  if (demandMin != nullptr) {
+    largestMin = 0;
+    for (const std::string& value : demandMin->values) {
+      if (ApplySetKey(scratch, "DemandMin", value))
+        largestMin = std::max(largestMin, scratch.resources.demandMin);
+    }
+  }
+  if (demandMax != nullptr) {
+    smallestMax = kMaxDemand;
+    for (const std::string& value : demandMax->values) {
+      if (ApplySetKey(scratch, "DemandMax", value))
+        smallestMax = std::min(smallestMax, scratch.resources.demandMax);
+    }
+  }
+  if (largestMin > smallestMax) {
+    return "DemandMin " + std::to_string(largestMin) + " is above DemandMax " +
+           std::to_string(smallestMax) + " in the cells that have both; every cell needs " +
+           "DemandMin <= DemandMax (the defaults are 1 and 10)";
+  }
+  return {};
+}
+
+}  // namespace veskgen::batch

@@ -1,0 +1,56 @@
+// The keys that --set takes beside the settings keys: they shape a set's instances without
+// being settings of the generator, so no .VeskS file holds them. Resources, ResourceFactor,
+// ResourceStrength, DemandMin and DemandMax give the renewable resources of the .sch files;
+// RelationsPerNode D asks for RoundHalfEven(D x NumberOfNodes) relations in each cell,
+// computed exactly on the decimal D as given, within NumberOfEdges' range.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "analysis/Resources.h"
+#include "app/batch/InstanceSet.h"
+
+namespace veskgen::batch {
+
+// In manifest order.
+inline constexpr std::array<std::string_view, 6> kSetKeys = {
+    "Resources", "ResourceFactor", "ResourceStrength",
+    "DemandMin", "DemandMax",      "RelationsPerNode"};
+
+inline constexpr int32_t kMaxResources = 100;
+inline constexpr int32_t kMaxDemand = 1'000'000;
+
+bool IsSetKey(std::string_view key);
+// What a set key accepts, for messages ("an integer from 0 to 100", ...); empty for any other.
+std::string AcceptedSetKeyValues(std::string_view key);
+
+// The set keys' values of one cell; the defaults where the set does not give a key.
+struct SetKeyValues {
+  ResourceSettings resources;
+  // RelationsPerNode as densityUnits / 10^densityDecimals; 0 units: not given.
+  int64_t densityUnits = 0;
+  int32_t densityDecimals = 0;
+
+  bool densityGiven() const { return densityUnits > 0; }
+};
+
+// Applies one value; false when the key is no set key or the value is refused.
+bool ApplySetKey(SetKeyValues& values, std::string_view key, std::string_view value);
+
+// The value of a set key as the manifest writes it: the value used; RelationsPerNode empty
+// when not given.
+std::string SetKeyText(const SetKeyValues& values, std::string_view key);
+
+// The relations asked for at D relations per node: RoundHalfEven(D x nodes), within
+// 100 .. 10,000,000.
+int32_t RelationsForDensity(const SetKeyValues& values, int32_t nodes);
+
+// The error text of a design whose set keys do not fit together, else empty: RelationsPerNode
+// beside NumberOfEdges, or a cell whose DemandMin is above its DemandMax.
+std::string SetKeysDesignError(std::span<const SettingList> lists);
+
+}  // namespace veskgen::batch

@@ -1,0 +1,56 @@
+// The summary of a set: one row per cell of the design with its --set values, the number of
+// instances made, the shares with a positive cycle and with a suspected positive loop, and
+// the mean, sample standard deviation (n - 1 in the denominator), least and largest value of
+// relations, project_end (over the instances without a positive cycle only) and each
+// structural measure (nc only where it is known). A statistic that no instance gives is an
+// empty field; a standard deviation needs two values. RFC 4180 CSV with CR LF rows, like the
+// manifest, written whole or not at all once the set ends.
+// Keeps a few numbers per cell that has instances, nothing per instance.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/batch/Figures.h"
+#include "app/batch/InstanceSet.h"
+
+namespace veskgen::batch {
+
+class SetSummary {
+ public:
+  // The set must outlive the summary.
+  explicit SetSummary(const InstanceSet& set) : set_(set) {}
+
+  // One instance of a cell, made and written.
+  void Add(int64_t cell, const InstanceFigures& figures);
+
+  std::vector<std::string> Header() const;
+  // The row of a cell (1 .. cells).
+  std::vector<std::string> Row(int64_t cell) const;
+  // Every row, header first, into path, replacing it whole. Throws FileError.
+  void Write(const std::string& path) const;
+
+ private:
+  // Running mean and sum of squared deviations (Welford), with the extremes.
+  struct Statistic {
+    int64_t n = 0;
+    double mean = 0;
+    double squares = 0;
+    double least = 0;
+    double largest = 0;
+    void Add(double value);
+  };
+  struct Cell {
+    int64_t instances = 0;
+    int64_t positiveCycles = 0;
+    int64_t suspectedLoops = 0;
+    std::vector<Statistic> statistics;
+  };
+
+  const InstanceSet& set_;
+  std::map<int64_t, Cell> cells_;  // only those with instances
+};
+
+}  // namespace veskgen::batch
