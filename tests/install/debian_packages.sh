@@ -23,7 +23,10 @@ fi
 
 field() { dpkg-deb --field "$1" "$2"; }
 # The names in a Depends field, without versions and alternatives' bars.
-depends() { field "$1" Depends | tr ',|' '\n\n' | sed -E 's/\(.*\)//; s/^ +//; s/ +$//' | grep -v '^$' | sort -u; }
+depends() {
+  field "$1" Depends | tr ',|' '\n' | sed -E 's/\(.*\)//; s/^ +//; s/ +$//' | grep -v '^$' |
+    sort -u
+}
 
 dpkg-deb --info "$batch_deb" > batch-info.txt || fail "dpkg-deb --info refuses $batch_deb"
 [ "$(field "$batch_deb" Package)" = veskgen-batch ] || fail "batch package named $(field "$batch_deb" Package)"
