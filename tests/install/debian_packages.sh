@@ -70,8 +70,8 @@ fi
 # The extracted batch tool runs: its version, and a network.
 dpkg-deb -x "$batch_deb" root || fail "dpkg-deb -x failed"
 tool=root/usr/bin/veskgen-batch
-"$tool" --version > version.txt
-expect_code 0 $? "extracted veskgen-batch --version"
+"$tool" --version > version.txt 2> version-errors.txt
+expect_code 0 $? "extracted veskgen-batch --version ($(head -n 1 version-errors.txt))"
 grep -qF "$(field "$batch_deb" Version)" version.txt ||
   fail "--version does not show the package version $(field "$batch_deb" Version): $(cat version.txt)"
 "$tool" --set NumberOfNodes=100 --seed 1 -q -o x.Vesk > report.txt
