@@ -218,14 +218,20 @@ RelationGraph ReadCommaSeparated(Lines& lines, bool extended) {
     if (from == to) lines.Fail("a relation from an activity to itself");
     int64_t weight = 0;
     if (extended) {
-      // Back from the link between start (0) and finish (100) points to start-to-start.
+      // Back from the link type and lag that the writer made of the start-to-start weight:
+      // FS (100, 0) lag = w - dFrom; FF (100, 100) lag = w + dTo - dFrom; SF (0, 100)
+      // lag = w + dFrom; SS (0, 0) lag = w.
       const int64_t fromPoint = lines.Int(f[1], "FromPoint", 0, 100);
       const int64_t toPoint = lines.Int(f[3], "ToPoint", 0, 100);
       if ((fromPoint != 0 && fromPoint != 100) || (toPoint != 0 && toPoint != 100))
         lines.Fail("a point other than 0 or 100");
+      const int64_t dFrom = duration[static_cast<size_t>(from)];
+      const int64_t dTo = duration[static_cast<size_t>(to)];
       weight = lines.Int32(f[9], "the lag");
-      if (fromPoint == 100) weight += duration[static_cast<size_t>(from)];
-      if (toPoint == 100) weight -= duration[static_cast<size_t>(to)];
+      if (fromPoint == 100)
+        weight += dFrom - (toPoint == 100 ? dTo : 0);
+      else if (toPoint == 100)
+        weight -= dFrom;
     } else {
       weight = lines.Int32(f[2], "the weight");
     }
