@@ -1,5 +1,6 @@
 #include "files/NetworkFileReader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <limits>
@@ -343,6 +344,12 @@ RelationGraph ReadSchedule(Lines& lines, ResourceSection& resources) {
   if (header.size() < 2) lines.Fail("the header needs the number of activities and resources");
   const int64_t n = lines.Int(header[0], "the number of activities", 0, kMostNodes);
   const int64_t k = lines.Int(header[1], "the number of renewable resources", 0, 1'000'000);
+  // Non-renewable and doubly constrained resources, where the header counts them: their
+  // columns follow the renewable ones and are skipped.
+  int64_t others = 0;
+  for (size_t i = 2; i < std::min<size_t>(header.size(), 4); ++i)
+    others += lines.Int(header[i], "the number of other resources", 0, 1'000'000);
+  const size_t columns = static_cast<size_t>(k + others);
   const int64_t end = n + 1;
 
   GraphBuilder graph;
@@ -371,8 +378,8 @@ RelationGraph ReadSchedule(Lines& lines, ResourceSection& resources) {
     const Fields f(lines, lines.Expect("every activity's duration is listed"));
     if (lines.Int(f[0], "the activity", 0, end) != j)
       lines.Fail("expected the duration of activity " + std::to_string(j));
-    if (f.size() != 3 + static_cast<size_t>(k))
-      lines.Fail("a duration line needs number, mode, duration and " + std::to_string(k) +
+    if (f.size() != 3 + columns)
+      lines.Fail("a duration line needs number, mode, duration and " + std::to_string(columns) +
                  " demands");
     if (lines.Int(f[1], "the mode", 1, 1) != 1) lines.Fail("not mode 1");
     const int32_t d = lines.Int32(f[2], "the duration");
@@ -384,10 +391,11 @@ RelationGraph ReadSchedule(Lines& lines, ResourceSection& resources) {
         resources.uses.push_back({static_cast<int32_t>(j), static_cast<int32_t>(r), demand});
     }
   }
-  if (k > 0) {
+  if (columns > 0) {
     const Fields f(lines, lines.Expect("the resource capacities"));
-    if (f.size() != static_cast<size_t>(k))
-      lines.Fail(std::to_string(k) + " capacities expected, found " + std::to_string(f.size()));
+    if (f.size() != columns)
+      lines.Fail(std::to_string(columns) + " capacities expected, found " +
+                 std::to_string(f.size()));
     for (size_t r = 0; r < static_cast<size_t>(k); ++r)
       resources.capacity.push_back(
           lines.Int(f[r], "the capacity", 0, std::numeric_limits<int64_t>::max()));

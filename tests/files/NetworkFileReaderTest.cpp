@@ -164,12 +164,12 @@ TEST_F(NetworkFileReader, GeneratedNetworkInEveryFileKind) {
   EXPECT_NE(with.back(), "");
 }
 
-// A file in the published layout of other generators: more header fields, tabs and runs of
-// blanks, CR LF, lags with and without brackets, negative lags as maximum time lags, arcs of
-// the dummies dropped, resources read.
+// A file in the published layout of other generators: a non-renewable resource counted in the
+// header (its column skipped), tabs and runs of blanks, CR LF, lags with and without brackets,
+// negative lags as maximum time lags, arcs of the dummies dropped, resources read.
 TEST_F(NetworkFileReader, PublishedScheduleLayout) {
   WriteBytes(Path("p.SCH"),
-             "4\t2  0 0 0\r\n"
+             "4\t2  1 0 0\r\n"
              "0 1 2 1 2 [0] [0]\r\n"
              "1\t1\t2\t3\t5\t[3]\t[3]\r\n"
              "2 1 2 1 4 -4 6\r\n"
@@ -177,13 +177,13 @@ TEST_F(NetworkFileReader, PublishedScheduleLayout) {
              "4 1 2 2 5 [-1] [1]\r\n"
              "5 1 0\r\n"
              "\r\n"
-             "0 1 0 0 0\r\n"
-             "1 1 3 2 0\r\n"
-             "2 1 6 1 1\r\n"
-             "3 1 2 0 5\r\n"
-             "4 1 1 3 0\r\n"
-             "5 1 0 0 0\r\n"
-             "4 5\r\n");
+             "0 1 0 0 0 0\r\n"
+             "1 1 3 2 0 7\r\n"
+             "2 1 6 1 1 0\r\n"
+             "3 1 2 0 5 8\r\n"
+             "4 1 1 3 0 0\r\n"
+             "5 1 0 0 0 0\r\n"
+             "4 5 30\r\n");
   const NetworkFile file = ReadNetwork(Path("p.SCH"));
   EXPECT_EQ(RelationsOf(file.graph),
             (std::vector<Relation>{{1, 3, 3}, {2, -1, -4}, {2, 4, 6}, {3, 4, 2}, {4, -2, -1}}));
