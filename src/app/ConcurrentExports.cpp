@@ -79,7 +79,7 @@ ExportOutcome WriteOne(const CommandContext& context, const ExportRequest& reque
     case 6:
       return report(ReportKind::VeskS);
     case 7:
-      return outcome(WriteRcpspMaxFile(model, request.path));
+      return outcome(WriteRcpspMaxFile(model, request.path, request.resources));
     default:
       return ExportOutcome::Unavailable;
   }
