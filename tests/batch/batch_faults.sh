@@ -12,8 +12,9 @@ kinds=(Vesk VeskX VeskTXT MPPTXT MFW VeskS)
 crlf "{ Test Settings }" "NumberOfNodes=300; NumberOfEdges=900; RateOfNegative=5" \
   "KeepRandomSeed=true; RandomSeed=99" "{ Test Report }" > net.VeskS
 
-# Every kind of export to a place that cannot take it: exit 1, the file and the reason named,
-# the outputs after it still written.
+# Every kind of export to a place that cannot take it: exit 1, the file and the reason named.
+# A file that cannot be written leaves the outputs after it written; a folder that cannot take
+# files is found before the network is made, and nothing is.
 mkdir folder.Vesk folder.VeskX folder.VeskTXT folder.MPPTXT folder.MFW folder.VeskS
 echo "regular" > plain
 for kind in "${kinds[@]}"; do
@@ -25,8 +26,14 @@ for kind in "${kinds[@]}"; do
     "$BATCH" net.VeskS -q -o "$path" -o "after.$kind" > out.txt 2> err.txt
     expect_code 1 $? "$kind to $path"
     grep -qF "\"$path\": $reason" err.txt || fail "$kind to $path: $(cat err.txt)"
-    [ -s "after.$kind" ] || fail "$kind to $path: the next output was not written"
-    [ "$(wc -l < out.txt)" = 4 ] || fail "$kind to $path: report lines missing"
+    case $path in
+      plain/* | missing/*)
+        [ -e "after.$kind" ] && fail "$kind to $path: a network was made"
+        [ -s out.txt ] && fail "$kind to $path: report lines of a refused set" ;;
+      *)
+        [ -s "after.$kind" ] || fail "$kind to $path: the next output was not written"
+        [ "$(wc -l < out.txt)" = 4 ] || fail "$kind to $path: report lines missing" ;;
+    esac
     rm -f "after.$kind"
   done
 done
@@ -44,8 +51,8 @@ fi
 mkdir locked && chmod 555 locked
 "${as_user[@]}" "$BATCH" net.VeskS -q -o locked/x.Vesk -o locked/x.VeskTXT > /dev/null 2> err.txt
 expect_code 1 $? "folder without write permission"
-grep -qF '"locked/x.Vesk": Permission denied' err.txt || fail "no permission: $(cat err.txt)"
-grep -qF '"locked/x.VeskTXT": Permission denied' err.txt || fail "no permission: $(cat err.txt)"
+grep -qF 'cannot write "locked/x.Vesk": Permission denied; nothing written' err.txt ||
+  fail "no permission: $(cat err.txt)"
 [ -z "$(ls locked)" ] || fail "files appeared in the locked folder"
 crlf "{ Test Settings }" > secret.VeskS && chmod 000 secret.VeskS
 "${as_user[@]}" "$BATCH" secret.VeskS > /dev/null 2> err.txt
@@ -190,11 +197,15 @@ fault_case "standard output a pipe nobody reads" 1 "cannot write the report line
   closed_pipe "$BATCH" net.VeskS -q -o old.VeskX
 SETUP="crlf '{ Test Settings }' 'CutUp=500; Trunk[%]=x' '' \"\$(printf 'Bogus%d; ' {1..12})\" \
   > bad.VeskS"
-fault_case "a failed retrieval names what it rejected" 2 "line 2: CutUp=500: out of range 0..100" \
-  "$BATCH" bad.VeskS -q -o old.VeskX
-[ "$(tail -n 1 case-err.txt)" = "..." ] || fail "more than ten rejections: $(cat case-err.txt)"
-grep -qx "line 3: empty line" case-err.txt || fail "empty line not named: $(cat case-err.txt)"
-[ "$(grep -c '^line ' case-err.txt)" = 10 ] || fail "not ten rejections: $(cat case-err.txt)"
+fault_case "a failed retrieval names what it rejected" 2 \
+  'veskgen-batch: "bad.VeskS": line 2: CutUp=500: out of range 0..100' "$BATCH" bad.VeskS -q -o old.VeskX
+[ "$(tail -n 1 case-err.txt)" = 'veskgen-batch: "bad.VeskS": ...' ] ||
+  fail "more than ten rejections: $(cat case-err.txt)"
+grep -qxF 'veskgen-batch: "bad.VeskS": line 3: empty line' case-err.txt ||
+  fail "empty line not named: $(cat case-err.txt)"
+[ "$(grep -c '^veskgen-batch: "bad.VeskS": line ' case-err.txt)" = 10 ] ||
+  fail "not ten rejections: $(cat case-err.txt)"
+grep -qv '^veskgen-batch: ' case-err.txt && fail "a message without the program's name"
 if [ "$(id -u)" = 0 ]; then
   SETUP="chmod 777 . && chmod 444 old.VeskX"
   fault_case "a previous file made read-only" 1 '"old.VeskX": Permission denied' \

@@ -123,7 +123,7 @@ regenerate_rows() {  # manifest folder
       case ${keys[$k]} in
         instance | cell | replicate | new_weight_sets | nodes | relations | negative | zero | \
           bandits | positive_loop_suspected | spanning | closing | sources | sinks | \
-          max_early | project_end | runtime_ms) ;;
+          max_early | project_end | runtime_ms | generator) ;;
         seed) args+=(--seed "${row[$k]}") ;;
         files) files=${row[$k]} ;;
         *) args+=(--set "${keys[$k]}=${row[$k]}") ;;
@@ -160,7 +160,7 @@ mkdir A
 "$BATCH" "${grid[@]}" > A/out.txt
 expect_code 0 $? "2 x 2 grid"
 [ "$(wc -l < A/out.txt)" = 48 ] || fail "grid printed $(wc -l < A/out.txt) report lines"
-[ "$(head -1 A/m.csv)" = $'instance,cell,replicate,seed,GTMSchemeFeatures,UpperTriangleCoding,NoNegativeWeights,ConnectedForSure,SingleCriticalPath,KeepRandomSeed,RandomSeed,Trunk[%],CutUp,NoMix[%],DistributionType,DistributionP1,DistributionP2,NumberOfNodes,NumberOfEdges,RateOfNegative,RangeOfWeight,Tightening..[%],new_weight_sets,nodes,relations,negative,zero,bandits,positive_loop_suspected,spanning,closing,sources,sinks,max_early,project_end,runtime_ms,files\r' ] ||
+[ "$(head -1 A/m.csv)" = $'instance,cell,replicate,seed,GTMSchemeFeatures,UpperTriangleCoding,NoNegativeWeights,ConnectedForSure,SingleCriticalPath,KeepRandomSeed,RandomSeed,Trunk[%],CutUp,NoMix[%],DistributionType,DistributionP1,DistributionP2,NumberOfNodes,NumberOfEdges,RateOfNegative,RangeOfWeight,Tightening..[%],new_weight_sets,nodes,relations,negative,zero,bandits,positive_loop_suspected,spanning,closing,sources,sinks,max_early,project_end,runtime_ms,files,generator\r' ] ||
   fail "manifest header: $(head -1 A/m.csv)"
 [ "$(wc -l < A/m.csv)" = 13 ] || fail "manifest of $(wc -l < A/m.csv) lines"
 [ "$(grep -c $'\r$' A/m.csv)" = 13 ] || fail "manifest rows do not end in CR LF"
@@ -266,7 +266,8 @@ expect_code 0 $? "names without placeholders"
 [ -s N/single.sch ] || fail "a set of one network renamed its file: $(ls N)"
 
 # A row appears only once its instance's files are complete: an export refused leaves its
-# instance out (exit 1); an interrupt while writing leaves no row.
+# instance out (exit 1); an interrupt while writing leaves no row, and a manifest that was not
+# there before is not there after.
 mkdir R
 "$BATCH" --set NumberOfNodes=100,2001 --seed 1 -q -o 'R/{i}.Vesk' -o 'R/{i}.MFW' \
   --manifest R/m.csv > /dev/null 2>&1
@@ -275,11 +276,13 @@ expect_code 1 $? "MFW refused in a set"
 VESKGEN_BATCH_TEST_INTERRUPT=writing "$BATCH" --set NumberOfNodes=100,120 --seed 1 -q \
   -o 'R/w{i}.Vesk' -o 'R/w{i}.sch' --manifest R/w.csv > /dev/null 2>&1
 expect_code 130 $? "interrupt while writing"
-[ "$(wc -l < R/w.csv)" = 1 ] || fail "an interrupted instance got a row: $(cat R/w.csv)"
+[ ! -e R/w.csv ] || fail "an interrupted instance got a row: $(cat R/w.csv)"
 # Ctrl+C during the second, large instance: the first row stays, whole, and nothing more.
+set -m  # job control: a script's background job would ignore SIGINT
 "$BATCH" --set NumberOfNodes=100,2000000 --seed 1 -q -o 'R/c{i}.Vesk' --manifest R/c.csv \
   > /dev/null 2>&1 &
 pid=$!
+set +m
 for _ in $(seq 1 600); do
   [ -f R/c.csv ] && [ "$(wc -l < R/c.csv)" -ge 2 ] && break
   sleep 0.1
@@ -296,7 +299,7 @@ expect_code 130 $? "Ctrl+C in a set"
   --manifest R/q.csv > /dev/null
 expect_code 0 $? "quoted file names"
 case "$(tail -1 R/q.csv)" in
-  *',"R/q,""x"".sch;R/plain.Vesk"'$'\r') ;;
+  *',"R/q,""x"".sch;R/plain.Vesk",veskgen-batch '*$'\r') ;;
   *) fail "quoted field: $(tail -1 R/q.csv)" ;;
 esac
 
