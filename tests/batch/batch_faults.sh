@@ -173,7 +173,8 @@ fault_case "SIGTERM while a large file is written" 143 \
   env VESKGEN_BATCH_TEST_INTERRUPT=mid-write:TERM "$BATCH" large.VeskS -q -o old.VeskX -o new.Vesk
 fault_case "SIGHUP while a large file is written" 129 "stopped by SIGHUP; not written: old.VeskX" \
   env VESKGEN_BATCH_TEST_INTERRUPT=mid-write:HUP "$BATCH" large.VeskS -q -o old.VeskX
-fault_case "a second Ctrl+C while a large file is written" 130 "" \
+fault_case "a second Ctrl+C while a large file is written" 130 \
+  "veskgen-batch: stopped at once by a second SIGINT; not written: old.VeskX" \
   env VESKGEN_BATCH_TEST_INTERRUPT=mid-write:INT:twice "$BATCH" large.VeskS -q -o old.VeskX
 fault_case "-o naming the settings file" 2 'output "net.VeskS" is the settings file' \
   "$BATCH" net.VeskS -q -o net.VeskS
@@ -214,6 +215,63 @@ else
   SETUP="chmod 444 old.VeskX"
   fault_case "a previous file made read-only" 1 '"old.VeskX": Permission denied' \
     "$BATCH" net.VeskS -q -o old.VeskX
+fi
+
+# The set's checks and the manifest. A previous manifest (m.csv, of two networks) must stay
+# byte-identical whenever a set is refused or stopped before its first new row.
+previous_set=(net.VeskS -q --seed 1 --count 2 -o 'p{i}.Vesk' --manifest m.csv)
+with_previous="\"\$BATCH\" ${previous_set[*]@Q} > /dev/null"
+SETUP=$with_previous
+fault_case "a manifest locked by another process" 2 'manifest "m.csv" is in use by another process' \
+  flock m.csv "$BATCH" net.VeskS -q -o new.Vesk --manifest m.csv
+SETUP=$with_previous
+fault_case "a set stopped before its first row" 130 "stopped by SIGINT" \
+  env VESKGEN_BATCH_TEST_INTERRUPT=generation "$BATCH" "${previous_set[@]}"
+SETUP=$with_previous
+fault_case "a resumed manifest of another set" 2 \
+  '"m.csv" is the manifest of another set: instance 1: seed is "1", not "2"' \
+  "$BATCH" net.VeskS -q --seed 2 --count 2 -o 'p{i}.Vesk' --manifest m.csv --resume
+SETUP="printf 'my notes\n' > notes.csv"
+fault_case "a foreign file as manifest" 2 '"notes.csv" is not a manifest of veskgen-batch' \
+  "$BATCH" net.VeskS -q -o new.Vesk --manifest notes.csv
+fault_case "a name clash above 250,000 names" 2 'instances 1 and 2 would both write "n1.Vesk"' \
+  "$BATCH" --count 250001 -q -o 'n{cell}.Vesk'
+SETUP="cp net.VeskS n3.VeskS"
+fault_case "instance 3 would overwrite the settings file" 2 \
+  'output "n3.VeskS" is the settings file "n3.VeskS"; nothing written' \
+  "$BATCH" n3.VeskS -q --count 3 -o 'n{i}.VeskS'
+fault_case "an unknown placeholder" 2 'unknown placeholder "{I}"; the placeholders are {i}, {seed}' \
+  "$BATCH" net.VeskS -q --count 2 -o 'n{I}.Vesk'
+grep -qx "Try 'veskgen-batch --help'." case-err.txt || fail "usage error: $(cat case-err.txt)"
+fault_case "an option given twice" 2 "--count given more than once" \
+  "$BATCH" net.VeskS -q --count 2 --count 3 -o 'n{i}.Vesk'
+NEW=(new.Vesk)
+fault_case "SIGINT ignored from the start stays ignored" 0 "" \
+  bash -c 'trap "" INT; exec env VESKGEN_BATCH_TEST_INTERRUPT=generation "$0" "$@"' \
+  "$BATCH" net.VeskS -q -o new.Vesk
+
+# No thread to be had (a process limit, as on shared nodes): one thread makes the same files.
+# The limit counts the user's processes, so as root the tool runs as "nobody".
+limited_user=()
+[ "$(id -u)" = 0 ] && limited_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+SETUP="chmod 777 ."
+NEW=(new.Vesk new.VeskX)
+fault_case "a thread limit" 0 "" "${limited_user[@]}" \
+  bash -c 'ulimit -u 1 && exec "$0" "$@"' "$BATCH" large.VeskS -q -o new.Vesk -o new.VeskX
+(cd case && "$BATCH" large.VeskS -q -o free.Vesk -o free.VeskX > /dev/null &&
+  cmp -s new.Vesk free.Vesk && cmp -s new.VeskX free.VeskX) ||
+  fail "a thread limit changed the files"
+
+# An address-space limit: a small network needs little of it; too little is "not enough
+# memory". A sanitizer's shadow memory needs more than any such limit allows.
+if bash -c 'ulimit -v 1000000 && exec "$0" --version' "$BATCH" > /dev/null 2>&1; then
+  NEW=(new.Vesk)
+  fault_case "a 100-node network under 1 GB of address space" 0 "" \
+    bash -c 'ulimit -v 1000000 && exec "$0" "$@"' "$BATCH" --set NumberOfNodes=100 -q -o new.Vesk
+  fault_case "too little address space" 1 "veskgen-batch: not enough memory" \
+    bash -c 'ulimit -v 22000 && exec "$0" "$@"' "$BATCH" --set NumberOfNodes=100 -q -o new.Vesk
+else
+  echo "SKIP: address-space limits: the tool does not start under 1 GB (a sanitizer build)"
 fi
 
 # A dictionary that holds settings keys changes only the dictionary: the settings written

@@ -357,4 +357,30 @@ instances 1 and 2 would both write "k-1.sch"|--set NumberOfNodes=100,200 --count
 CASES
 cd ..
 
+# --resume: a set stopped after its first file, resumed, and then resumed again after a file
+# and a row were lost, ends with the files and rows of a run never stopped (runtime aside);
+# the instances kept are not made again.
+resumed=(--set NumberOfNodes=100,150 --count 2 --seed 3 -q -o 'Z/{i}.Vesk' -o 'Z/{i}.VeskTXT'
+  --manifest Z/m.csv)
+mkdir Z
+"$BATCH" "${resumed[@]}" > /dev/null
+mv Z Z-whole && mkdir Z
+VESKGEN_BATCH_TEST_INTERRUPT=writing "$BATCH" "${resumed[@]}" > /dev/null 2>&1
+expect_code 130 $? "the set to resume"
+"$BATCH" "${resumed[@]}" --resume > /dev/null; expect_code 0 $? "resumed"
+rm Z/3.VeskTXT && sed -i 5d Z/m.csv  # instance 3 loses a file, 4 its row
+kept=$(stat -c %i Z/1.Vesk Z/2.Vesk)
+"$BATCH" "${resumed[@]}" --resume > out.txt; expect_code 0 $? "resumed again"
+[ "$(wc -l < out.txt)" = 8 ] || fail "a resumed set made $(($(wc -l < out.txt) / 4)) networks, not 2"
+[ "$(stat -c %i Z/1.Vesk Z/2.Vesk)" = "$kept" ] || fail "a resumed set made kept instances again"
+for f in Z-whole/*.Vesk Z-whole/*.VeskTXT; do
+  cmp -s <(stable "$f") <(stable "Z/${f#Z-whole/}") || fail "resumed: $f differs"
+done
+cmp -s <(rows_without_runtime Z-whole/m.csv) <(rows_without_runtime Z/m.csv) ||
+  fail "resumed rows differ: $(diff <(rows_without_runtime Z-whole/m.csv) <(rows_without_runtime Z/m.csv))"
+"$BATCH" "${resumed[@]}" --shard 2/2 --resume > /dev/null 2> err.txt
+expect_code 2 $? "resuming with another shard"
+grep -qF '"Z/m.csv" is the manifest of another set: instance 1: not made by shard 2/2' err.txt ||
+  fail "shard resumed: $(cat err.txt)"
+
 finish "set checks"
