@@ -145,6 +145,11 @@ fault_case() {  # name, expected exit status, text expected on stderr, command..
 closed_pipe() { perl -e 'pipe(my $r, my $w) or die; close $r; open(STDOUT, ">&", $w) or die;
   exec @ARGV or die' -- "$@"; }
 closed_stdout() { "$@" >&-; }
+# A pipe filled up and never read, so that the report lines block; SIGINT after a second.
+blocked_stdout() { perl -e 'use Fcntl; pipe(my $r, my $w) or die; fcntl($w, F_SETFL, O_NONBLOCK);
+  while (defined syswrite($w, "x" x 4096)) {} fcntl($w, F_SETFL, 0);
+  my $pid = fork // die; if (!$pid) { open(STDOUT, ">&", $w) or die; exec @ARGV or die }
+  close $w; sleep 1; kill "INT", $pid; waitpid($pid, 0); exit($? >> 8 || 128 + ($? & 127))' -- "$@"; }
 
 # A full disk: a 1 MiB tmpfs, where this user may mount one in a private mount namespace.
 full_disk() {  # the tool's arguments; runs it with the folder "disk" on the tmpfs
@@ -196,6 +201,9 @@ fault_case "a closed standard output" 1 "cannot write the report lines: Bad file
   closed_stdout "$BATCH" net.VeskS -q -o old.VeskX
 fault_case "standard output a pipe nobody reads" 1 "cannot write the report lines: Broken pipe" \
   closed_pipe "$BATCH" net.VeskS -q -o old.VeskX
+fault_case "Ctrl+C while the report lines are blocked" 130 \
+  "veskgen-batch: stopped by SIGINT; not written: old.VeskX" blocked_stdout "$BATCH" net.VeskS -q -o old.VeskX
+[ "$(wc -l < case-err.txt)" = 1 ] || fail "blocked report lines: $(cat case-err.txt)"
 SETUP="crlf '{ Test Settings }' 'CutUp=500; Trunk[%]=x' '' \"\$(printf 'Bogus%d; ' {1..12})\" \
   > bad.VeskS"
 fault_case "a failed retrieval names what it rejected" 2 \
