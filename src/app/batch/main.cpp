@@ -196,6 +196,11 @@ class Batch {
     }
     std::optional<Manifest> manifest;
     if (!options_.manifest.empty()) {
+      if (std::string clash = FindOutputClash(options_.settingsFile, {options_.manifest});
+          !clash.empty()) {
+        Error("the manifest: " + clash + "; nothing written");
+        return kUsageError;
+      }
       try {
         manifest.emplace(options_.manifest, options_.force);
       } catch (const ManifestRefused& e) {
@@ -461,8 +466,8 @@ class Batch {
     return 0;
   }
 
-  // Outputs (and the manifest) that would overwrite the settings file or one another: before
-  // the first instance with the names known by then (a clock seed is not), and before each
+  // Outputs that would overwrite the settings file, the manifest or one another: before the
+  // first instance with the names known by then (a clock seed is not), and before each
   // instance's files are written with every name.
   int RefuseClashingOutputs(const InstancePlace& place, bool made) {
     if (!made) PrepareInstance(place);
@@ -473,8 +478,12 @@ class Batch {
         names.push_back(ExpandOutputName(output.pattern,
                                          {place, model_->settings.RandomSeed, set_.instances()}));
     }
-    if (!options_.manifest.empty()) names.push_back(options_.manifest);
     std::string clash = FindOutputClash(options_.settingsFile, names);
+    if (!options_.manifest.empty() && clash.empty()) {
+      NameGuard guard;
+      guard.Keep("the manifest", options_.manifest);
+      for (size_t k = 0; k < names.size() && clash.empty(); ++k) clash = guard.Clash(names[k]);
+    }
     for (size_t k = 0; k < options_.outputs.size() && clash.empty() && !made; ++k) {
       for (size_t j = 0; j < k && clash.empty(); ++j) {
         if (options_.outputs[j].pattern == options_.outputs[k].pattern)
