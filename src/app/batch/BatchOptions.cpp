@@ -74,10 +74,12 @@ const char* const kUsage =
     "Signals: SIGINT, SIGTERM and SIGHUP stop the tool: a running stage is aborted with\n"
     "its report lines, nothing further starts, a file being written is abandoned and its\n"
     "temporary file removed, and one line on stderr names the outputs not written. A\n"
-    "second such signal ends it at once, still removing its temporary files. A SIGHUP\n"
-    "ignored from the start (nohup) stays ignored. SIGPIPE and SIGXFSZ are ignored: the\n"
-    "write that fails is reported (exit 1). SIGKILL cannot be caught; the previous files\n"
-    "stay whole, and a temporary file \".NAME.PID-N.tmp\" may remain beside one.\n";
+    "second such signal ends it at once, still removing its temporary files, with one\n"
+    "line naming what is not written. A SIGHUP ignored from the start (nohup), or a\n"
+    "SIGINT (a script's background job), stays ignored. SIGPIPE and SIGXFSZ are ignored:\n"
+    "the write that fails is reported (exit 1). SIGKILL cannot be caught; the previous\n"
+    "files and manifest stay whole, and a temporary file \".NAME.PID-N.tmp\" may remain\n"
+    "beside one.\n";
 
 namespace {
 
