@@ -287,6 +287,11 @@ for _ in $(seq 1 600); do
   [ -f R/c.csv ] && [ "$(wc -l < R/c.csv)" -ge 2 ] && break
   sleep 0.1
 done
+# The manifest renamed into place at its first row is still locked by the set that wrote it.
+"$BATCH" --seed 9 -q -o R/other.Vesk --manifest R/c.csv > /dev/null 2> err.txt
+expect_code 2 $? "a second process on a manifest in use"
+grep -qF 'manifest "R/c.csv" is in use by another process' err.txt || fail "lock: $(cat err.txt)"
+[ -e R/other.Vesk ] && fail "a second process on a manifest in use made its network"
 kill -INT $pid
 wait $pid
 expect_code 130 $? "Ctrl+C in a set"

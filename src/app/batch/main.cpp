@@ -491,7 +491,10 @@ class Batch {
       }
     }
     if (clash.empty()) return 0;
-    Error(clash + "; nothing written");
+    // Once networks are made, earlier instances may have written theirs.
+    Error(clash + (made && set_.instances() > 1
+                       ? "; instance " + std::to_string(place.instance) + " not written"
+                       : "; nothing written"));
     return kUsageError;
   }
 
