@@ -248,9 +248,14 @@ SETUP="cp net.VeskS n3.VeskS"
 fault_case "instance 3 would overwrite the settings file" 2 \
   'output "n3.VeskS" is the settings file "n3.VeskS"; nothing written' \
   "$BATCH" n3.VeskS -q --count 3 -o 'n{i}.VeskS'
-fault_case "an unknown placeholder" 2 'unknown placeholder "{I}"; the placeholders are {i}, {seed}' \
-  "$BATCH" net.VeskS -q --count 2 -o 'n{I}.Vesk'
-grep -qx "Try 'veskgen-batch --help'." case-err.txt || fail "usage error: $(cat case-err.txt)"
+# A name with a control character is shown escaped; a usage error points to --help.
+fault_case "an unknown placeholder" 2 \
+  '-o "n\t{I}.Vesk": unknown placeholder "{I}"; the placeholders are {i}, {seed}' \
+  "$BATCH" net.VeskS -q --count 2 -o $'n\t{I}.Vesk'
+[ "$(tail -n 1 case-err.txt)" = "Try 'veskgen-batch --help'." ] && [ "$(wc -l < case-err.txt)" = 2 ] ||
+  fail "usage error: $(cat case-err.txt)"
+fault_case "a seed out of range" 2 "--seed needs an integer from -2147483648 to 2147483647" \
+  "$BATCH" net.VeskS -q --seed 2147483648 -o new.Vesk
 fault_case "an option given twice" 2 "--count given more than once" \
   "$BATCH" net.VeskS -q --count 2 --count 3 -o 'n{i}.Vesk'
 NEW=(new.Vesk)

@@ -142,9 +142,16 @@ Manifest::Manifest(std::string path, bool force) : path_(std::move(path)) {
     }
     if (lockFd_ < 0) throw FileError::FromErrno(path_, errno);
     struct stat locked {};
-    if (::fstat(lockFd_, &locked) != 0) throw FileError::FromErrno(path_, errno);
-    if (S_ISDIR(locked.st_mode)) throw FileError::FromErrno(path_, EISDIR);
-    if (!S_ISREG(locked.st_mode)) throw FileError(path_, "not a regular file");
+    const int statError = ::fstat(lockFd_, &locked) != 0 ? errno
+                          : S_ISDIR(locked.st_mode)      ? EISDIR
+                          : !S_ISREG(locked.st_mode)     ? EINVAL
+                                                         : 0;
+    if (statError != 0) {
+      ::close(lockFd_);
+      lockFd_ = -1;
+      if (statError == EINVAL) throw FileError(path_, "not a regular file");
+      throw FileError::FromErrno(path_, statError);
+    }
     while (::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
       if (errno == EINTR) continue;
       const int error = errno;
