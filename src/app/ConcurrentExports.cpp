@@ -5,6 +5,7 @@
 #include <iterator>
 #include <mutex>
 #include <numeric>
+#include <system_error>
 #include <thread>
 
 #include "files/CommaSeparatedExport.h"
@@ -37,7 +38,11 @@ void RunTasks(const std::vector<size_t>& order, int32_t threads, const Task& tas
     for (size_t k = next++; k < order.size(); k = next++) task(order[k]);
   };
   std::vector<std::jthread> helpers;
-  for (int32_t t = 1; t < threads; ++t) helpers.emplace_back(work);
+  // A thread the system will not give (a process limit) leaves its share to the others.
+  try {
+    for (int32_t t = 1; t < threads; ++t) helpers.emplace_back(work);
+  } catch (const std::system_error&) {
+  }
   work();
 }
 
@@ -79,7 +84,7 @@ ExportOutcome WriteOne(const CommandContext& context, const ExportRequest& reque
     case 6:
       return report(ReportKind::VeskS);
     case 7:
-      return outcome(WriteRcpspMaxFile(model, request.path));
+      return outcome(WriteRcpspMaxFile(model, request.path, request.resources));
     default:
       return ExportOutcome::Unavailable;
   }

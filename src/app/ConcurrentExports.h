@@ -2,8 +2,9 @@
 // estimate run at the same time, each on a core of its own. The writers only read the network,
 // so every file and every count holds exactly the bytes it holds when made alone; what a writer
 // changes in the program state (the reseed of the .Vesk and .VeskX writers) is done once after
-// the threads end; the dictionary of the .MPPTXT writer is loaded by the caller before. Small networks, where a thread
-// would cost more than it saves, are done one after the other in the order given.
+// the threads end; the dictionary of the .MPPTXT writer is loaded by the caller before. Small
+// networks, where a thread would cost more than it saves, are done one after the other in the order
+// given.
 #pragma once
 
 #include <cstdint>
@@ -17,9 +18,14 @@
 
 namespace veskgen {
 
+struct ResourceAssignment;
+
 struct ExportRequest {
   std::string path;     // written as given
   int32_t filterIndex;  // the writer, as ExportToFile takes it (1..7)
+  // For the .sch writer: the resources to write, assigned on this network; none when null.
+  // The other writers ignore it.
+  const ResourceAssignment* resources = nullptr;
 };
 
 struct ExportResult {

@@ -1,7 +1,9 @@
 #include "files/RcpspMaxExport.h"
 
 #include <cstdlib>
+#include <string>
 
+#include "analysis/Resources.h"
 #include "files/LineLayout.h"
 #include "files/LineSink.h"
 #include "files/ReportFile.h"
@@ -18,16 +20,26 @@ constexpr size_t kActivityLineRoom = 3 * 12 + 2 + (MaxSuccessors + 1) * (12 + 14
 
 }  // namespace
 
-void EmitRcpspMax(LineSink& sink, const ModelState& state) {
+void EmitRcpspMax(LineSink& sink, const ModelState& state, const ResourceAssignment* resources) {
   sink.UseLfLineEnds();
   const NetworkStore& store = state.store;
   const int32_t n = NodesToWrite(state);
   const int32_t end = n + 1;
+  const int32_t k = resources != nullptr ? resources->resources : 0;
+  const size_t m = k > 0 ? static_cast<size_t>(resources->perActivity) : 0;
+  // " 0" for every resource, the dummies' demands.
+  const std::string noDemands = [&] {
+    std::string text;
+    for (int32_t r = 0; r < k; ++r) text += " 0";
+    return text;
+  }();
   LineBuilder line;
   EmitLayout(sink, line, [&](auto& out) {
     out.Room(64);
     out.Int(n);
-    out.Text(" 0 0 0");
+    out.Char(' ');
+    out.Int(k);
+    out.Text(" 0 0");
     out.EndLine();
 
     // The dummy start: every node follows it with lag 0. One line of about 12 bytes a node,
@@ -69,33 +81,57 @@ void EmitRcpspMax(LineSink& sink, const ModelState& state) {
     out.Text(" 1 0");
     out.EndLine();
 
+    out.Room(3 * 12 + static_cast<size_t>(k) * 12);
     out.Text("0 1 0");
+    out.Text(noDemands);
     out.EndLine();
     for (int32_t j = 1; j <= n; ++j) {
       out.Int(j);
       out.Text(" 1 ");
       out.Int(store.Weights[j].Duration);
+      if (k > 0) {
+        // The uses of j in ascending resource order, a 0 for every resource between them.
+        const bool held = j <= resources->nodes;
+        size_t i = held ? static_cast<size_t>(j - 1) * m : 0;
+        const size_t last = held ? i + m : 0;
+        for (int32_t r = 0; r < k; ++r) {
+          out.Char(' ');
+          if (i < last && resources->resource[i] == r) {
+            out.Int(resources->demand[i]);
+            ++i;
+          } else {
+            out.Char('0');
+          }
+        }
+      }
       out.EndLine();
     }
     out.Int(end);
     out.Text(" 1 0");
+    out.Text(noDemands);
     out.EndLine();
-    // The resource capacities: none.
+    // The resource capacities, none without resources.
+    out.Room(static_cast<size_t>(k) * 21 + 8);
+    for (int32_t r = 0; r < k; ++r) {
+      if (r > 0) out.Char(' ');
+      out.Int(resources->capacity[static_cast<size_t>(r)]);
+    }
     out.EndLine();
   });
 }
 
-bool WriteRcpspMaxFile(const ModelState& state, const std::string& path) {
+bool WriteRcpspMaxFile(const ModelState& state, const std::string& path,
+                       const ResourceAssignment* resources) {
   if (!IsCompleteNetwork(state)) return false;
   LineSink sink(path);
-  EmitRcpspMax(sink, state);
+  EmitRcpspMax(sink, state, resources);
   sink.Close();
   return true;
 }
 
-int64_t RcpspMaxSize(const ModelState& state) {
+int64_t RcpspMaxSize(const ModelState& state, const ResourceAssignment* resources) {
   LineSink sink;
-  if (IsCompleteNetwork(state)) EmitRcpspMax(sink, state);
+  if (IsCompleteNetwork(state)) EmitRcpspMax(sink, state, resources);
   return sink.CountedSize();
 }
 

@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "../files/FilesFixture.h"
+#include "analysis/Resources.h"
 #include "app/ConcurrentExports.h"
 #include "app/RunDriver.h"
 #include "distributions/WeightDistribution.h"
 #include "files/CommaSeparatedExport.h"
 #include "files/FileError.h"
+#include "files/RcpspMaxExport.h"
 #include "files/ReportFile.h"
 
 namespace veskgen {
@@ -89,6 +91,25 @@ TEST_F(ConcurrentExports, FilesHoldTheBytesOfWritingThemAlone) {
     EXPECT_EQ(model.random.Seed, static_cast<uint32_t>(model.settings.RandomSeed));
     EXPECT_EQ(model.constants.SettingsFileName, requests.back().path);
   }
+}
+
+// A .sch asked for with resources holds them; beside it, one asked for without holds none.
+TEST_F(ConcurrentExports, ScheduleWithResourcesWhereAskedFor) {
+  Generate(8'000, 30'000);
+  CommandContext context = Context();
+  const ResourceAssignment resources = AssignResources(model, {3, 0.5, 1, 10, 0.5}, 5);
+  const std::vector<ExportRequest> requests = {{Path("with.sch"), kRcpspMaxFilter, &resources},
+                                               {Path("without.sch"), kRcpspMaxFilter},
+                                               {Path("plain.Vesk"), 1, &resources}};
+  for (const ExportResult& result : ExportFiles(context, requests))
+    EXPECT_EQ(result.outcome, ExportOutcome::Written);
+  ASSERT_TRUE(WriteRcpspMaxFile(model, Path("alone.sch"), &resources));
+  EXPECT_EQ(ReadBytes(Path("with.sch")), ReadBytes(Path("alone.sch")));
+  EXPECT_EQ(ReadBytes(Path("with.sch")).substr(0, 11), "8000 3 0 0\n");
+  ASSERT_TRUE(WriteRcpspMaxFile(model, Path("alone.sch")));
+  EXPECT_EQ(ReadBytes(Path("without.sch")), ReadBytes(Path("alone.sch")));
+  ASSERT_TRUE(WritePlainFile(model, Path("alone.Vesk")));
+  EXPECT_EQ(ReadBytes(Path("plain.Vesk")), ReadBytes(Path("alone.Vesk")));
 }
 
 // A file that cannot be written fails alone; the others are written and a stop before the

@@ -85,7 +85,8 @@ crlf "{ Test Settings }" "NumberOfNodes=2001; NumberOfEdges=4000" > n2001.VeskS
 [ -s ok.MFW ] || fail "MFW of 2,000 nodes not written"
 "$BATCH" n2001.VeskS -q -o no.MFW -o yes.Vesk > /dev/null 2> err.txt
 expect_code 1 $? "MFW of 2,001 nodes"
-grep -qx "Not executed! - Data size incompatible with MFW." err.txt || fail "no MFW message"
+grep -qxF 'veskgen-batch: "no.MFW": Not executed! - Data size incompatible with MFW.' err.txt ||
+  fail "no MFW message: $(cat err.txt)"
 [ -e no.MFW ] && fail "refused MFW file written"
 [ -s yes.Vesk ] || fail "the other output was not written after the MFW refusal"
 
@@ -102,16 +103,21 @@ mkdir folder.VeskS
 head -c 100000 /dev/urandom > noise.VeskS
 "$BATCH" noise.VeskS > /dev/null 2> /dev/null; expect_code 2 $? "binary settings"
 
-# A file that cannot be written: exit 1, the file and the reason named.
-"$BATCH" small.VeskS -q -o nowhere/x.Vesk -o fine.Vesk > /dev/null 2> err.txt
+# A file whose folder is missing: exit 1, the file and the reason named, before anything is made.
+"$BATCH" small.VeskS -q -o fine.Vesk -o nowhere/x.Vesk > out.txt 2> err.txt
 expect_code 1 $? "unwritable output"
-grep -q "nowhere/x.Vesk" err.txt || fail "unwritable file not named: $(cat err.txt)"
-[ -s fine.Vesk ] || fail "the writable output was skipped"
+grep -qF 'cannot write "nowhere/x.Vesk": No such file or directory; nothing written' err.txt ||
+  fail "unwritable file not named: $(cat err.txt)"
+[ -e fine.Vesk ] && fail "a set with a missing folder was made"
+[ -s out.txt ] && fail "a set with a missing folder made a network"
 
 # Ctrl+C during a large run: the abort protocol, the report, no file, exit 130.
 crlf "{ Test Settings }" "NumberOfNodes=2000000; NumberOfEdges=10000000" > huge.VeskS
+# With job control, so that the job does not ignore SIGINT as a script's background job does.
+set -m
 "$BATCH" huge.VeskS -q -o huge.Vesk > huge.txt 2> /dev/null &
 pid=$!
+set +m
 sleep 1
 kill -INT $pid
 wait $pid; code=$?

@@ -12,8 +12,9 @@ kinds=(Vesk VeskX VeskTXT MPPTXT MFW VeskS)
 crlf "{ Test Settings }" "NumberOfNodes=300; NumberOfEdges=900; RateOfNegative=5" \
   "KeepRandomSeed=true; RandomSeed=99" "{ Test Report }" > net.VeskS
 
-# Every kind of export to a place that cannot take it: exit 1, the file and the reason named,
-# the outputs after it still written.
+# Every kind of export to a place that cannot take it: exit 1, the file and the reason named.
+# A file that cannot be written leaves the outputs after it written; a folder that cannot take
+# files is found before the network is made, and nothing is.
 mkdir folder.Vesk folder.VeskX folder.VeskTXT folder.MPPTXT folder.MFW folder.VeskS
 echo "regular" > plain
 for kind in "${kinds[@]}"; do
@@ -25,8 +26,14 @@ for kind in "${kinds[@]}"; do
     "$BATCH" net.VeskS -q -o "$path" -o "after.$kind" > out.txt 2> err.txt
     expect_code 1 $? "$kind to $path"
     grep -qF "\"$path\": $reason" err.txt || fail "$kind to $path: $(cat err.txt)"
-    [ -s "after.$kind" ] || fail "$kind to $path: the next output was not written"
-    [ "$(wc -l < out.txt)" = 4 ] || fail "$kind to $path: report lines missing"
+    case $path in
+      plain/* | missing/*)
+        [ -e "after.$kind" ] && fail "$kind to $path: a network was made"
+        [ -s out.txt ] && fail "$kind to $path: report lines of a refused set" ;;
+      *)
+        [ -s "after.$kind" ] || fail "$kind to $path: the next output was not written"
+        [ "$(wc -l < out.txt)" = 4 ] || fail "$kind to $path: report lines missing" ;;
+    esac
     rm -f "after.$kind"
   done
 done
@@ -44,8 +51,8 @@ fi
 mkdir locked && chmod 555 locked
 "${as_user[@]}" "$BATCH" net.VeskS -q -o locked/x.Vesk -o locked/x.VeskTXT > /dev/null 2> err.txt
 expect_code 1 $? "folder without write permission"
-grep -qF '"locked/x.Vesk": Permission denied' err.txt || fail "no permission: $(cat err.txt)"
-grep -qF '"locked/x.VeskTXT": Permission denied' err.txt || fail "no permission: $(cat err.txt)"
+grep -qF 'cannot write "locked/x.Vesk": Permission denied; nothing written' err.txt ||
+  fail "no permission: $(cat err.txt)"
 [ -z "$(ls locked)" ] || fail "files appeared in the locked folder"
 crlf "{ Test Settings }" > secret.VeskS && chmod 000 secret.VeskS
 "${as_user[@]}" "$BATCH" secret.VeskS > /dev/null 2> err.txt
@@ -138,6 +145,11 @@ fault_case() {  # name, expected exit status, text expected on stderr, command..
 closed_pipe() { perl -e 'pipe(my $r, my $w) or die; close $r; open(STDOUT, ">&", $w) or die;
   exec @ARGV or die' -- "$@"; }
 closed_stdout() { "$@" >&-; }
+# A pipe filled up and never read, so that the report lines block; SIGINT after a second.
+blocked_stdout() { perl -e 'use Fcntl; pipe(my $r, my $w) or die; fcntl($w, F_SETFL, O_NONBLOCK);
+  while (defined syswrite($w, "x" x 4096)) {} fcntl($w, F_SETFL, 0);
+  my $pid = fork // die; if (!$pid) { open(STDOUT, ">&", $w) or die; exec @ARGV or die }
+  close $w; sleep 1; kill "INT", $pid; waitpid($pid, 0); exit($? >> 8 || 128 + ($? & 127))' -- "$@"; }
 
 # A full disk: a 1 MiB tmpfs, where this user may mount one in a private mount namespace.
 full_disk() {  # the tool's arguments; runs it with the folder "disk" on the tmpfs
@@ -166,7 +178,8 @@ fault_case "SIGTERM while a large file is written" 143 \
   env VESKGEN_BATCH_TEST_INTERRUPT=mid-write:TERM "$BATCH" large.VeskS -q -o old.VeskX -o new.Vesk
 fault_case "SIGHUP while a large file is written" 129 "stopped by SIGHUP; not written: old.VeskX" \
   env VESKGEN_BATCH_TEST_INTERRUPT=mid-write:HUP "$BATCH" large.VeskS -q -o old.VeskX
-fault_case "a second Ctrl+C while a large file is written" 130 "" \
+fault_case "a second Ctrl+C while a large file is written" 130 \
+  "veskgen-batch: stopped at once by a second SIGINT; not written: old.VeskX" \
   env VESKGEN_BATCH_TEST_INTERRUPT=mid-write:INT:twice "$BATCH" large.VeskS -q -o old.VeskX
 fault_case "-o naming the settings file" 2 'output "net.VeskS" is the settings file' \
   "$BATCH" net.VeskS -q -o net.VeskS
@@ -188,13 +201,20 @@ fault_case "a closed standard output" 1 "cannot write the report lines: Bad file
   closed_stdout "$BATCH" net.VeskS -q -o old.VeskX
 fault_case "standard output a pipe nobody reads" 1 "cannot write the report lines: Broken pipe" \
   closed_pipe "$BATCH" net.VeskS -q -o old.VeskX
+fault_case "Ctrl+C while the report lines are blocked" 130 \
+  "veskgen-batch: stopped by SIGINT; not written: old.VeskX" blocked_stdout "$BATCH" net.VeskS -q -o old.VeskX
+[ "$(wc -l < case-err.txt)" = 1 ] || fail "blocked report lines: $(cat case-err.txt)"
 SETUP="crlf '{ Test Settings }' 'CutUp=500; Trunk[%]=x' '' \"\$(printf 'Bogus%d; ' {1..12})\" \
   > bad.VeskS"
-fault_case "a failed retrieval names what it rejected" 2 "line 2: CutUp=500: out of range 0..100" \
-  "$BATCH" bad.VeskS -q -o old.VeskX
-[ "$(tail -n 1 case-err.txt)" = "..." ] || fail "more than ten rejections: $(cat case-err.txt)"
-grep -qx "line 3: empty line" case-err.txt || fail "empty line not named: $(cat case-err.txt)"
-[ "$(grep -c '^line ' case-err.txt)" = 10 ] || fail "not ten rejections: $(cat case-err.txt)"
+fault_case "a failed retrieval names what it rejected" 2 \
+  'veskgen-batch: "bad.VeskS": line 2: CutUp=500: out of range 0..100' "$BATCH" bad.VeskS -q -o old.VeskX
+[ "$(tail -n 1 case-err.txt)" = 'veskgen-batch: "bad.VeskS": ...' ] ||
+  fail "more than ten rejections: $(cat case-err.txt)"
+grep -qxF 'veskgen-batch: "bad.VeskS": line 3: empty line' case-err.txt ||
+  fail "empty line not named: $(cat case-err.txt)"
+[ "$(grep -c '^veskgen-batch: "bad.VeskS": line ' case-err.txt)" = 10 ] ||
+  fail "not ten rejections: $(cat case-err.txt)"
+grep -qv '^veskgen-batch: ' case-err.txt && fail "a message without the program's name"
 if [ "$(id -u)" = 0 ]; then
   SETUP="chmod 777 . && chmod 444 old.VeskX"
   fault_case "a previous file made read-only" 1 '"old.VeskX": Permission denied' \
@@ -203,6 +223,68 @@ else
   SETUP="chmod 444 old.VeskX"
   fault_case "a previous file made read-only" 1 '"old.VeskX": Permission denied' \
     "$BATCH" net.VeskS -q -o old.VeskX
+fi
+
+# The set's checks and the manifest. A previous manifest (m.csv, of two networks) must stay
+# byte-identical whenever a set is refused or stopped before its first new row.
+previous_set=(net.VeskS -q --seed 1 --count 2 -o 'p{i}.Vesk' --manifest m.csv)
+with_previous="\"\$BATCH\" ${previous_set[*]@Q} > /dev/null"
+SETUP=$with_previous
+fault_case "a manifest locked by another process" 2 'manifest "m.csv" is in use by another process' \
+  flock m.csv "$BATCH" net.VeskS -q -o new.Vesk --manifest m.csv
+SETUP=$with_previous
+fault_case "a set stopped before its first row" 130 "stopped by SIGINT" \
+  env VESKGEN_BATCH_TEST_INTERRUPT=generation "$BATCH" "${previous_set[@]}"
+SETUP=$with_previous
+fault_case "a resumed manifest of another set" 2 \
+  '"m.csv" is the manifest of another set: instance 1: seed is "1", not "2"' \
+  "$BATCH" net.VeskS -q --seed 2 --count 2 -o 'p{i}.Vesk' --manifest m.csv --resume
+SETUP="printf 'my notes\n' > notes.csv"
+fault_case "a foreign file as manifest" 2 '"notes.csv" is not a manifest of veskgen-batch' \
+  "$BATCH" net.VeskS -q -o new.Vesk --manifest notes.csv
+fault_case "a name clash above 250,000 names" 2 'instances 1 and 2 would both write "n1.Vesk"' \
+  "$BATCH" --count 250001 -q -o 'n{cell}.Vesk'
+SETUP="cp net.VeskS n3.VeskS"
+fault_case "instance 3 would overwrite the settings file" 2 \
+  'output "n3.VeskS" is the settings file "n3.VeskS"; nothing written' \
+  "$BATCH" n3.VeskS -q --count 3 -o 'n{i}.VeskS'
+# A name with a control character is shown escaped; a usage error points to --help.
+fault_case "an unknown placeholder" 2 \
+  '-o "n\t{I}.Vesk": unknown placeholder "{I}"; the placeholders are {i}, {seed}' \
+  "$BATCH" net.VeskS -q --count 2 -o $'n\t{I}.Vesk'
+[ "$(tail -n 1 case-err.txt)" = "Try 'veskgen-batch --help'." ] && [ "$(wc -l < case-err.txt)" = 2 ] ||
+  fail "usage error: $(cat case-err.txt)"
+fault_case "a seed out of range" 2 "--seed needs an integer from -2147483648 to 2147483647" \
+  "$BATCH" net.VeskS -q --seed 2147483648 -o new.Vesk
+fault_case "an option given twice" 2 "--count given more than once" \
+  "$BATCH" net.VeskS -q --count 2 --count 3 -o 'n{i}.Vesk'
+NEW=(new.Vesk)
+fault_case "SIGINT ignored from the start stays ignored" 0 "" \
+  bash -c 'trap "" INT; exec env VESKGEN_BATCH_TEST_INTERRUPT=generation "$0" "$@"' \
+  "$BATCH" net.VeskS -q -o new.Vesk
+
+# No thread to be had (a process limit, as on shared nodes): one thread makes the same files.
+# The limit counts the user's processes, so as root the tool runs as "nobody".
+limited_user=()
+[ "$(id -u)" = 0 ] && limited_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+SETUP="chmod 777 ."
+NEW=(new.Vesk new.VeskX)
+fault_case "a thread limit" 0 "" "${limited_user[@]}" \
+  bash -c 'ulimit -u 1 && exec "$0" "$@"' "$BATCH" large.VeskS -q -o new.Vesk -o new.VeskX
+(cd case && "$BATCH" large.VeskS -q -o free.Vesk -o free.VeskX > /dev/null &&
+  cmp -s new.Vesk free.Vesk && cmp -s new.VeskX free.VeskX) ||
+  fail "a thread limit changed the files"
+
+# An address-space limit: a small network needs little of it; too little is "not enough
+# memory". A sanitizer's shadow memory needs more than any such limit allows.
+if bash -c 'ulimit -v 1000000 && exec "$0" --version' "$BATCH" > /dev/null 2>&1; then
+  NEW=(new.Vesk)
+  fault_case "a 100-node network under 1 GB of address space" 0 "" \
+    bash -c 'ulimit -v 1000000 && exec "$0" "$@"' "$BATCH" --set NumberOfNodes=100 -q -o new.Vesk
+  fault_case "too little address space" 1 "veskgen-batch: not enough memory" \
+    bash -c 'ulimit -v 22000 && exec "$0" "$@"' "$BATCH" --set NumberOfNodes=100 -q -o new.Vesk
+else
+  echo "SKIP: address-space limits: the tool does not start under 1 GB (a sanitizer build)"
 fi
 
 # A dictionary that holds settings keys changes only the dictionary: the settings written

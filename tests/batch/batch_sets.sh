@@ -123,7 +123,7 @@ regenerate_rows() {  # manifest folder
       case ${keys[$k]} in
         instance | cell | replicate | new_weight_sets | nodes | relations | negative | zero | \
           bandits | positive_loop_suspected | spanning | closing | sources | sinks | \
-          max_early | project_end | runtime_ms) ;;
+          max_early | project_end | runtime_ms | generator) ;;
         seed) args+=(--seed "${row[$k]}") ;;
         files) files=${row[$k]} ;;
         *) args+=(--set "${keys[$k]}=${row[$k]}") ;;
@@ -160,7 +160,7 @@ mkdir A
 "$BATCH" "${grid[@]}" > A/out.txt
 expect_code 0 $? "2 x 2 grid"
 [ "$(wc -l < A/out.txt)" = 48 ] || fail "grid printed $(wc -l < A/out.txt) report lines"
-[ "$(head -1 A/m.csv)" = $'instance,cell,replicate,seed,GTMSchemeFeatures,UpperTriangleCoding,NoNegativeWeights,ConnectedForSure,SingleCriticalPath,KeepRandomSeed,RandomSeed,Trunk[%],CutUp,NoMix[%],DistributionType,DistributionP1,DistributionP2,NumberOfNodes,NumberOfEdges,RateOfNegative,RangeOfWeight,Tightening..[%],new_weight_sets,nodes,relations,negative,zero,bandits,positive_loop_suspected,spanning,closing,sources,sinks,max_early,project_end,runtime_ms,files\r' ] ||
+[ "$(head -1 A/m.csv)" = $'instance,cell,replicate,seed,GTMSchemeFeatures,UpperTriangleCoding,NoNegativeWeights,ConnectedForSure,SingleCriticalPath,KeepRandomSeed,RandomSeed,Trunk[%],CutUp,NoMix[%],DistributionType,DistributionP1,DistributionP2,NumberOfNodes,NumberOfEdges,RateOfNegative,RangeOfWeight,Tightening..[%],new_weight_sets,nodes,relations,negative,zero,bandits,positive_loop_suspected,spanning,closing,sources,sinks,max_early,project_end,runtime_ms,files,generator\r' ] ||
   fail "manifest header: $(head -1 A/m.csv)"
 [ "$(wc -l < A/m.csv)" = 13 ] || fail "manifest of $(wc -l < A/m.csv) lines"
 [ "$(grep -c $'\r$' A/m.csv)" = 13 ] || fail "manifest rows do not end in CR LF"
@@ -266,7 +266,8 @@ expect_code 0 $? "names without placeholders"
 [ -s N/single.sch ] || fail "a set of one network renamed its file: $(ls N)"
 
 # A row appears only once its instance's files are complete: an export refused leaves its
-# instance out (exit 1); an interrupt while writing leaves no row.
+# instance out (exit 1); an interrupt while writing leaves no row, and a manifest that was not
+# there before is not there after.
 mkdir R
 "$BATCH" --set NumberOfNodes=100,2001 --seed 1 -q -o 'R/{i}.Vesk' -o 'R/{i}.MFW' \
   --manifest R/m.csv > /dev/null 2>&1
@@ -275,15 +276,22 @@ expect_code 1 $? "MFW refused in a set"
 VESKGEN_BATCH_TEST_INTERRUPT=writing "$BATCH" --set NumberOfNodes=100,120 --seed 1 -q \
   -o 'R/w{i}.Vesk' -o 'R/w{i}.sch' --manifest R/w.csv > /dev/null 2>&1
 expect_code 130 $? "interrupt while writing"
-[ "$(wc -l < R/w.csv)" = 1 ] || fail "an interrupted instance got a row: $(cat R/w.csv)"
+[ ! -e R/w.csv ] || fail "an interrupted instance got a row: $(cat R/w.csv)"
 # Ctrl+C during the second, large instance: the first row stays, whole, and nothing more.
+set -m  # job control: a script's background job would ignore SIGINT
 "$BATCH" --set NumberOfNodes=100,2000000 --seed 1 -q -o 'R/c{i}.Vesk' --manifest R/c.csv \
   > /dev/null 2>&1 &
 pid=$!
+set +m
 for _ in $(seq 1 600); do
   [ -f R/c.csv ] && [ "$(wc -l < R/c.csv)" -ge 2 ] && break
   sleep 0.1
 done
+# The manifest renamed into place at its first row is still locked by the set that wrote it.
+"$BATCH" --seed 9 -q -o R/other.Vesk --manifest R/c.csv > /dev/null 2> err.txt
+expect_code 2 $? "a second process on a manifest in use"
+grep -qF 'manifest "R/c.csv" is in use by another process' err.txt || fail "lock: $(cat err.txt)"
+[ -e R/other.Vesk ] && fail "a second process on a manifest in use made its network"
 kill -INT $pid
 wait $pid
 expect_code 130 $? "Ctrl+C in a set"
@@ -296,7 +304,7 @@ expect_code 130 $? "Ctrl+C in a set"
   --manifest R/q.csv > /dev/null
 expect_code 0 $? "quoted file names"
 case "$(tail -1 R/q.csv)" in
-  *',"R/q,""x"".sch;R/plain.Vesk"'$'\r') ;;
+  *',"R/q,""x"".sch;R/plain.Vesk",veskgen-batch '*$'\r') ;;
   *) fail "quoted field: $(tail -1 R/q.csv)" ;;
 esac
 
@@ -353,5 +361,31 @@ instances 1 and 3 would both write "k-5.Vesk"|--set NumberOfNodes=100,200 --set 
 instances 1 and 2 would both write "k-1.sch"|--set NumberOfNodes=100,200 --count 2 --seed 1 -o 'k-{cell}.sch'
 CASES
 cd ..
+
+# --resume: a set stopped after its first file, resumed, and then resumed again after a file
+# and a row were lost, ends with the files and rows of a run never stopped (runtime aside);
+# the instances kept are not made again.
+resumed=(--set NumberOfNodes=100,150 --count 2 --seed 3 -q -o 'Z/{i}.Vesk' -o 'Z/{i}.VeskTXT'
+  --manifest Z/m.csv)
+mkdir Z
+"$BATCH" "${resumed[@]}" > /dev/null
+mv Z Z-whole && mkdir Z
+VESKGEN_BATCH_TEST_INTERRUPT=writing "$BATCH" "${resumed[@]}" > /dev/null 2>&1
+expect_code 130 $? "the set to resume"
+"$BATCH" "${resumed[@]}" --resume > /dev/null; expect_code 0 $? "resumed"
+rm Z/3.VeskTXT && sed -i 5d Z/m.csv  # instance 3 loses a file, 4 its row
+kept=$(stat -c %i Z/1.Vesk Z/2.Vesk)
+"$BATCH" "${resumed[@]}" --resume > out.txt; expect_code 0 $? "resumed again"
+[ "$(wc -l < out.txt)" = 8 ] || fail "a resumed set made $(($(wc -l < out.txt) / 4)) networks, not 2"
+[ "$(stat -c %i Z/1.Vesk Z/2.Vesk)" = "$kept" ] || fail "a resumed set made kept instances again"
+for f in Z-whole/*.Vesk Z-whole/*.VeskTXT; do
+  cmp -s <(stable "$f") <(stable "Z/${f#Z-whole/}") || fail "resumed: $f differs"
+done
+cmp -s <(rows_without_runtime Z-whole/m.csv) <(rows_without_runtime Z/m.csv) ||
+  fail "resumed rows differ: $(diff <(rows_without_runtime Z-whole/m.csv) <(rows_without_runtime Z/m.csv))"
+"$BATCH" "${resumed[@]}" --shard 2/2 --resume > /dev/null 2> err.txt
+expect_code 2 $? "resuming with another shard"
+grep -qF '"Z/m.csv" is the manifest of another set: instance 1: not made by shard 2/2' err.txt ||
+  fail "shard resumed: $(cat err.txt)"
 
 finish "set checks"

@@ -26,9 +26,12 @@ struct BatchOptions {
   std::vector<SettingList> sets;  // --set, in the order given
   Shard shard;
   std::string manifest;  // empty: none
+  bool resume = false;   // keep the rows of the manifest whose files exist, make the rest
+  bool force = false;    // replace a --manifest file that is no manifest
   bool estimate = false;
   bool quiet = false;
   bool help = false;
+  bool version = false;
 };
 
 extern const char* const kUsage;

@@ -2,7 +2,9 @@
 
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <memory>
 
 #include "files/AtomicFile.h"
@@ -70,6 +72,40 @@ std::string FindOutputClash(const std::string& settingsFile,
     }
   }
   return {};
+}
+
+void NameGuard::Keep(const std::string& role, const std::string& name) {
+  struct stat info {};
+  if (::stat(name.c_str(), &info) == 0)
+    kept_.push_back({role + " \"" + name + "\"", info.st_dev, info.st_ino});
+}
+
+std::string NameGuard::Clash(const std::string& name) const {
+  if (kept_.empty()) return {};
+  struct stat info {};
+  if (::stat(name.c_str(), &info) != 0) return {};
+  for (const Kept& kept : kept_) {
+    if (kept.device == info.st_dev && kept.inode == info.st_ino)
+      return "output \"" + name + "\" is " + kept.text;
+  }
+  return {};
+}
+
+int NameGuard::FolderError(const std::string& name) {
+  const size_t slash = name.rfind('/');
+  const std::string folder = slash == std::string::npos ? "."
+                             : slash == 0               ? "/"
+                                                        : name.substr(0, slash);
+  const auto [it, first] = folders_.emplace(folder, 0);
+  if (!first) return it->second;
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) != 0)
+    it->second = errno;
+  else if (!S_ISDIR(info.st_mode))
+    it->second = ENOTDIR;
+  else if (::access(folder.c_str(), W_OK | X_OK) != 0)
+    it->second = errno;
+  return it->second;
 }
 
 }  // namespace veskgen::batch

@@ -3,7 +3,10 @@
 // or through a link.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace veskgen::batch {
@@ -11,5 +14,27 @@ namespace veskgen::batch {
 // The clash among names (the outputs of one network) and the settings file (empty when there
 // is none), as a message; empty when every output is a file of its own.
 std::string FindOutputClash(const std::string& settingsFile, const std::vector<std::string>& names);
+
+// The checks of every name of a set before its first network: no name may be a file that must
+// stay (the settings file, the manifest), and every name's folder must exist and be writable.
+// Folders are looked at once each.
+class NameGuard {
+ public:
+  // Each kept file by the name it was given; names that do not exist are left out.
+  void Keep(const std::string& role, const std::string& name);
+  // The refusal of name as a message, or empty. A folder that cannot take the file comes back in
+  // folderError (errno), the rest as a clash.
+  std::string Clash(const std::string& name) const;
+  int FolderError(const std::string& name);
+
+ private:
+  struct Kept {
+    std::string text;  // "the settings file \"net.VeskS\""
+    dev_t device;
+    ino_t inode;
+  };
+  std::vector<Kept> kept_;
+  std::unordered_map<std::string, int> folders_;
+};
 
 }  // namespace veskgen::batch

@@ -27,8 +27,10 @@ bool ParseCount(std::string_view text, int64_t& value) {
   return true;
 }
 
+constexpr std::string_view kPlaceholders[] = {"{i}", "{seed}", "{cell}", "{rep}"};
+
 bool HasPlaceholder(std::string_view pattern) {
-  for (std::string_view p : {"{i}", "{seed}", "{cell}", "{rep}"}) {
+  for (std::string_view p : kPlaceholders) {
     if (pattern.find(p) != std::string_view::npos) return true;
   }
   return false;
@@ -162,13 +164,123 @@ std::string ExpandOutputName(std::string_view pattern, const NameFields& fields)
   return name;
 }
 
+std::string PlaceholderError(std::string_view pattern) {
+  for (size_t k = 0; k < pattern.size(); ++k) {
+    if (pattern[k] != '{' && pattern[k] != '}') continue;
+    bool known = false;
+    for (std::string_view p : kPlaceholders) {
+      if (pattern.substr(k).starts_with(p)) {
+        known = true;
+        k += p.size() - 1;
+        break;
+      }
+    }
+    if (known) continue;
+    const size_t close = pattern[k] == '{' ? pattern.find('}', k) : std::string_view::npos;
+    const std::string_view what =
+        close != std::string_view::npos ? pattern.substr(k, close - k + 1) : pattern.substr(k, 1);
+    return "-o \"" + std::string(pattern) + "\": unknown placeholder \"" + std::string(what) +
+           "\"; the placeholders are {i}, {seed}, {cell} and {rep}";
+  }
+  return {};
+}
+
+std::string LexicalName(std::string_view name) {
+  std::string out;
+  if (name.starts_with('/')) out = "/";
+  size_t k = 0;
+  while (k <= name.size()) {
+    size_t slash = name.find('/', k);
+    if (slash == std::string_view::npos) slash = name.size();
+    const std::string_view part = name.substr(k, slash - k);
+    if (!part.empty() && part != ".") {
+      if (!out.empty() && out.back() != '/') out += '/';
+      out += part;
+    }
+    k = slash + 1;
+  }
+  return out;
+}
+
+namespace {
+
+// Whether the numbers of a pattern's names are set off from one another and from the digits of
+// the text around them, so that different numbers always give different names.
+bool NumbersSetOff(std::string_view pattern) {
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  for (std::string_view p : kPlaceholders) {
+    for (size_t at = pattern.find(p); at != std::string_view::npos; at = pattern.find(p, at + 1)) {
+      if (at > 0 && (isDigit(pattern[at - 1]) || pattern[at - 1] == '}')) return false;
+      const size_t end = at + p.size();
+      if (end < pattern.size() && (isDigit(pattern[end]) || pattern[end] == '{')) return false;
+    }
+  }
+  return true;
+}
+
+bool Holds(std::string_view pattern, std::string_view placeholder) {
+  return pattern.find(placeholder) != std::string_view::npos;
+}
+
+// Whether no two instances of the set give one name by this pattern.
+bool PatternSettles(std::string_view pattern, const InstanceSet& set,
+                    std::optional<int32_t> seedOption) {
+  if (!NumbersSetOff(pattern)) return false;
+  if (Holds(pattern, "{i}")) return true;
+  const bool cells = Holds(pattern, "{cell}") || set.cells() == 1;
+  const bool reps = Holds(pattern, "{rep}") || set.count() == 1;
+  if (cells && reps && (Holds(pattern, "{cell}") || Holds(pattern, "{rep}"))) return true;
+  // A name without placeholders carries the seed, as "{seed}" does; --seed gives each instance
+  // a seed of its own (the set has fewer than 2^32 instances).
+  return seedOption && (Holds(pattern, "{seed}") || !HasPlaceholder(pattern));
+}
+
+// Whether the names of two patterns differ in their fixed beginnings or ends (the text before
+// the first number and after the last one), so that no name of one is a name of the other.
+bool PatternsApart(std::string_view a, std::string_view b, int64_t instances) {
+  // Where the seed goes into a name without placeholders: before its extension.
+  const auto seedAt = [&](std::string_view p) {
+    const size_t dot = p.rfind('.');
+    const size_t slash = p.rfind('/');
+    return dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash)
+               ? dot
+               : p.size();
+  };
+  const auto fixedStart = [&](std::string_view p) {
+    size_t cut = p.find('{');
+    if (cut == std::string_view::npos) cut = instances > 1 ? seedAt(p) : p.size();
+    std::string start = LexicalName(p.substr(0, cut));
+    if (cut > 0 && p[cut - 1] == '/' && start != "/") start += '/';
+    return start;
+  };
+  const auto fixedEnd = [&](std::string_view p) {
+    const size_t close = p.rfind('}');
+    if (close != std::string_view::npos) return p.substr(close + 1);
+    return instances > 1 ? p.substr(seedAt(p)) : p;
+  };
+  const auto differ = [](std::string_view x, std::string_view y, bool atStart) {
+    const size_t n = std::min(x.size(), y.size());
+    return atStart ? x.substr(0, n) != y.substr(0, n)
+                   : x.substr(x.size() - n) != y.substr(y.size() - n);
+  };
+  return differ(fixedEnd(a), fixedEnd(b), false) || differ(fixedStart(a), fixedStart(b), true);
+}
+
+}  // namespace
+
 std::string NameClashError(
     const InstanceSet& set, std::span<const std::string> patterns,
+    std::optional<int32_t> seedOption,
     const std::function<std::optional<int32_t>(const InstancePlace&)>& seedOf) {
   const int64_t n = set.instances();
-  if (n < 2 || n * static_cast<int64_t>(patterns.size()) > kNameCheckLimit) return {};
+  if (n < 2) return {};
+  bool settled = true;
+  for (size_t k = 0; k < patterns.size() && settled; ++k) {
+    settled = PatternSettles(patterns[k], set, seedOption);
+    for (size_t j = 0; j < k && settled; ++j) settled = PatternsApart(patterns[j], patterns[k], n);
+  }
+  if (settled) return {};
   std::unordered_map<std::string, int64_t> writer;
-  writer.reserve(static_cast<size_t>(n) * patterns.size());
   for (int64_t i = 1; i <= n; ++i) {
     const InstancePlace place = set.Place(i);
     const std::optional<int32_t> seed = seedOf(place);
@@ -176,7 +288,7 @@ std::string NameClashError(
       // A clock seed is taken to differ from every other seed.
       if (!seed && NamesCarrySeed(pattern, n)) continue;
       const std::string name = ExpandOutputName(pattern, {place, seed.value_or(0), n});
-      const auto [it, first] = writer.emplace(name, i);
+      const auto [it, first] = writer.emplace(LexicalName(name), i);
       if (!first && it->second != i) {
         return "instances " + std::to_string(it->second) + " and " + std::to_string(i) +
                " would both write \"" + name + "\"; put {i}, or {cell} and {rep}, into the -o name";

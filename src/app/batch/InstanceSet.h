@@ -73,6 +73,10 @@ std::string SetSizeError(std::span<const SettingList> lists, int32_t count);
 void ApplyInstanceSeed(GeneratorSettings& settings, std::optional<int32_t> seedOption,
                        const InstancePlace& place);
 
+// The error text when an output name holds a "{" or "}" that is not one of the placeholders
+// below; else empty.
+std::string PlaceholderError(std::string_view pattern);
+
 struct NameFields {
   InstancePlace place;
   int32_t seed;
@@ -84,11 +88,16 @@ struct NameFields {
 std::string ExpandOutputName(std::string_view pattern, const NameFields& fields);
 
 // The error text when two instances of the set would write the same file, else empty.
-// seedOf gives an instance's kept seed, or nothing for a clock seed (taken as distinct).
-// Sets of more than kNameCheckLimit names are not checked.
-inline constexpr int64_t kNameCheckLimit = 250'000;
+// seedOf gives an instance's kept seed, or nothing for a clock seed (taken as distinct);
+// seedOption is --seed. Where the placeholders of every pattern settle it (a "{i}"; "{cell}"
+// with "{rep}"; "{seed}" with --seed; each number set off from the next), no name is made;
+// otherwise every name is, whatever the size of the set.
 std::string NameClashError(
     const InstanceSet& set, std::span<const std::string> patterns,
+    std::optional<int32_t> seedOption,
     const std::function<std::optional<int32_t>(const InstancePlace&)>& seedOf);
+
+// A name as the system reads it, for comparing: "." components and repeated "/" dropped.
+std::string LexicalName(std::string_view name);
 
 }  // namespace veskgen::batch

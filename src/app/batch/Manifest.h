@@ -1,11 +1,21 @@
-// The manifest of a set of instances: an RFC 4180 CSV file (CR LF rows, fields quoted where
-// they hold a comma, a quote or a line break) with a header row and one row per instance. A row
-// is appended with one write as soon as that instance's files are complete, so an interrupted
-// set leaves the header and whole rows of complete instances only; a failed write takes its
-// part row back out.
+// The manifest of a set of instances, the journal of an experiment: an RFC 4180 CSV file (CR LF
+// rows, fields quoted where they hold a comma, a quote or a line break) with a header row and
+// one row per instance, in the order of the instances.
+//
+// While a set runs, the manifest's name is locked (flock) for the whole set, so a second process
+// naming it is refused at once. The previous manifest stays as it was until the new one has a
+// row of its own: the header and the rows go to a temporary file beside it, which is renamed
+// over it at the first new row (or at the end of a set that makes none); from then on each row
+// is appended with one write as soon as that instance's files are complete, and a failed write
+// takes its part row back out. So every reader sees either the previous manifest or whole rows.
+// The lock moves with the rename: the temporary file is locked before it takes the name, and
+// the previous file stays locked until the process ends, so a process that opened the old file
+// cannot lock it either; one that locks a file the name no longer leads to opens the name again.
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,35 +30,92 @@ struct WeightDistribution;
 
 namespace veskgen::batch {
 
+// A manifest that may not be used: in use by another process, or no manifest of this tool.
+struct ManifestRefused : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// One row of a previous manifest: its fields and its text as it stands in the file.
+struct ManifestRecord {
+  std::vector<std::string> fields;
+  std::string text;  // with its CR LF
+};
+
 class Manifest {
  public:
-  // Creates or empties the file and writes the header row. Throws FileError.
-  explicit Manifest(std::string path);
+  // Opens (or creates) and locks the file, and reads the rows already there. An existing file
+  // whose first row is not the header is refused unless force is set (its rows are then not
+  // read). Throws ManifestRefused or FileError.
+  Manifest(std::string path, bool force);
   Manifest(const Manifest&) = delete;
   Manifest& operator=(const Manifest&) = delete;
+  // Uncommitted: the previous file stays, one this object created is removed.
   ~Manifest();
 
-  // Appends one row. Throws FileError.
+  const std::string& path() const { return path_; }
+  // The complete rows of the previous manifest (none when forced over another file).
+  const std::vector<ManifestRecord>& previousRows() const { return previous_; }
+
+  // Appends the row of an instance made now; the first one replaces the previous manifest.
+  // Throws FileError.
   void Append(const std::vector<std::string>& fields);
+  // Carries over a row of the previous manifest as it stands; it replaces nothing by itself.
+  void Carry(const ManifestRecord& record);
+  // Ends the set: a manifest without a new row replaces the previous one now.
+  void Finish();
 
  private:
-  std::string path_;
-  int fd_ = -1;
+  void Write(const std::string& text);
+  void StartTemporary();
+  void Commit();
+
+  std::string path_;    // as given, for messages
+  std::string target_;  // its links followed
+  int lockFd_ = -1;     // the file the name led to when the set started, locked
+  bool created_ = false;
+  int fd_ = -1;  // the temporary file, then the manifest
+  std::string temporary_;
+  int slot_ = -1;
+  bool committed_ = false;
   int64_t size_ = 0;
+  int mode_ = -1;  // the previous file's permissions
+  std::vector<ManifestRecord> previous_;
 };
+
+// What a manifest row says about an instance. Columns that describe the set (its place, seed,
+// settings, outputs) must agree for a resumed set; the figures of the run may not.
+struct ManifestInputs {
+  InstancePlace place;
+  const GeneratorSettings& madeFrom;  // before the run stored the relations it made
+  const WeightDistribution& distribution;
+  int32_t newWeightSets;
+  const std::vector<std::string>& files;
+};
+struct ManifestColumn {
+  std::string name;
+  std::string value;
+  bool describesSet;
+};
+// Every column in order; without state the figures are empty.
+std::vector<ManifestColumn> ManifestColumns(const ManifestInputs& inputs, const ModelState* state);
 
 // The column names, in order.
 std::vector<std::string> ManifestHeader();
 
-// The row of a finished instance: its place and seed, the settings it was made from (madeFrom,
-// before the run stored the relations it made), the new weight sets drawn, the run's figures
-// from state, and the files written.
-std::vector<std::string> ManifestRow(const InstancePlace& place, const GeneratorSettings& madeFrom,
-                                     const WeightDistribution& distribution, int32_t newWeightSets,
-                                     const ModelState& state,
-                                     const std::vector<std::string>& files);
+// The row of a finished instance.
+std::vector<std::string> ManifestRow(const ManifestInputs& inputs, const ModelState& state);
+
+// The first difference between a previous row and the columns that describe the set, as a
+// text ("seed is 5, not 7"); empty when they agree.
+std::string ManifestRowDifference(const std::vector<std::string>& fields,
+                                  const std::vector<ManifestColumn>& expected);
 
 // One field as RFC 4180 writes it.
 std::string CsvField(std::string_view text);
+// The records of RFC 4180 text; a last record without its CR LF is left out.
+std::vector<ManifestRecord> ParseCsvRecords(std::string_view text);
+
+// The program's version and the source revision it was built from.
+std::string GeneratorText();
 
 }  // namespace veskgen::batch

@@ -4,8 +4,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 
 #include "files/FileStop.h"
 #include "files/TemporaryFiles.h"
@@ -17,6 +19,27 @@ namespace {
 std::atomic<int> stopSignal{0};
 static_assert(std::atomic<int>::is_always_lock_free, "set from signal handlers");
 
+// The second stop's report: two buffers, one written while the handler may read the other.
+constexpr size_t kReportRoom = 4096;
+char secondStopReport[2][kReportRoom];
+size_t secondStopLength[2];
+std::atomic<int> secondStopShown{-1};
+
+void WriteAll(const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(STDERR_FILENO, data, size);
+    if (n <= 0) return;
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+}
+
+void WriteText(const char* text) {
+  size_t n = 0;
+  while (text[n] != '\0') ++n;
+  WriteAll(text, n);
+}
+
 void OnStopSignal(int signal) {
   int none = 0;
   if (stopSignal.compare_exchange_strong(none, signal)) {
@@ -25,6 +48,15 @@ void OnStopSignal(int signal) {
   }
   // The second one: no waiting for the stage to give up.
   RemoveTemporaryFiles();
+  WriteText("veskgen-batch: stopped at once by a second ");
+  WriteText(SignalName(signal));
+  WriteText("; not written: ");
+  const int shown = secondStopShown.load();
+  if (shown >= 0)
+    WriteAll(secondStopReport[shown], secondStopLength[shown]);
+  else
+    WriteText("none named");
+  WriteText("\n");
   ::signal(signal, SIG_DFL);
   ::raise(signal);
 }
@@ -40,14 +72,23 @@ void InstallSignalHandlers() {
   action.sa_flags = 0;
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
     struct sigaction previous {};
-    // A hangup ignored from the start (nohup) stays ignored.
-    if (signal == SIGHUP && sigaction(signal, nullptr, &previous) == 0 &&
+    // A hangup ignored from the start (nohup), or an interrupt (a background job of a
+    // script), stays ignored.
+    if (signal != SIGTERM && sigaction(signal, nullptr, &previous) == 0 &&
         previous.sa_handler == SIG_IGN)
       continue;
     sigaction(signal, &action, nullptr);
   }
   ::signal(SIGPIPE, SIG_IGN);
   ::signal(SIGXFSZ, SIG_IGN);
+}
+
+void SetSecondStopReport(std::string_view text) {
+  const int next = secondStopShown.load() == 0 ? 1 : 0;
+  const size_t n = std::min(text.size(), kReportRoom);
+  std::memcpy(secondStopReport[next], text.data(), n);
+  secondStopLength[next] = n;
+  secondStopShown.store(next);
 }
 
 int StopSignal() {

@@ -1,9 +1,12 @@
 // veskgen-batch: generates networks headlessly with the same core, run driver and writers
 // as the desktop program, and writes them out. See kUsage for the command line.
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <clocale>
 #include <cstdio>
@@ -15,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "app/Commands.h"
@@ -27,6 +31,7 @@
 #include "app/batch/Manifest.h"
 #include "app/batch/ProcessGuards.h"
 #include "app/batch/ProgressLine.h"
+#include "base/Version.h"
 #include "distributions/WeightDistribution.h"
 #include "files/FileError.h"
 #include "files/SettingsFile.h"
@@ -87,33 +92,99 @@ bool NameHoldsSeed(std::string_view pattern, int64_t instances) {
   return instances > 1;
 }
 
+template <typename Int>
+bool ParseWhole(std::string_view text, Int& value) {
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  return ec == std::errc() && ptr == end && !text.empty();
+}
+
 void PrintLine(std::FILE* stream, const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stream);
   std::fputc('\n', stream);
 }
 
+// Control characters of names are shown escaped, so a message stays one line and shows
+// what the name holds.
+std::string Escaped(std::string_view text) {
+  std::string shown;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      shown += "\\n";
+    } else if (c == '\t') {
+      shown += "\\t";
+    } else if (c == '\r') {
+      shown += "\\r";
+    } else if (byte < 0x20 || byte == 0x7f) {
+      static constexpr char kHex[] = "0123456789abcdef";
+      shown += "\\x";
+      shown += kHex[byte >> 4];
+      shown += kHex[byte & 15];
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
 void Error(const std::string& text) {
-  PrintLine(stderr, "veskgen-batch: " + text);
+  PrintLine(stderr, "veskgen-batch: " + Escaped(text));
+}
+
+std::string Quoted(std::string_view name) {
+  return "\"" + std::string(name) + "\"";
+}
+
+// Copies what a run state holds besides its tables: a state of another capacity takes over.
+void CopyStateWithoutTables(const ModelState& from, ModelState& to) {
+  to.settings = from.settings;
+  to.constants = from.constants;
+  to.result = from.result;
+  to.flags = from.flags;
+  to.random = from.random;
+  to.alignMode = from.alignMode;
+  to.distribution = from.distribution;
+  to.potentials = from.potentials;
+  to.statistics = from.statistics;
+  to.histogram = from.histogram;
+  to.report = from.report;
+  to.summary = from.summary;
+  to.countTotals = from.countTotals;
+  to.resetViewState = from.resetViewState;
 }
 
 class Batch {
  public:
   explicit Batch(const BatchOptions& options)
       : options_(options),
-        model_(std::make_unique<ModelState>(MaxNodes)),
+        model_(std::make_unique<ModelState>(1)),
         progress_(!options.quiet && ::isatty(STDERR_FILENO)),
-        run_{*model_, views_, status_, boxes_, {}},
-        commands_{*model_, dictionary_, views_, status_, boxes_, {}},
+        run_(std::make_unique<RunContext>(RunContext{*model_, views_, status_, boxes_, {}})),
+        commands_(std::make_unique<CommandContext>(
+            CommandContext{*model_, dictionary_, views_, status_, boxes_, {}})),
         set_(options.sets, options.count) {}
 
   int Main() {
+    std::string patterns;
+    for (const Output& output : options_.outputs)
+      patterns += (patterns.empty() ? "" : ", ") + Escaped(output.pattern);
+    SetSecondStopReport(patterns.empty() ? "none named" : patterns);
     if (testInterrupt_.stage == Stage::Startup) SendTestSignalOnce();
     if (testInterrupt_.stage == Stage::MidWrite) WatchForMidWrite();
-    StartUp(commands_);
+    StartUp(*commands_);
     if (!options_.settingsFile.empty()) {
       if (const int failed = RetrieveSettingsFile()) return failed;
     }
     if (const int failed = LoadDictionary()) return failed;
+    // The tables are reserved for the largest network of the set, not for the largest any
+    // network may be: a small set runs under a small address-space limit.
+    try {
+      UseCapacity(LargestNetwork());
+    } catch (const std::bad_alloc&) {
+      Error("not enough memory for the network tables");
+      return kExportFailed;
+    }
     InstallPump();
 
     base_.settings = model_->settings;
@@ -123,37 +194,62 @@ class Batch {
       Error(clash);
       return kUsageError;
     }
-    if (options_.shard.index <= set_.instances()) {
-      if (const int refused = RefuseClashingOutputs(set_.Place(options_.shard.index), false))
-        return refused;
-    }
     std::optional<Manifest> manifest;
     if (!options_.manifest.empty()) {
+      if (std::string clash = FindOutputClash(options_.settingsFile, {options_.manifest});
+          !clash.empty()) {
+        Error("the manifest: " + clash + "; nothing written");
+        return kUsageError;
+      }
       try {
-        manifest.emplace(options_.manifest);
+        manifest.emplace(options_.manifest, options_.force);
+      } catch (const ManifestRefused& e) {
+        Error(e.what());
+        return kUsageError;
       } catch (const FileError& e) {
         Error(std::string("cannot write the manifest ") + e.what());
         return kExportFailed;
       }
+    }
+    if (options_.shard.index <= set_.instances()) {
+      if (const int refused = RefuseClashingOutputs(set_.Place(options_.shard.index), false))
+        return refused;
+    }
+    if (const int refused = CheckEveryName()) return refused;
+    std::unordered_map<int64_t, const ManifestRecord*> kept;
+    if (manifest && options_.resume) {
+      if (const int refused = KeptRows(*manifest, kept)) return refused;
     }
 
     int exitCode = kDone;
     const int64_t instances = set_.instances();
     for (int64_t i = options_.shard.index; i <= instances; i += options_.shard.count) {
       const InstancePlace place = set_.Place(i);
+      if (const auto row = kept.find(i); row != kept.end()) {
+        try {
+          manifest->Carry(*row->second);
+        } catch (const FileError& e) {
+          Error(std::string("cannot write the manifest ") + e.what());
+          return kExportFailed;
+        }
+        continue;
+      }
       instance_ = i;
       written_.assign(options_.outputs.size(), false);
       PrepareInstance(place);
+      NoteWhatAStopLeaves();
       GeneratorSettings madeFrom = model_->settings;
       progress_.SetInstance(i, instances);
       MakeNetwork();
       progress_.Clear();
       const int lastLine = options_.estimate ? 6 : 4;
       for (int k = 1; k <= lastLine; ++k) PrintLine(stdout, status_[k]);
-      // Report lines lost on a full disk or a closed pipe are a failure, not a run done.
+      // Report lines lost on a full disk or a closed pipe are a failure, not a run done; a
+      // stop that cut the write short says so itself.
       if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        if (StopSignal()) return Stopped();
         Error(std::string("cannot write the report lines: ") + std::strerror(errno));
-        return StopSignal() ? Stopped() : kExportFailed;
+        return kExportFailed;
       }
       if (StopSignal()) return Stopped();
       if (const int refused = RefuseClashingOutputs(place, true)) return refused;
@@ -166,34 +262,190 @@ class Batch {
         madeFrom.RandomSeed = model_->settings.RandomSeed;
         try {
           // Runs leave the distribution as they found it.
-          manifest->Append(ManifestRow(place, madeFrom, model_->distribution, options_.newWeights,
-                                       *model_, written));
+          manifest->Append(ManifestRow(
+              {place, madeFrom, model_->distribution, options_.newWeights, written}, *model_));
         } catch (const FileError& e) {
           Error(std::string("cannot write the manifest ") + e.what());
           return kExportFailed;
         }
       }
     }
+    if (manifest) {
+      try {
+        manifest->Finish();
+      } catch (const FileError& e) {
+        Error(std::string("cannot write the manifest ") + e.what());
+        return kExportFailed;
+      }
+    }
     return exitCode;
   }
 
+  // The shortage of memory that ended Main, named by the instance it hit.
+  int OutOfMemory() {
+    const bool named = instance_ != 0 && set_.instances() > 1;
+    Error(named ? "instance " + std::to_string(instance_) + ": not enough memory"
+                : "not enough memory");
+    return kExportFailed;
+  }
+
  private:
+  // The largest node count of any instance: of the settings retrieved and of every value that a
+  // --set gives NumberOfNodes.
+  int32_t LargestNetwork() const {
+    int32_t largest = model_->settings.NumberOfNodes;
+    ModelState scratch(1);
+    ProjectDictionary dictionary;
+    for (const SettingList& list : set_.lists()) {
+      if (list.key != "NumberOfNodes") continue;
+      for (const std::string& value : list.values) {
+        if (ApplySetting(scratch, dictionary, list.key, value))
+          largest = std::max(largest, scratch.settings.NumberOfNodes);
+      }
+    }
+    return std::clamp(largest, 1, MaxNodes);
+  }
+
+  // Moves the run state to tables of the given capacity. Throws std::bad_alloc.
+  void UseCapacity(int32_t capacity) {
+    if (capacity <= model_->store.Capacity()) return;
+    auto larger = std::make_unique<ModelState>(capacity);
+    CopyStateWithoutTables(*model_, *larger);
+    model_ = std::move(larger);
+    run_ = std::make_unique<RunContext>(RunContext{*model_, views_, status_, boxes_, {}});
+    commands_ = std::make_unique<CommandContext>(
+        CommandContext{*model_, dictionary_, views_, status_, boxes_, {}});
+  }
+
+  // The names of every instance of this process whose seeds are known before it runs: none may
+  // be the settings file or the manifest, and each folder must take files. Nothing is made when
+  // one fails.
+  int CheckEveryName() {
+    NameGuard guard;
+    if (!options_.settingsFile.empty()) guard.Keep("the settings file", options_.settingsFile);
+    if (!options_.manifest.empty()) guard.Keep("the manifest", options_.manifest);
+    ModelState scratch(1);
+    ProjectDictionary dictionary;
+    const int64_t instances = set_.instances();
+    for (int64_t i = options_.shard.index; i <= instances; i += options_.shard.count) {
+      const InstancePlace place = set_.Place(i);
+      scratch.settings = base_.settings;
+      for (size_t k = 0; k < set_.lists().size(); ++k) {
+        const std::string& key = set_.lists()[k].key;
+        if (key == "RandomSeed" || key == "KeepRandomSeed")
+          ApplySetting(scratch, dictionary, key, set_.Value(place.cell, k));
+      }
+      ApplyInstanceSeed(scratch.settings, options_.seed, place);
+      for (const Output& output : options_.outputs) {
+        if (!scratch.settings.KeepRandomSeed && NameHoldsSeed(output.pattern, instances)) continue;
+        const std::string name =
+            ExpandOutputName(output.pattern, {place, scratch.settings.RandomSeed, instances});
+        if (const std::string clash = guard.Clash(name); !clash.empty()) {
+          Error(clash + "; nothing written");
+          return kUsageError;
+        }
+        if (const int error = guard.FolderError(name)) {
+          Error("cannot write " + Quoted(name) + ": " + std::strerror(error) + "; nothing written");
+          return kExportFailed;
+        }
+      }
+    }
+    return 0;
+  }
+
+  // The rows of a resumed set that stay: those of this set and shard whose files all exist.
+  // A row of another set refuses the resumption, naming the first difference.
+  int KeptRows(const Manifest& manifest, std::unordered_map<int64_t, const ManifestRecord*>& kept) {
+    const int64_t instances = set_.instances();
+    const auto refuse = [&](const std::string& difference) {
+      Error("--resume: " + Quoted(manifest.path()) +
+            " is the manifest of another set: " + difference);
+      return kUsageError;
+    };
+    const std::vector<std::string> header = ManifestHeader();
+    const size_t seedColumn =
+        static_cast<size_t>(std::find(header.begin(), header.end(), "seed") - header.begin());
+    for (const ManifestRecord& record : manifest.previousRows()) {
+      const std::vector<std::string>& fields = record.fields;
+      int64_t i = 0;
+      int32_t seed = 0;
+      if (fields.size() != header.size() || !ParseWhole(fields[0], i) ||
+          !ParseWhole(fields[seedColumn], seed))
+        return refuse("a row is not one of this tool's: " + record.text.substr(0, 80));
+      const std::string at = "instance " + fields[0] + ": ";
+      if (i < 1 || i > instances)
+        return refuse(at + "the set has " + std::to_string(instances) + " instances");
+      if ((i - 1) % options_.shard.count != options_.shard.index - 1)
+        return refuse(at + "not made by shard " + std::to_string(options_.shard.index) + "/" +
+                      std::to_string(options_.shard.count));
+      const InstancePlace place = set_.Place(i);
+      PrepareInstance(place);
+      GeneratorSettings madeFrom = model_->settings;
+      // A clock seed is whatever the clock gave; a kept one must be the set's.
+      if (!madeFrom.KeepRandomSeed) madeFrom.RandomSeed = seed;
+      std::vector<std::string> files;
+      for (const Output& output : options_.outputs)
+        files.push_back(ExpandOutputName(output.pattern, {place, madeFrom.RandomSeed, instances}));
+      const std::string difference = ManifestRowDifference(
+          fields,
+          ManifestColumns({place, madeFrom, model_->distribution, options_.newWeights, files},
+                          nullptr));
+      if (!difference.empty()) return refuse(at + difference);
+      if (!kept.emplace(i, &record).second) return refuse(at + "it has two rows");
+      for (const std::string& file : files) {
+        struct stat info {};
+        if (::stat(file.c_str(), &info) != 0) {
+          kept.erase(i);
+          break;
+        }
+      }
+    }
+    return 0;
+  }
+
+  // What a second stop signal, which ends the process at once, says is not written.
+  void NoteWhatAStopLeaves() {
+    const int64_t instances = set_.instances();
+    std::string text;
+    for (const Output& output : options_.outputs) {
+      if (!text.empty()) text += ", ";
+      const bool seedKnown =
+          model_->settings.KeepRandomSeed || !NameHoldsSeed(output.pattern, instances);
+      text += Escaped(
+          seedKnown ? ExpandOutputName(output.pattern, {set_.Place(instance_),
+                                                        model_->settings.RandomSeed, instances})
+                    : output.pattern);
+    }
+    if (text.empty()) text = "none named";
+    const int64_t further = (instances - instance_) / options_.shard.count;
+    if (!options_.outputs.empty() && further > 0)
+      text += "; nor the outputs of " + std::to_string(further) +
+              (further == 1 ? " further network" : " further networks");
+    SetSecondStopReport(text);
+  }
+
   int RetrieveSettingsFile() {
     int32_t openFilter = 3;
     RetrievalNotes notes;
-    commands_.retrievalNotes = &notes;
+    commands_->retrievalNotes = &notes;
     try {
-      if (RetrieveStartupFile(commands_, options_.settingsFile, openFilter)) return 0;
+      if (RetrieveStartupFile(*commands_, options_.settingsFile, openFilter)) return 0;
     } catch (const FileInterrupted&) {
       return Stopped();
     } catch (const FileError& e) {
       Error(std::string("cannot read settings: ") + e.what());
       return kUsageError;
     }
-    PrintLine(stderr, status_[1]);
-    PrintLine(stderr, status_[2]);
-    for (const std::string& line : notes.lines) PrintLine(stderr, line);
-    if (notes.more) PrintLine(stderr, "...");
+    // The report lines as the window shows them, each a message about the file.
+    const auto unindented = [](const std::string& line) {
+      return line.substr(std::min(line.find_first_not_of(' '), line.size()));
+    };
+    const std::string about = Quoted(options_.settingsFile) + ": ";
+    for (int k = 1; k <= 2; ++k) {
+      if (!status_[k].empty()) Error(about + unindented(status_[k]));
+    }
+    for (const std::string& line : notes.lines) Error(about + unindented(line));
+    if (notes.more) Error(about + "...");
     return kUsageError;
   }
 
@@ -214,8 +466,8 @@ class Batch {
     return 0;
   }
 
-  // Outputs (and the manifest) that would overwrite the settings file or one another: before
-  // the first instance with the names known by then (a clock seed is not), and before each
+  // Outputs that would overwrite the settings file, the manifest or one another: before the
+  // first instance with the names known by then (a clock seed is not), and before each
   // instance's files are written with every name.
   int RefuseClashingOutputs(const InstancePlace& place, bool made) {
     if (!made) PrepareInstance(place);
@@ -226,8 +478,12 @@ class Batch {
         names.push_back(ExpandOutputName(output.pattern,
                                          {place, model_->settings.RandomSeed, set_.instances()}));
     }
-    if (!options_.manifest.empty()) names.push_back(options_.manifest);
     std::string clash = FindOutputClash(options_.settingsFile, names);
+    if (!options_.manifest.empty() && clash.empty()) {
+      NameGuard guard;
+      guard.Keep("the manifest", options_.manifest);
+      for (size_t k = 0; k < names.size() && clash.empty(); ++k) clash = guard.Clash(names[k]);
+    }
     for (size_t k = 0; k < options_.outputs.size() && clash.empty() && !made; ++k) {
       for (size_t j = 0; j < k && clash.empty(); ++j) {
         if (options_.outputs[j].pattern == options_.outputs[k].pattern)
@@ -235,7 +491,10 @@ class Batch {
       }
     }
     if (clash.empty()) return 0;
-    Error(clash + "; nothing written");
+    // Once networks are made, earlier instances may have written theirs.
+    Error(clash + (made && set_.instances() > 1
+                       ? "; instance " + std::to_string(place.instance) + " not written"
+                       : "; nothing written"));
     return kUsageError;
   }
 
@@ -306,7 +565,7 @@ class Batch {
     lastTick_ = now;
     if (!model_->flags.running) return;
     inTick_ = true;
-    ShowProgress(run_);
+    ShowProgress(*run_);
     inTick_ = false;
   }
 
@@ -358,18 +617,18 @@ class Batch {
       if (!scratch.settings.KeepRandomSeed) return std::nullopt;
       return scratch.settings.RandomSeed;
     };
-    return NameClashError(set_, patterns, keptSeed);
+    return NameClashError(set_, patterns, options_.seed, keptSeed);
   }
 
   void MakeNetwork() {
     stage_ = Stage::Generation;
-    GenerateRun(run_);
+    GenerateRun(*run_);
     stage_ = Stage::NewWeights;
     for (int32_t w = 0; w < options_.newWeights && !StopSignal(); ++w) {
-      NewWeightSetByKey(run_);
+      NewWeightSetByKey(*run_);
     }
     stage_ = Stage::None;
-    if (options_.estimate && !StopSignal()) EstimateFileSizes(commands_, DictionaryLoad::AsLoaded);
+    if (options_.estimate && !StopSignal()) EstimateFileSizes(*commands_, DictionaryLoad::AsLoaded);
   }
 
   // The files of one instance at the same time; their messages in the order of the outputs.
@@ -379,7 +638,7 @@ class Batch {
     for (const Output& output : options_.outputs)
       requests.push_back({ExpandOutputName(output.pattern, fields), output.filter});
     const std::vector<ExportResult> results = ExportFiles(
-        commands_, requests, [this] { return StopSignal(); },
+        *commands_, requests, [this] { return StopSignal(); },
         [this](size_t) {
           if (testInterrupt_.stage == Stage::Writing) SendTestSignalOnce();
         });
@@ -398,12 +657,12 @@ class Batch {
             written_[k] = true;
             break;
           case ExportOutcome::RefusedMfw:
-            PrintLine(stderr, kMfwRefusal);
+            Error(Quoted(name) + ": " + kMfwRefusal);
             allWritten = false;
             break;
           case ExportOutcome::NotWritten:
           case ExportOutcome::Unavailable:
-            Error("\"" + name + "\": not written, no finished network");
+            Error(Quoted(name) + ": not written, no finished network");
             allWritten = false;
             break;
         }
@@ -427,8 +686,8 @@ class Batch {
   StatusLines status_;
   SettingBoxes boxes_;
   ProgressLine progress_;
-  RunContext run_;
-  CommandContext commands_;
+  std::unique_ptr<RunContext> run_;
+  std::unique_ptr<CommandContext> commands_;
   const InstanceSet set_;
   // What every instance starts from: the settings retrieved (or the defaults).
   struct {
@@ -448,38 +707,70 @@ class Batch {
 
 }  // namespace veskgen::batch
 
+namespace {
+
+// Memory that runs out where no handler is (a constructor before main, a helper thread) still
+// ends in the message and exit status of any other shortage.
+[[noreturn]] void OnTerminate() {
+  if (const std::exception_ptr failure = std::current_exception()) {
+    try {
+      std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+      static constexpr char kText[] = "veskgen-batch: not enough memory\n";
+      [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, kText, sizeof kText - 1);
+      ::_exit(1);
+    } catch (...) {
+    }
+  }
+  std::abort();
+}
+
+struct TerminateHandler {
+  TerminateHandler() { std::set_terminate(OnTerminate); }
+};
+// Before the other constructors of the program.
+[[gnu::init_priority(101)]] TerminateHandler terminateHandler;
+
+int Run(int argc, char** argv) {
+  using namespace veskgen::batch;
+  BatchOptions options;
+  const std::string usageError = ParseBatchArguments(argc, argv, options);
+  if (!usageError.empty()) {
+    Error(usageError);
+    std::fputs("Try 'veskgen-batch --help'.\n", stderr);
+    return 2;
+  }
+  if (options.help || options.version) {
+    if (options.help)
+      std::fputs(kUsage, stdout);
+    else
+      std::printf("veskgen-batch %s (%s)\n", veskgen::kVersionText, veskgen::SourceRevision());
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+      Error(std::string(options.help ? "cannot write the usage text: "
+                                     : "cannot write the version: ") +
+            std::strerror(errno));
+      return 1;
+    }
+    return 0;
+  }
+  Batch batch(options);
+  try {
+    return batch.Main();
+  } catch (const std::bad_alloc&) {
+    return batch.OutOfMemory();
+  }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   using namespace veskgen::batch;
   // First of all, so that a signal counts from the first instant.
   InstallSignalHandlers();
   KeepStandardDescriptorsTaken();
   std::setlocale(LC_TIME, "");
-  BatchOptions options;
-  const std::string usageError = ParseBatchArguments(argc, argv, options);
-  if (!usageError.empty()) {
-    std::fprintf(stderr, "veskgen-batch: %s\n%s", usageError.c_str(), kUsage);
-    return 2;
-  }
-  if (options.help) {
-    std::fputs(kUsage, stdout);
-    if (std::fflush(stdout) != 0) {
-      std::fprintf(stderr, "veskgen-batch: cannot write the usage text: %s\n",
-                   std::strerror(errno));
-      return 1;
-    }
-    return 0;
-  }
-  // A signal while the full-size tables are made (seconds in a Debug build) is kept: it stops
-  // the settings read, or aborts the first stage, with its report.
-  std::unique_ptr<Batch> batch;
   try {
-    batch = std::make_unique<Batch>(options);
-  } catch (const std::bad_alloc&) {
-    std::fputs("veskgen-batch: not enough memory for the network tables\n", stderr);
-    return 1;
-  }
-  try {
-    return batch->Main();
+    return Run(argc, argv);
   } catch (const std::bad_alloc&) {
     std::fputs("veskgen-batch: not enough memory\n", stderr);
     return 1;

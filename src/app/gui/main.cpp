@@ -3,7 +3,9 @@
 #include <QScreen>
 #include <QTimer>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "app/AppState.h"
@@ -13,6 +15,11 @@
 #include "base/Version.h"
 
 int main(int argc, char* argv[]) {
+  // Before any window: it needs no display. A settings file of that name is "./--version".
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("veskgen %s (%s)\n", veskgen::kVersionText, veskgen::SourceRevision());
+    return std::fflush(stdout) == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
+  }
   QApplication application(argc, argv);
   // Qt takes every category from the environment; the program wants only the user's dates and
   // times, and C number formats everywhere else.

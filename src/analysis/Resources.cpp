@@ -1,0 +1,182 @@
+#include "analysis/Resources.h"
+
+#include <algorithm>
+#include <numeric>
+#include <stdexcept>
+
+#include "base/Rounding.h"
+#include "model/ModelState.h"
+
+namespace veskgen {
+
+namespace {
+
+// splitmix64: a stream per activity, so that the draws of one do not depend on the others.
+class ActivityStream {
+ public:
+  ActivityStream(uint64_t key, int32_t j)
+      : state_(key + static_cast<uint64_t>(j) * 0xD1B54A32D192ED03ull) {}
+
+  uint64_t Next() {
+    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  // Uniform in 0..range-1 (range >= 1), without bias (Lemire's multiply and reject).
+  uint64_t Below(uint64_t range) {
+    unsigned __int128 product = static_cast<unsigned __int128>(Next()) * range;
+    auto low = static_cast<uint64_t>(product);
+    if (low < range) {
+      const uint64_t threshold = (0 - range) % range;
+      while (low < threshold) {
+        product = static_cast<unsigned __int128>(Next()) * range;
+        low = static_cast<uint64_t>(product);
+      }
+    }
+    return static_cast<uint64_t>(product >> 64);
+  }
+
+ private:
+  uint64_t state_;
+};
+
+uint64_t StreamKey(uint32_t seed) {
+  // The seed mixed with a tag of this use, so no other stream seeded alike runs in step.
+  uint64_t z = (static_cast<uint64_t>(seed) << 32 | 0x52455352u) + 0x9E3779B97F4A7C15ull;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+void Check(const ResourceSettings& s) {
+  if (s.resources < 0 || s.resources > kMaxResources)
+    throw std::invalid_argument("resources outside 0..100");
+  if (!(s.factor >= 0 && s.factor <= 1))
+    throw std::invalid_argument("resource factor outside 0..1");
+  if (!(s.strength >= 0 && s.strength <= 1))
+    throw std::invalid_argument("resource strength outside 0..1");
+  if (s.demandMin < 0 || s.demandMin > s.demandMax)
+    throw std::invalid_argument("demand range not 0 <= min <= max");
+}
+
+// The early potentials are a schedule only after a finished calculation without the run's
+// positive-loop suspicion (the report's "Pos.loop suspected", from the same facts).
+bool EarlyIsSchedule(const ModelState& state) {
+  const bool loopSuspected = state.result.HasBackwardRelation && state.maxEarly() <= 0;
+  return state.flags.potentialsFinished && !state.flags.potentialsAborted && !loopSuspected;
+}
+
+}  // namespace
+
+int32_t ResourceAssignment::Demand(int32_t j, int32_t k) const {
+  if (j < 1 || j > nodes || perActivity == 0) return 0;
+  const size_t begin = static_cast<size_t>(j - 1) * static_cast<size_t>(perActivity);
+  for (size_t i = begin; i < begin + static_cast<size_t>(perActivity); ++i)
+    if (resource[i] == k) return demand[i];
+  return 0;
+}
+
+std::vector<int64_t> PeakUse(const ResourceAssignment& a, const std::vector<int64_t>& start,
+                             const std::vector<int32_t>& duration) {
+  std::vector<int64_t> peak(static_cast<size_t>(a.resources), 0);
+  if (a.perActivity == 0) return peak;
+  // Only activities of positive duration hold anything.
+  std::vector<int32_t> byStart;
+  byStart.reserve(static_cast<size_t>(a.nodes));
+  for (int32_t j = 1; j <= a.nodes; ++j)
+    if (duration[j] > 0) byStart.push_back(j);
+  std::vector<int32_t> byEnd = byStart;
+  const auto end = [&](int32_t j) { return start[j] + duration[j]; };
+  std::sort(byStart.begin(), byStart.end(),
+            [&](int32_t x, int32_t y) { return start[x] < start[y]; });
+  std::sort(byEnd.begin(), byEnd.end(), [&](int32_t x, int32_t y) { return end(x) < end(y); });
+
+  std::vector<int64_t> use(static_cast<size_t>(a.resources), 0);
+  const size_t m = static_cast<size_t>(a.perActivity);
+  size_t e = 0;
+  for (const int32_t j : byStart) {
+    // Half-open intervals: whatever ends by this start has given its resources back.
+    for (; e < byEnd.size() && end(byEnd[e]) <= start[j]; ++e) {
+      const size_t first = static_cast<size_t>(byEnd[e] - 1) * m;
+      for (size_t i = first; i < first + m; ++i) use[a.resource[i]] -= a.demand[i];
+    }
+    const size_t first = static_cast<size_t>(j - 1) * m;
+    for (size_t i = first; i < first + m; ++i) {
+      int64_t& u = use[a.resource[i]];
+      u += a.demand[i];
+      peak[a.resource[i]] = std::max(peak[a.resource[i]], u);
+    }
+  }
+  return peak;
+}
+
+ResourceAssignment AssignResources(const ModelState& state, const ResourceSettings& settings,
+                                   uint32_t seed) {
+  Check(settings);
+  ResourceAssignment a;
+  const int32_t k = settings.resources;
+  a.resources = k;
+  if (k == 0) return a;
+  const NetworkStore& store = state.store;
+  const int32_t n = std::clamp(state.N(), 0, store.Capacity());
+  a.nodes = n;
+  a.capacity.assign(static_cast<size_t>(k), 0);
+  a.perActivity =
+      settings.factor > 0
+          ? static_cast<int32_t>(std::max<int64_t>(1, RoundHalfEven(settings.factor * k)))
+          : 0;
+  const size_t m = static_cast<size_t>(a.perActivity);
+  a.factorMade = n > 0 ? static_cast<double>(a.perActivity) / k : 0;
+  if (m == 0 || n == 0) return a;
+
+  a.resource.resize(static_cast<size_t>(n) * m);
+  a.demand.resize(static_cast<size_t>(n) * m);
+  const uint64_t key = StreamKey(seed);
+  const uint64_t demandRange =
+      static_cast<uint64_t>(static_cast<int64_t>(settings.demandMax) - settings.demandMin) + 1;
+  std::vector<uint8_t> order(static_cast<size_t>(k));
+  for (int32_t j = 1; j <= n; ++j) {
+    ActivityStream stream(key, j);
+    std::iota(order.begin(), order.end(), uint8_t{0});
+    for (size_t i = 0; i < m; ++i) {
+      const size_t pick = i + static_cast<size_t>(stream.Below(static_cast<uint64_t>(k) - i));
+      std::swap(order[i], order[pick]);
+    }
+    std::sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(m));
+    const size_t first = static_cast<size_t>(j - 1) * m;
+    for (size_t i = 0; i < m; ++i) {
+      a.resource[first + i] = order[i];
+      a.demand[first + i] = static_cast<int32_t>(settings.demandMin +
+                                                 static_cast<int64_t>(stream.Below(demandRange)));
+    }
+  }
+
+  std::vector<int64_t> largest(static_cast<size_t>(k), 0);
+  for (size_t i = 0; i < a.demand.size(); ++i)
+    largest[a.resource[i]] = std::max<int64_t>(largest[a.resource[i]], a.demand[i]);
+
+  a.fromEarliestStart = EarlyIsSchedule(state);
+  std::vector<int64_t> peak;
+  if (a.fromEarliestStart) {
+    std::vector<int64_t> start(static_cast<size_t>(n) + 1, 0);
+    std::vector<int32_t> duration(static_cast<size_t>(n) + 1, 0);
+    for (int32_t j = 1; j <= n; ++j) {
+      start[j] = store.Potentials[j].Early;
+      duration[j] = store.Weights[j].Duration;
+    }
+    peak = PeakUse(a, start, duration);
+  } else {
+    peak.assign(static_cast<size_t>(k), 0);
+    for (size_t i = 0; i < a.demand.size(); ++i) peak[a.resource[i]] += a.demand[i];
+  }
+  for (size_t r = 0; r < static_cast<size_t>(k); ++r) {
+    // A use of duration 0 holds nothing on the schedule but still asks for its demand.
+    peak[r] = std::max(peak[r], largest[r]);
+    a.capacity[r] =
+        largest[r] + RoundHalfEven(settings.strength * static_cast<double>(peak[r] - largest[r]));
+  }
+  return a;
+}
+
+}  // namespace veskgen
