@@ -3,14 +3,18 @@
 #include <charconv>
 
 #include "app/Commands.h"
+#include "app/batch/CandidateSeeds.h"
+#include "app/batch/SetKeys.h"
 
 namespace veskgen::batch {
 
 const char* const kUsage =
     "Usage: veskgen-batch [SETTINGS] [-o FILE]... [--seed N] [--count K] [--new-weights K]\n"
-    "                     [--set KEY=VALUE[,VALUE...]]... [--manifest FILE.csv]\n"
+    "                     [--set KEY=VALUE[,VALUE...]]... [--require EXPR]... [--tries T]\n"
+    "                     [--manifest FILE.csv] [--summary FILE.csv] [--os-exact]\n"
     "                     [--resume] [--force] [--shard I/N] [--estimate] [-q]\n"
     "                     [-h] [--version]\n"
+    "       veskgen-batch --describe [--os-exact] [--seed N] FILE...\n"
     "Generates random MPM networks from a settings file (.VeskS, or any report with a\n"
     "settings block) and writes them out; with --set, a whole set of them for experiments.\n"
     "\n"
@@ -27,18 +31,48 @@ const char* const kUsage =
     "                    Tightening..[%], DistributionType, ...), each value checked as\n"
     "                    retrieval checks it. Comma-separated values make a full-factorial\n"
     "                    set: cells numbered from 1 with the first --set varying slowest,\n"
-    "                    each made K times; instance i = (cell-1)*K + replicate\n"
+    "                    each made K times; instance i = (cell-1)*K + replicate.\n"
+    "                    Set keys beside the settings (never written to a .VeskS):\n"
+    "                    Resources (K, 0..100, default 0), ResourceFactor (0..1, 0.5),\n"
+    "                    ResourceStrength (0..1, 0.5), DemandMin, DemandMax (1..1000000,\n"
+    "                    1 and 10, Min <= Max): renewable resources of the .sch files;\n"
+    "                    RelationsPerNode (0.01..16): NumberOfEdges = D x NumberOfNodes,\n"
+    "                    rounded half to even, per cell (not with NumberOfEdges)\n"
+    "  --require EXPR    keep only instances whose figures meet EXPR, NAME OP VALUE with\n"
+    "                    OP <, <=, >, >=, = or != and NAME a figure column of the manifest\n"
+    "                    (relations, project_end, positive_cycle, os, ...); may be\n"
+    "                    repeated. An instance that fails is made again with its next\n"
+    "                    candidate seed, S+(i-1)+c*n for candidate c of instance i of n\n"
+    "                    (without --seed, a kept RandomSeed R gives R+(r-1)+c*K, a clock\n"
+    "                    seed a new one). Feasible instances: --require 'positive_cycle =\n"
+    "                    false'. nc, when not known, fails every requirement\n"
+    "  --tries T         candidates an instance may try (1..1000000, default 100); one\n"
+    "                    that finds none gets no files and no row, and the tool ends with\n"
+    "                    exit 1 after naming it\n"
     "  --manifest FILE   write one CSV row per instance once its files are complete:\n"
-    "                    instance, cell, replicate, seed, the 18 settings, new_weight_sets,\n"
-    "                    the run's figures, the files written (separated by \";\") and the\n"
-    "                    generator (version and source revision). FILE is locked for the\n"
-    "                    whole set: a second process naming it is refused. The previous\n"
-    "                    FILE stays as it was until the first new row; an existing FILE\n"
-    "                    that is not a manifest is refused\n"
+    "                    instance, cell, replicate, seed, the 18 settings, the set keys,\n"
+    "                    new_weight_sets, rejected (candidates drawn before the one kept),\n"
+    "                    the run's figures, the structural measures (levels, cnc, os,\n"
+    "                    os_halfwidth, nc, i2_sp .. i6_tf, cycle columns, positive_cycle),\n"
+    "                    resource_factor_made, capacities, the files written (separated by\n"
+    "                    \";\") and the generator (version and source revision). FILE is\n"
+    "                    locked for the whole set: a second process naming it is refused.\n"
+    "                    The previous FILE stays as it was until the first new row; an\n"
+    "                    existing FILE that is not a manifest is refused\n"
+    "  --summary FILE    once the set (or shard) ends, write one CSV row per cell: its --set\n"
+    "                    values, instances, shares with a positive cycle and a suspected\n"
+    "                    loop, and mean, sample standard deviation, least and largest of\n"
+    "                    relations, project_end and each measure\n"
+    "  --os-exact        the exact order strength (and nc) at any size; by default it is\n"
+    "                    sampled above 100,000 nodes\n"
+    "  --describe FILE...  print the manifest's figure columns of network files (.Vesk,\n"
+    "                    .VeskX, .VeskTXT, .sch) as CSV, one row per file; the seed of a\n"
+    "                    sampled order strength is --seed, else a .VeskTXT's RandomSeed,\n"
+    "                    else 0\n"
     "  --resume          with --manifest: keep the rows of FILE whose files all exist,\n"
     "                    make the other instances of the set (or shard); FILE must be a\n"
     "                    manifest of the same set (settings, --set lists, seeds, count,\n"
-    "                    outputs), else the first difference is named\n"
+    "                    outputs, requirements), else the first difference is named\n"
     "  --force           replace a --manifest FILE that is not a manifest\n"
     "  --shard I/N       make only the instances i with (i-1) mod N = I-1; names, seeds\n"
     "                    and rows stay those of the whole set\n"
@@ -51,9 +85,11 @@ const char* const kUsage =
     "without any of them gets \"-\" and the seed before its extension when more than one\n"
     "network is made; other braces are refused. A set whose names would clash, or would\n"
     "overwrite the settings file or the manifest, is refused before anything is made.\n"
-    "--seed, --count, --new-weights, --shard and --manifest may be given once each.\n"
+    "--seed, --count, --new-weights, --shard, --manifest, --summary and --tries may be\n"
+    "given once each.\n"
     "Example: veskgen-batch --set NumberOfNodes=1000,2000 --set 'Tightening..[%]=10,50'\n"
-    "         --count 3 --seed 1 -o 'net-{i}.sch' --manifest set.csv\n"
+    "         --set Resources=4 --require 'positive_cycle = false' --count 3 --seed 1\n"
+    "         -o 'net-{i}.sch' --manifest set.csv --summary summary.csv\n"
     "\n"
     "The report lines go to standard output. Every file is written to a temporary file\n"
     "beside it and renamed over it once complete: a failure or a signal leaves the\n"
@@ -61,14 +97,17 @@ const char* const kUsage =
     "\n"
     "Exit status:\n"
     "  0    done\n"
-    "  1    an export refused (MFW above 2,000 nodes); a file, the manifest or standard\n"
-    "       output not written; an output folder missing or not writable (found before\n"
-    "       the first network: nothing is written); not enough memory\n"
+    "  1    an export refused (MFW above 2,000 nodes); a file, the manifest, the summary\n"
+    "       or standard output not written; an output folder missing or not writable\n"
+    "       (found before the first network: nothing is written); not enough memory; an\n"
+    "       instance without a candidate that meets every --require\n"
     "  2    usage error; settings or dictionary that cannot be used (unreadable, a\n"
     "       device, a failed retrieval: the rejected items are listed); an output that\n"
     "       is the settings file, the manifest or another output, or names that clash\n"
     "       (nothing is written then); a manifest in use by another process, one that is\n"
-    "       no manifest (without --force), or of another set (with --resume)\n"
+    "       no manifest (without --force), or of another set (with --resume); with\n"
+    "       --describe, a file that cannot be read or departs from its layout (the\n"
+    "       others are still described)\n"
     "  130  stopped by SIGINT (Ctrl+C); 143 by SIGTERM; 129 by SIGHUP\n"
     "\n"
     "Signals: SIGINT, SIGTERM and SIGHUP stop the tool: a running stage is aborted with\n"
@@ -113,7 +152,8 @@ std::string ParseBatchArguments(int argc, const char* const* argv, BatchOptions&
       out = argv[++i];
       return true;
     };
-    for (const char* single : {"--seed", "--count", "--new-weights", "--shard", "--manifest"}) {
+    for (const char* single :
+         {"--seed", "--count", "--new-weights", "--shard", "--manifest", "--summary", "--tries"}) {
       if (arg == single && !once(arg)) return std::string(arg) + " given more than once";
     }
     std::string_view text;
@@ -125,6 +165,23 @@ std::string ParseBatchArguments(int argc, const char* const* argv, BatchOptions&
       options.quiet = true;
     } else if (arg == "--estimate") {
       options.estimate = true;
+    } else if (arg == "--os-exact") {
+      options.osExact = true;
+    } else if (arg == "--describe") {
+      options.describe = true;
+    } else if (arg == "--require") {
+      if (!value(text))
+        return "--require needs NAME OP VALUE, for example 'positive_cycle = false'";
+      Requirement requirement;
+      if (std::string error = ParseRequirement(text, requirement); !error.empty()) return error;
+      options.requirements.push_back(std::move(requirement));
+    } else if (arg == "--tries") {
+      if (!value(text) || !ParseInt(text, options.tries) || options.tries < 1 ||
+          options.tries > kMaxTries)
+        return "--tries needs an integer from 1 to " + std::to_string(kMaxTries);
+    } else if (arg == "--summary") {
+      if (!value(text) || text.empty()) return "--summary needs a file name";
+      options.summary = text;
     } else if (arg == "--resume") {
       options.resume = true;
     } else if (arg == "--force") {
@@ -159,13 +216,31 @@ std::string ParseBatchArguments(int argc, const char* const* argv, BatchOptions&
       options.manifest = text;
     } else if (arg.starts_with('-') && arg.size() > 1) {
       return "unknown option: " + std::string(arg);
+    } else if (options.describe) {
+      if (arg.empty()) return "empty file name after --describe";
+      options.describeFiles.emplace_back(arg);
     } else {
       if (!options.settingsFile.empty()) return "more than one settings file given";
       if (arg.empty()) return "empty settings file name";
       options.settingsFile = arg;
     }
   }
+  if (options.describe) {
+    // The settings file taken before --describe is a file to describe as well.
+    if (!options.settingsFile.empty()) {
+      options.describeFiles.insert(options.describeFiles.begin(), options.settingsFile);
+      options.settingsFile.clear();
+    }
+    if (options.describeFiles.empty()) return "--describe needs the files to describe";
+    if (!options.outputs.empty() || !options.sets.empty() || !options.manifest.empty() ||
+        !options.summary.empty() || !options.requirements.empty() || options.tries != 0 ||
+        options.shard.count != 1 || options.resume || options.estimate || options.newWeights != 0)
+      return "--describe takes only files, --os-exact and --seed";
+    return {};
+  }
   if (std::string error = SetSizeError(options.sets, options.count); !error.empty()) return error;
+  if (std::string error = SetKeysDesignError(options.sets); !error.empty()) return error;
+  if (options.tries != 0 && options.requirements.empty()) return "--tries needs --require";
   if (options.resume && options.manifest.empty()) return "--resume needs --manifest FILE.csv";
   if (!options.manifest.empty()) {
     for (const Output& output : options.outputs) {

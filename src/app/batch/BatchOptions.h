@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/batch/InstanceSet.h"
+#include "app/batch/Requirement.h"
 
 namespace veskgen::batch {
 
@@ -28,6 +29,13 @@ struct BatchOptions {
   std::string manifest;  // empty: none
   bool resume = false;   // keep the rows of the manifest whose files exist, make the rest
   bool force = false;    // replace a --manifest file that is no manifest
+  std::string summary;   // empty: none
+  std::vector<Requirement> requirements;  // --require, every one must hold
+  int32_t tries = 0;                      // --tries; 0: not given (kDefaultTries)
+  bool osExact = false;
+  // --describe: the files to describe instead of making a set.
+  bool describe = false;
+  std::vector<std::string> describeFiles;
   bool estimate = false;
   bool quiet = false;
   bool help = false;

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "app/Commands.h"
+#include "app/batch/SetKeys.h"
 #include "files/ProjectDictionary.h"
 #include "files/SettingsFile.h"
 #include "model/GeneratorSettings.h"
@@ -50,12 +51,14 @@ std::string ParseSettingList(std::string_view text, SettingList& list) {
     return "--set needs KEY=VALUE[,VALUE...], for example NumberOfNodes=1000,2000";
   const std::string_view key = text.substr(0, equals);
   const auto keys = SettingsKeys();
-  if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
+  const bool setKey = IsSetKey(key);
+  if (!setKey && std::find(keys.begin(), keys.end(), key) == keys.end()) {
     std::string message = "--set: unknown settings key \"" + std::string(key) + "\"; the keys are";
     for (size_t k = 0; k < keys.size(); ++k) {
       message += k == 0 ? " " : ", ";
       message += keys[k];
     }
+    for (std::string_view other : kSetKeys) message += ", " + std::string(other);
     return message;
   }
   list.key = std::string(key);
@@ -63,13 +66,15 @@ std::string ParseSettingList(std::string_view text, SettingList& list) {
   // Each value goes through retrieval's own rule for the key, on a state of no consequence.
   ModelState scratch(1);
   ProjectDictionary dictionary;
+  SetKeyValues setKeys;
   std::string_view rest = text.substr(equals + 1);
   while (true) {
     const size_t comma = rest.find(',');
     const std::string_view value = rest.substr(0, comma);
-    if (!ApplySetting(scratch, dictionary, key, value)) {
+    if (setKey ? !ApplySetKey(setKeys, key, value)
+               : !ApplySetting(scratch, dictionary, key, value)) {
       return "--set " + list.key + ": \"" + std::string(value) + "\" is not accepted; " + list.key +
-             " takes " + AcceptedSettingValues(key);
+             " takes " + (setKey ? AcceptedSetKeyValues(key) : AcceptedSettingValues(key));
     }
     list.values.emplace_back(value);
     if (comma == std::string_view::npos) break;

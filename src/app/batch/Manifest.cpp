@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "analysis/Resources.h"
 #include "base/Version.h"
 #include "files/AtomicFile.h"
 #include "files/FileError.h"
@@ -293,7 +294,10 @@ std::vector<ManifestColumn> ManifestColumns(const ManifestInputs& in, const Mode
   for (std::string_view key : SettingsKeys())
     columns.push_back(
         {std::string(key), SettingValueText(in.madeFrom, in.distribution, key), true});
+  for (std::string_view key : kSetKeys)
+    columns.push_back({std::string(key), SetKeyText(in.setKeys, key), true});
   set("new_weight_sets", std::to_string(in.newWeightSets));
+  columns.push_back({"rejected", state ? std::to_string(in.rejected) : "", false});
   using S = const ModelState&;
   figure("nodes", [](S s) { return s.summary.nodes; });
   figure("relations", [](S s) { return s.summary.edges; });
@@ -312,6 +316,21 @@ std::vector<ManifestColumn> ManifestColumns(const ManifestInputs& in, const Mode
   figure("max_early", [](S s) { return s.maxEarly(); });
   figure("project_end", [](S s) { return s.projectEnd(); });
   figure("runtime_ms", [](S s) { return s.result.RuntimeMs; });
+  static const InstanceFigures kNone;
+  const InstanceFigures& figures = state && in.figures ? *in.figures : kNone;
+  for (auto f = static_cast<int32_t>(kFirstMeasure); f <= static_cast<int32_t>(kLastMeasure); ++f)
+    columns.push_back({std::string(ColumnOf(static_cast<Figure>(f)).name),
+                       batch::FigureText(figures, static_cast<Figure>(f)), false});
+  columns.push_back(
+      {"resource_factor_made", batch::FigureText(figures, Figure::ResourceFactorMade), false});
+  std::string capacities;
+  if (state && in.resources) {
+    for (const int64_t capacity : in.resources->capacity) {
+      if (!capacities.empty()) capacities += ' ';
+      capacities += std::to_string(capacity);
+    }
+  }
+  columns.push_back({"capacities", capacities, false});
   std::string joined;
   for (size_t k = 0; k < in.files.size(); ++k) {
     if (k > 0) joined += ';';
@@ -327,9 +346,10 @@ std::vector<std::string> ManifestHeader() {
   static const GeneratorSettings settings;
   static const WeightDistribution distribution;
   static const std::vector<std::string> files;
+  static const SetKeyValues setKeys;
   std::vector<std::string> header;
   for (ManifestColumn& column :
-       ManifestColumns({{1, 1, 1}, settings, distribution, 0, files}, nullptr))
+       ManifestColumns({{1, 1, 1}, settings, distribution, 0, files, setKeys}, nullptr))
     header.push_back(std::move(column.name));
   return header;
 }

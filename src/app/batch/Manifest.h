@@ -20,11 +20,14 @@
 #include <string_view>
 #include <vector>
 
+#include "app/batch/Figures.h"
 #include "app/batch/InstanceSet.h"
+#include "app/batch/SetKeys.h"
 
 namespace veskgen {
 struct GeneratorSettings;
 struct ModelState;
+struct ResourceAssignment;
 struct WeightDistribution;
 }  // namespace veskgen
 
@@ -90,6 +93,11 @@ struct ManifestInputs {
   const WeightDistribution& distribution;
   int32_t newWeightSets;
   const std::vector<std::string>& files;
+  const SetKeyValues& setKeys;
+  int32_t rejected = 0;  // candidates drawn before the one kept
+  // The measures and the resources' figures; the measure columns are empty without them.
+  const InstanceFigures* figures = nullptr;
+  const ResourceAssignment* resources = nullptr;  // null or K = 0: no capacities
 };
 struct ManifestColumn {
   std::string name;

@@ -21,7 +21,6 @@ inline constexpr std::array<std::string_view, 6> kSetKeys = {
     "Resources", "ResourceFactor", "ResourceStrength",
     "DemandMin", "DemandMax",      "RelationsPerNode"};
 
-inline constexpr int32_t kMaxResources = 100;
 inline constexpr int32_t kMaxDemand = 1'000'000;
 
 bool IsSetKey(std::string_view key);

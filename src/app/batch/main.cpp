@@ -21,16 +21,24 @@
 #include <unordered_map>
 #include <vector>
 
+#include "analysis/NetworkMeasures.h"
+#include "analysis/Resources.h"
 #include "app/Commands.h"
 #include "app/ConcurrentExports.h"
 #include "app/RunDriver.h"
 #include "app/StartUp.h"
 #include "app/batch/BatchOptions.h"
+#include "app/batch/CandidateSeeds.h"
+#include "app/batch/Describe.h"
+#include "app/batch/Figures.h"
 #include "app/batch/InputChecks.h"
 #include "app/batch/InstanceSet.h"
 #include "app/batch/Manifest.h"
 #include "app/batch/ProcessGuards.h"
 #include "app/batch/ProgressLine.h"
+#include "app/batch/Requirement.h"
+#include "app/batch/SetKeys.h"
+#include "app/batch/SetSummary.h"
 #include "base/Version.h"
 #include "distributions/WeightDistribution.h"
 #include "files/FileError.h"
@@ -220,9 +228,12 @@ class Batch {
     if (manifest && options_.resume) {
       if (const int refused = KeptRows(*manifest, kept)) return refused;
     }
+    if (!options_.summary.empty()) summary_.emplace(set_);
 
     int exitCode = kDone;
+    std::vector<int64_t> withoutCandidate;
     const int64_t instances = set_.instances();
+    const std::vector<std::string> header = ManifestHeader();
     for (int64_t i = options_.shard.index; i <= instances; i += options_.shard.count) {
       const InstancePlace place = set_.Place(i);
       if (const auto row = kept.find(i); row != kept.end()) {
@@ -232,16 +243,37 @@ class Batch {
           Error(std::string("cannot write the manifest ") + e.what());
           return kExportFailed;
         }
+        if (summary_) summary_->Add(place.cell, FiguresFromRow(header, row->second->fields));
         continue;
       }
       instance_ = i;
       written_.assign(options_.outputs.size(), false);
-      PrepareInstance(place);
-      NoteWhatAStopLeaves();
-      GeneratorSettings madeFrom = model_->settings;
       progress_.SetInstance(i, instances);
-      MakeNetwork();
+      GeneratorSettings madeFrom;
+      int32_t rejected = 0;
+      const Requirement* failed = nullptr;
+      for (;; ++rejected) {
+        PrepareInstance(place, rejected);
+        NoteWhatAStopLeaves();
+        madeFrom = model_->settings;
+        MakeNetwork();
+        if (StopSignal()) break;
+        MeasureInstance();
+        if (StopSignal()) break;
+        failed = FirstFailed(options_.requirements, figures_);
+        // A rejected candidate is made and measured, never written.
+        if (failed == nullptr || rejected + 1 >= Tries()) break;
+      }
+      if (options_.estimate && !StopSignal())
+        EstimateFileSizes(*commands_, DictionaryLoad::AsLoaded);
       progress_.Clear();
+      if (failed != nullptr && !StopSignal()) {
+        Error("instance " + std::to_string(i) + ": none of its " + std::to_string(Tries()) +
+              " candidates meets the requirements (the last failed \"" + failed->text +
+              "\"); no files, no row");
+        withoutCandidate.push_back(i);
+        continue;
+      }
       const int lastLine = options_.estimate ? 6 : 4;
       for (int k = 1; k <= lastLine; ++k) PrintLine(stdout, status_[k]);
       // Report lines lost on a full disk or a closed pipe are a failure, not a run done; a
@@ -257,13 +289,16 @@ class Batch {
       const bool complete = WriteOutputs({place, model_->settings.RandomSeed, instances}, written);
       if (!complete) exitCode = kExportFailed;
       if (StopSignal()) return Stopped();
+      if (complete && summary_) summary_->Add(place.cell, figures_);
       if (manifest && complete) {
         // The seed the generator used: a clock seed is known only now.
         madeFrom.RandomSeed = model_->settings.RandomSeed;
         try {
           // Runs leave the distribution as they found it.
-          manifest->Append(ManifestRow(
-              {place, madeFrom, model_->distribution, options_.newWeights, written}, *model_));
+          manifest->Append(
+              ManifestRow({place, madeFrom, model_->distribution, options_.newWeights, written,
+                           instanceKeys_, rejected, &figures_, DrawnResources()},
+                          *model_));
         } catch (const FileError& e) {
           Error(std::string("cannot write the manifest ") + e.what());
           return kExportFailed;
@@ -277,6 +312,25 @@ class Batch {
         Error(std::string("cannot write the manifest ") + e.what());
         return kExportFailed;
       }
+    }
+    if (summary_) {
+      try {
+        summary_->Write(options_.summary);
+      } catch (const FileInterrupted&) {
+        return Stopped();
+      } catch (const FileError& e) {
+        Error(std::string("cannot write the summary ") + e.what());
+        exitCode = kExportFailed;
+      }
+    }
+    if (!withoutCandidate.empty()) {
+      std::string list;
+      for (const int64_t i : withoutCandidate)
+        list += (list.empty() ? "" : ", ") + std::to_string(i);
+      Error(std::string(withoutCandidate.size() == 1 ? "instance " : "instances ") + list +
+            ": no candidate meets the requirements within --tries " + std::to_string(Tries()) +
+            "; they have no files and no rows");
+      exitCode = kExportFailed;
     }
     return exitCode;
   }
@@ -324,6 +378,14 @@ class Batch {
     NameGuard guard;
     if (!options_.settingsFile.empty()) guard.Keep("the settings file", options_.settingsFile);
     if (!options_.manifest.empty()) guard.Keep("the manifest", options_.manifest);
+    // The summary comes last: its folder must take it before the set is made for nothing.
+    if (!options_.summary.empty()) {
+      if (const int error = guard.FolderError(options_.summary)) {
+        Error("cannot write the summary " + Quoted(options_.summary) + ": " + std::strerror(error) +
+              "; nothing written");
+        return kExportFailed;
+      }
+    }
     ModelState scratch(1);
     ProjectDictionary dictionary;
     const int64_t instances = set_.instances();
@@ -337,7 +399,10 @@ class Batch {
       }
       ApplyInstanceSeed(scratch.settings, options_.seed, place);
       for (const Output& output : options_.outputs) {
-        if (!scratch.settings.KeepRandomSeed && NameHoldsSeed(output.pattern, instances)) continue;
+        // A seed is known ahead only when kept and not picked among candidates.
+        if ((!scratch.settings.KeepRandomSeed || !options_.requirements.empty()) &&
+            NameHoldsSeed(output.pattern, instances))
+          continue;
         const std::string name =
             ExpandOutputName(output.pattern, {place, scratch.settings.RandomSeed, instances});
         if (const std::string clash = guard.Clash(name); !clash.empty()) {
@@ -363,8 +428,11 @@ class Batch {
       return kUsageError;
     };
     const std::vector<std::string> header = ManifestHeader();
-    const size_t seedColumn =
-        static_cast<size_t>(std::find(header.begin(), header.end(), "seed") - header.begin());
+    const auto columnOf = [&](const char* name) {
+      return static_cast<size_t>(std::find(header.begin(), header.end(), name) - header.begin());
+    };
+    const size_t seedColumn = columnOf("seed");
+    const size_t rejectedColumn = columnOf("rejected");
     for (const ManifestRecord& record : manifest.previousRows()) {
       const std::vector<std::string>& fields = record.fields;
       int64_t i = 0;
@@ -379,17 +447,28 @@ class Batch {
         return refuse(at + "not made by shard " + std::to_string(options_.shard.index) + "/" +
                       std::to_string(options_.shard.count));
       const InstancePlace place = set_.Place(i);
-      PrepareInstance(place);
+      // A kept seed is that of the candidate the row says was kept, and its figures must meet
+      // the requirements of this set.
+      int32_t rejected = 0;
+      if (!options_.requirements.empty()) {
+        if (!ParseWhole(fields[rejectedColumn], rejected) || rejected < 0 || rejected >= Tries())
+          return refuse(at + "rejected is " + Quoted(fields[rejectedColumn]) + ", not 0 to " +
+                        std::to_string(Tries() - 1) + " (--tries)");
+        if (const Requirement* failed =
+                FirstFailed(options_.requirements, FiguresFromRow(header, fields)))
+          return refuse(at + "it fails \"" + failed->text + "\"");
+      }
+      PrepareInstance(place, rejected);
       GeneratorSettings madeFrom = model_->settings;
       // A clock seed is whatever the clock gave; a kept one must be the set's.
       if (!madeFrom.KeepRandomSeed) madeFrom.RandomSeed = seed;
       std::vector<std::string> files;
       for (const Output& output : options_.outputs)
         files.push_back(ExpandOutputName(output.pattern, {place, madeFrom.RandomSeed, instances}));
-      const std::string difference = ManifestRowDifference(
-          fields,
-          ManifestColumns({place, madeFrom, model_->distribution, options_.newWeights, files},
-                          nullptr));
+      const std::string difference =
+          ManifestRowDifference(fields, ManifestColumns({place, madeFrom, model_->distribution,
+                                                         options_.newWeights, files, instanceKeys_},
+                                                        nullptr));
       if (!difference.empty()) return refuse(at + difference);
       if (!kept.emplace(i, &record).second) return refuse(at + "it has two rows");
       for (const std::string& file : files) {
@@ -471,13 +550,15 @@ class Batch {
   // instance's files are written with every name.
   int RefuseClashingOutputs(const InstancePlace& place, bool made) {
     if (!made) PrepareInstance(place);
-    const bool seedKnown = made || model_->settings.KeepRandomSeed;
+    const bool seedKnown =
+        made || (model_->settings.KeepRandomSeed && options_.requirements.empty());
     std::vector<std::string> names;
     for (const Output& output : options_.outputs) {
       if (seedKnown || !NameHoldsSeed(output.pattern, set_.instances()))
         names.push_back(ExpandOutputName(output.pattern,
                                          {place, model_->settings.RandomSeed, set_.instances()}));
     }
+    if (!options_.summary.empty()) names.push_back(options_.summary);
     std::string clash = FindOutputClash(options_.settingsFile, names);
     if (!options_.manifest.empty() && clash.empty()) {
       NameGuard guard;
@@ -582,21 +663,59 @@ class Batch {
   }
 
   // The settings of one instance: those retrieved (or the defaults), the values of its cell
-  // applied as retrieval applies them, then its seed.
-  void PrepareInstance(const InstancePlace& place) {
+  // applied as retrieval applies them (the set keys beside them), then the seed of its
+  // candidate.
+  void PrepareInstance(const InstancePlace& place, int32_t candidate = 0) {
     ModelState& model = *model_;
     model.settings = base_.settings;
+    instanceKeys_ = {};
     if (!set_.lists().empty()) {
       model.distribution = base_.distribution;
       boxes_ = base_.boxes;
-      for (size_t k = 0; k < set_.lists().size(); ++k)
-        ApplySetting(model, dictionary_, set_.lists()[k].key, set_.Value(place.cell, k));
+      for (size_t k = 0; k < set_.lists().size(); ++k) {
+        const std::string& key = set_.lists()[k].key;
+        if (IsSetKey(key))
+          ApplySetKey(instanceKeys_, key, set_.Value(place.cell, k));
+        else
+          ApplySetting(model, dictionary_, key, set_.Value(place.cell, k));
+      }
+      if (instanceKeys_.densityGiven())
+        model.settings.NumberOfEdges =
+            RelationsForDensity(instanceKeys_, model.settings.NumberOfNodes);
       ShapeAppliedDistribution(model.distribution);
       // As the settings window would leave them ("Connected For Sure" off takes "Single
       // Critical Path" off, ...), so that the files say what was made.
       ShowSettingsOnBoxes(boxes_, model.settings);
     }
-    ApplyInstanceSeed(model.settings, options_.seed, place);
+    ApplyCandidateSeed(model.settings, options_.seed, place, set_.instances(), set_.count(),
+                       candidate);
+  }
+
+  int32_t Tries() const {
+    if (options_.requirements.empty()) return 1;
+    return options_.tries != 0 ? options_.tries : kDefaultTries;
+  }
+
+  // The figures the manifest, the summary and the requirements read, and the resources the
+  // .sch files and the manifest take; nothing when none of them is asked for.
+  void MeasureInstance() {
+    const ModelState& model = *model_;
+    const auto seed = static_cast<uint32_t>(model.settings.RandomSeed);
+    resources_ = {};
+    if (instanceKeys_.resources.resources > 0)
+      resources_ = AssignResources(model, instanceKeys_.resources, seed);
+    if (options_.manifest.empty() && options_.summary.empty() && options_.requirements.empty())
+      return;
+    MeasureOptions measureOptions;
+    measureOptions.exactOrderStrength = options_.osExact;
+    measureOptions.seed = seed;
+    measureOptions.abortRequested = [] { return StopSignal() != 0; };
+    const NetworkMeasures measures = MeasureNetwork(model.store, model.N(), measureOptions);
+    figures_ = FiguresOf(model, measures, DrawnResources());
+  }
+
+  const ResourceAssignment* DrawnResources() const {
+    return resources_.resources > 0 ? &resources_ : nullptr;
   }
 
   // Names are known before the set runs wherever the seeds are; two instances must not share
@@ -614,7 +733,9 @@ class Batch {
           ApplySetting(scratch, dictionary, key, set_.Value(place.cell, k));
       }
       ApplyInstanceSeed(scratch.settings, options_.seed, place);
-      if (!scratch.settings.KeepRandomSeed) return std::nullopt;
+      // Requirements pick the seed among candidates: distinct from every other, as a clock
+      // seed is taken to be.
+      if (!scratch.settings.KeepRandomSeed || !options_.requirements.empty()) return std::nullopt;
       return scratch.settings.RandomSeed;
     };
     return NameClashError(set_, patterns, options_.seed, keptSeed);
@@ -628,7 +749,6 @@ class Batch {
       NewWeightSetByKey(*run_);
     }
     stage_ = Stage::None;
-    if (options_.estimate && !StopSignal()) EstimateFileSizes(*commands_, DictionaryLoad::AsLoaded);
   }
 
   // The files of one instance at the same time; their messages in the order of the outputs.
@@ -636,7 +756,8 @@ class Batch {
   bool WriteOutputs(const NameFields& fields, std::vector<std::string>& written) {
     std::vector<ExportRequest> requests;
     for (const Output& output : options_.outputs)
-      requests.push_back({ExpandOutputName(output.pattern, fields), output.filter});
+      requests.push_back(
+          {ExpandOutputName(output.pattern, fields), output.filter, DrawnResources()});
     const std::vector<ExportResult> results = ExportFiles(
         *commands_, requests, [this] { return StopSignal(); },
         [this](size_t) {
@@ -699,8 +820,12 @@ class Batch {
   bool inTick_ = false;
   Stage stage_ = Stage::None;
   TestInterrupt testInterrupt_ = TestInterruptFromEnvironment();
-  int64_t instance_ = 0;       // the instance being made; 0 before the first
-  std::vector<bool> written_;  // its outputs written so far
+  int64_t instance_ = 0;          // the instance being made; 0 before the first
+  std::vector<bool> written_;     // its outputs written so far
+  SetKeyValues instanceKeys_;     // the set keys' values of its cell
+  ResourceAssignment resources_;  // none when K = 0
+  InstanceFigures figures_;
+  std::optional<SetSummary> summary_;
 };
 
 }  // namespace
@@ -752,6 +877,20 @@ int Run(int argc, char** argv) {
       return 1;
     }
     return 0;
+  }
+  if (options.describe) {
+    switch (DescribeFiles(options.describeFiles, {options.osExact, options.seed}, stdout, stderr)) {
+      case DescribeOutcome::Described:
+        return 0;
+      case DescribeOutcome::Malformed:
+        return 2;
+      case DescribeOutcome::Unwritable:
+        Error(std::string("cannot write the description: ") + std::strerror(errno));
+        return 1;
+      case DescribeOutcome::Stopped:
+        Error(std::string("stopped by ") + SignalName(StopSignal()));
+        return ExitStatusOfSignal(StopSignal());
+    }
   }
   Batch batch(options);
   try {
