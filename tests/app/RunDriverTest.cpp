@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -292,6 +293,8 @@ TEST_F(RunDriverTest, KeyDuringPotentialsAbortsTheCalculation) {
 }
 
 TEST_F(RunDriverTest, KeyDuringGenerationShowsTheAbortMessage) {
+  GenerateRun(run);  // a network whose figures must not outlive it
+  ASSERT_TRUE(model.statistics.statisticsValid);
   RecordHooks();
   PressKeyWhen([](const RunFlags& f) { return f.generationStarted && !f.generationFinished; });
   const int32_t edgesAsked = model.settings.NumberOfEdges;
@@ -307,8 +310,12 @@ TEST_F(RunDriverTest, KeyDuringGenerationShowsTheAbortMessage) {
   EXPECT_NE(status[1].find(", at about " + percent + "."), std::string::npos) << status[1];
   for (int k = 2; k <= 6; ++k) EXPECT_EQ(status[k], "") << k;
   EXPECT_EQ(model.settings.NumberOfEdges, edgesAsked);  // kept after an abort
-  const std::vector<std::string> expected = {"focus",     "inputs off", "table 1", "export on",
-                                             "inputs on", "captions",   "graph"};
+  // Nothing of the previous network stays on show: no statistics, an empty weights diagram.
+  EXPECT_FALSE(model.statistics.statisticsValid);
+  EXPECT_TRUE(std::all_of(model.histogram.bins.begin(), model.histogram.bins.end(),
+                          [](int32_t bin) { return bin == 0; }));
+  const std::vector<std::string> expected = {"focus",     "inputs off", "table 1",  "actual",
+                                             "export on", "inputs on",  "captions", "graph"};
   EXPECT_EQ(log, expected);
 }
 
