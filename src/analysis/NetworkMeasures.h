@@ -12,6 +12,11 @@
 
 namespace veskgen {
 
+// Up to this many nodes the order strength is exact (with nc); above it, sampled.
+inline constexpr int32_t kExactOrderStrengthNodes = 100'000;
+// Distinct nodes of the order strength's sample: a 95 % half-width of 0.0106.
+inline constexpr int32_t kOrderStrengthSample = 16'384;
+
 struct MeasureOptions {
   bool exactOrderStrength = false;  // exact OS and NC at any size
   uint32_t seed = 0;                // seeds the OS sample's own stream (the network's seed)
@@ -19,12 +24,19 @@ struct MeasureOptions {
   std::function<bool()> abortRequested;
   // Share of the work done, 0..100, with the name of the pass running.
   std::function<void(double percent, const char* pass)> progress;
+  // Tests lower these to compare the sampled and the exact order strength on small networks.
+  int32_t exactOrderStrengthNodes = kExactOrderStrengthNodes;
+  int32_t orderStrengthSample = kOrderStrengthSample;
 };
 
 struct NetworkMeasures {
   bool complete = false;  // false when aborted
   int32_t nodes = 0;
   int64_t relations = 0;  // every relation, ordinary or maximum-type
+  int64_t arcs = 0;       // of the minimum-lag graph: distinct ordinary pairs
+  // False when ordinary relations close a cycle (only a network from a file can): levels, os,
+  // nc and i2Sp to i6Tf do not exist then and stay 0; cnc and the cycle measures are given.
+  bool minimumLagAcyclic = true;
   int32_t levels = 0;
   double cnc = 0;
   double os = 0;
@@ -36,15 +48,22 @@ struct NetworkMeasures {
   double i4Sa = 0;
   double i5La = 0;
   double i6Tf = 0;
+  // On the full graph: strongly connected components of more than one node, the nodes of the
+  // largest of them (0 when there is none) and the share of nodes in them.
   int32_t cycleComponents = 0;
   int32_t largestCycleComponent = 0;
   double nodesInCycles = 0;
+  // Exact: some cycle's weights add up to more than 0 (a relation from a node to itself with a
+  // weight above 0 counts), so no start times satisfy every relation.
   bool positiveCycle = false;
 };
 
-// The network of the store, nodes 1..nodes (current ids), with its weights.
+// The network of the store, nodes 1..nodes (current ids), with its weights. Reads the store and
+// nothing else of the model; allocates its own working memory (at 2,000,000 nodes about 50 MB at
+// most, freed before it returns).
 NetworkMeasures MeasureNetwork(const NetworkStore& store, int32_t nodes,
                                const MeasureOptions& options);
+// Heads must name nodes 1..graph.nodes.
 NetworkMeasures MeasureNetwork(const RelationGraph& graph, const MeasureOptions& options);
 
 }  // namespace veskgen

@@ -286,6 +286,10 @@ GraphResponse MainGraphKey(GraphWindowContext& g, GraphKey key, bool graphVisibl
     } else {
       response.showWindow = true;
       response.picture = GraphPicture::Normal;
+      // Levels aligned to the tallest one can start far below the window: open on the first
+      // level's top node rather than on an empty picture.
+      if (g.model.result.TrialCount > 0 && !AnyNodeInView(g.model, g.view))
+        EnsureNodeVisible(g.model, g.view, FirstNodeOfFirstLevel(g.model));
     }
     return response;
   }

@@ -1,10 +1,10 @@
 #include "app/RunDriver.h"
 
+#include "base/Rounding.h"
 #include "model/Clock.h"
 #include "model/Generator.h"
 #include "model/NetworkStatistics.h"
 #include "model/NodeNames.h"
-#include "base/Rounding.h"
 #include "model/RunReport.h"
 #include "model/TimePotentials.h"
 #include "model/WeightAssignment.h"
@@ -60,16 +60,53 @@ void BeginRun(RunContext& run) {
   Call(run.hooks.redrawTable, TableParts::FramePanels);
 }
 
-// Weights, potentials, report and statistics on the network on show, then every view.
+void RecordMadeWith(ModelState& s, const GeneratorSettings& settings) {
+  s.madeWith = MadeWith{settings, s.distribution.Kind, s.distribution.P1, s.distribution.P2};
+}
+
+// For a new weight set on the network on show: what its network was made with, and the
+// weights' own settings as they stand. The stages read s.settings; the inputs are off during
+// the run, so nothing else can change them meanwhile.
+class NewWeightSetSettings {
+ public:
+  explicit NewWeightSetSettings(ModelState& s) : s_(s), live_(s.settings) {
+    if (!s.madeWith) return;
+    GeneratorSettings drawn = s.madeWith->settings;
+    drawn.RangeOfWeight = live_.RangeOfWeight;
+    drawn.Tightening = live_.Tightening;
+    RecordMadeWith(s, drawn);
+    s.settings = drawn;
+  }
+  ~NewWeightSetSettings() { s_.settings = live_; }
+  NewWeightSetSettings(const NewWeightSetSettings&) = delete;
+  NewWeightSetSettings& operator=(const NewWeightSetSettings&) = delete;
+
+ private:
+  ModelState& s_;
+  GeneratorSettings live_;
+};
+
+// Weights, potentials, report and statistics on the network on show.
+void Compute(ModelState& s, ViewFlags& views, bool reseed) {
+  AssignWeights(s, reseed);
+  ComputeTimePotentials(s);
+  if (s.projectEnd() == 0) views.filtersOn = false;
+  ComputeRunFigures(s);
+}
+
+// ... then every view. A new weight set draws with the weights' settings and the distribution
+// as they stand, on a network that keeps what it was made with.
 void ComputeAndShow(RunContext& run, bool reseed) {
   ModelState& s = run.model;
   run.status.Show(1, "Creating random graph finished at: " + FormatClock(s));
   run.status.Show(2, "Calculating time potentials ... ( Press any key to abort )");
   s.PumpMessages();
-  AssignWeights(s, reseed);
-  ComputeTimePotentials(s);
-  if (s.projectEnd() == 0) run.views.filtersOn = false;
-  ComputeRunFigures(s);
+  if (reseed) {
+    Compute(s, run.views, reseed);
+  } else {
+    const NewWeightSetSettings settings(s);
+    Compute(s, run.views, reseed);
+  }
   Call(run.hooks.drawActualWeightsDiagram);
   for (int k = 1; k <= 6; ++k) run.status.Show(k, s.report.lines[k]);
   ShowSettingsOnBoxes(run.boxes, s.settings);
@@ -106,13 +143,21 @@ void GenerateRun(RunContext& run) {
   if (run.inProgress) return;
   const InProgress guard(run);
   ModelState& s = run.model;
+  // The figures and weights of the network being replaced go with it: the panel is erased when
+  // the run starts, the diagram of its weights when an abort leaves no weights to show.
+  s.statistics.statisticsValid = false;
+  s.histogram.bins.fill(0);
+  s.histogram.scale = 100;
   BeginRun(run);
   const int32_t relations = GenerateNetwork(s);
   if (s.flags.abortRequested) {
+    RecordMadeWith(s, s.settings);
+    Call(run.hooks.drawActualWeightsDiagram);
     ShowAbortMessage(run);
   } else {
     s.settings.NumberOfEdges = relations;
     s.result.WeightSetNumber = 1;
+    RecordMadeWith(s, s.settings);
     ComputeAndShow(run, true);
   }
   EndRun(run);

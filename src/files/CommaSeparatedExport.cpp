@@ -106,7 +106,7 @@ void EmitExtended(LineSink& sink, const ModelState& state) {
       durations.Prefetch(i + 16);
       for (int32_t k = 0; k < successors.Count; ++k) {
         const int32_t to = std::abs(successors.Slot[k]);
-        const ProjectLink link = ToProjectLinkWith(state.settings, weights.Weight[k],
+        const ProjectLink link = ToProjectLinkWith(state.NetworkSettings(), weights.Weight[k],
                                                    weights.Duration, [&] { return durations[to]; });
         const bool fromFinish = link.type == LinkType::FS || link.type == LinkType::FF;
         const bool toFinish = link.type == LinkType::SF || link.type == LinkType::FF;

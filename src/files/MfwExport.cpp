@@ -10,7 +10,7 @@
 namespace veskgen {
 
 void EmitMfwSettingsLines(LineSink& sink, const ModelState& state, LineBuilder& line) {
-  const GeneratorSettings& s = state.settings;
+  const GeneratorSettings& s = state.NetworkSettings();
   line = "UpperTriangleCoding=";
   AppendBool(line, s.UpperTriangleCoding);
   line += "; NoNegativeWeights=";

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <vector>
 
+#include "base/Rounding.h"
 #include "files/LineSink.h"
 #include "files/MfwExport.h"
 #include "files/ProjectDictionary.h"
@@ -15,7 +16,6 @@
 #include "files/TabSeparatedExport.h"
 #include "files/TextLine.h"
 #include "model/ModelState.h"
-#include "base/Rounding.h"
 
 namespace veskgen {
 
@@ -148,10 +148,13 @@ void EmitReport(LineSink& sink, const ModelState& state, const ProjectDictionary
   sink.EmitLine(line);
 
   sink.EmitLine(kSettingsMarker);
+  // A network file's settings are those of its network; a settings file's those in force.
   if (kind == ReportKind::MFW) {
     EmitMfwSettingsLines(sink, state, line);
-  } else {
+  } else if (kind == ReportKind::VeskS) {
     EmitFullSettingsLines(sink, state, line);
+  } else {
+    EmitNetworkSettingsLines(sink, state, line);
   }
   sink.EmitLine(kReportMarker);
   if (sink.mode() == OutputMode::Write) {

@@ -161,7 +161,7 @@ bool ApplyRule(const KeyRule& rule, ModelState& state, std::string_view value,
 }
 
 void AppendValue(LineBuilder& line, const KeyRule& rule, const GeneratorSettings& settings,
-                 const WeightDistribution& distribution) {
+                 DistributionKind kind, int32_t p1, int32_t p2) {
   switch (rule.kind) {
     case ValueKind::Flag:
       AppendBool(line, settings.*rule.flag);
@@ -170,13 +170,13 @@ void AppendValue(LineBuilder& line, const KeyRule& rule, const GeneratorSettings
       AppendInt(line, settings.*rule.number);
       break;
     case ValueKind::DistributionType:
-      line += KindName(distribution.Kind);
+      line += KindName(kind);
       break;
     case ValueKind::DistributionP1:
-      AppendInt(line, distribution.P1);
+      AppendInt(line, p1);
       break;
     case ValueKind::DistributionP2:
-      AppendInt(line, distribution.P2);
+      AppendInt(line, p2);
       break;
   }
 }
@@ -339,7 +339,7 @@ std::string SettingValueText(const GeneratorSettings& settings,
   const KeyRule* rule = FindKeyRule(key);
   if (rule == nullptr) return {};
   LineBuilder line;
-  AppendValue(line, *rule, settings, distribution);
+  AppendValue(line, *rule, settings, distribution.Kind, distribution.P1, distribution.P2);
   return std::string(line.view());
 }
 
@@ -362,7 +362,8 @@ std::string AcceptedSettingValues(std::string_view key) {
          std::to_string(rule->range.highest);
 }
 
-void EmitFullSettingsLines(LineSink& sink, const ModelState& state, LineBuilder& line) {
+void EmitFullSettingsLines(LineSink& sink, const GeneratorSettings& settings, DistributionKind kind,
+                           int32_t p1, int32_t p2, LineBuilder& line) {
   line.clear();
   int32_t lineNumber = kKeyRules.front().line;
   for (const KeyRule& rule : kKeyRules) {
@@ -375,9 +376,23 @@ void EmitFullSettingsLines(LineSink& sink, const ModelState& state, LineBuilder&
     }
     line += rule.name;
     line += '=';
-    AppendValue(line, rule, state.settings, state.distribution);
+    AppendValue(line, rule, settings, kind, p1, p2);
   }
   sink.EmitLine(line);
+}
+
+void EmitFullSettingsLines(LineSink& sink, const ModelState& state, LineBuilder& line) {
+  const WeightDistribution& d = state.distribution;
+  EmitFullSettingsLines(sink, state.settings, d.Kind, d.P1, d.P2, line);
+}
+
+void EmitNetworkSettingsLines(LineSink& sink, const ModelState& state, LineBuilder& line) {
+  if (state.result.TrialCount > 0 && state.madeWith) {
+    const MadeWith& made = *state.madeWith;
+    EmitFullSettingsLines(sink, made.settings, made.kind, made.P1, made.P2, line);
+  } else {
+    EmitFullSettingsLines(sink, state, line);
+  }
 }
 
 }  // namespace veskgen

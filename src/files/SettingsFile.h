@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "distributions/WeightDistribution.h"
+
 namespace veskgen {
 
 struct GeneratorSettings;
@@ -86,6 +88,12 @@ std::string SettingValueText(const GeneratorSettings& settings,
 std::string AcceptedSettingValues(std::string_view key);
 
 // The three settings lines of the full form (without the markers). line is scratch.
+void EmitFullSettingsLines(LineSink& sink, const GeneratorSettings& settings, DistributionKind kind,
+                           int32_t p1, int32_t p2, LineBuilder& line);
+// ... of the settings and the distribution as they stand.
 void EmitFullSettingsLines(LineSink& sink, const ModelState& state, LineBuilder& line);
+// ... of what the network on show was made with (MadeWith), so that a network file retrieves
+// into the settings of its own data; the settings as they stand when no run recorded them.
+void EmitNetworkSettingsLines(LineSink& sink, const ModelState& state, LineBuilder& line);
 
 }  // namespace veskgen

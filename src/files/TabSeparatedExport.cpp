@@ -120,8 +120,8 @@ void EmitMppSection(LineSink& sink, const ModelState& state, const ProjectDictio
         out.Char(k == 0 ? '\t' : ';');
         const int32_t to = std::abs(successors.Slot[k]);
         out.Int(to);
-        const ProjectLink link = ToProjectLinkWith(state.settings, weights.Weight[k], duration,
-                                                   [&] { return durations[to]; });
+        const ProjectLink link = ToProjectLinkWith(state.NetworkSettings(), weights.Weight[k],
+                                                   duration, [&] { return durations[to]; });
         if (!(link.type == LinkType::FS && link.lag == 0))
           out.Text(codes[static_cast<int32_t>(link.type)]);
         if (link.lag != 0) {

@@ -1,6 +1,8 @@
 #include "model/Generator.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <utility>
 
 #include "base/Rounding.h"
@@ -11,7 +13,14 @@
 namespace veskgen {
 namespace {
 
-constexpr int32_t kPumpEvery = 65'536;
+// The attempt loops look at the clock this often and pump when kPumpAfterMs have passed since
+// the last pump: pages touched for the first time can make a fixed number of attempts slow.
+constexpr int32_t kPumpEvery = 4'096;
+constexpr double kPumpAfterMs = 20.0;
+// Passes over the nodes pump after this many nodes, so that a key is seen within a small part
+// of a second at 2,000,000 nodes; the passes between the attempt loops would hold it for most
+// of a second.
+constexpr int32_t kNodesPerPump = 1 << 18;
 // A spanning attempt keeps one slot free on its start node.
 constexpr int32_t kSpanningLimit = MaxSuccessors - 1;
 constexpr int32_t kClosingStep = 8;
@@ -75,15 +84,44 @@ struct Generation {
   int32_t negativeEvery = 0;  // 0 when no relation may be maximum-type
   bool aborted = false;
   bool spanningCompleted = false;
+  double lastPump = NowDays();
 
   void Pump() {
     s.PumpMessages();
     aborted = s.flags.abortRequested;
+    lastPump = NowDays();
+  }
+  void PumpWhenDue() {
+    if (ElapsedMs(lastPump, NowDays()) >= kPumpAfterMs) Pump();
+  }
+  // Runs pass(from, to) over the ids first..last in pieces of kNodesPerPump, pumping after
+  // each; returns false when an abort ended it early (never when stopOnAbort is false).
+  template <typename Pass>
+  bool InPieces(int32_t first, int32_t last, Pass&& pass, bool stopOnAbort = true) {
+    for (int64_t from = first; from <= last; from += kNodesPerPump) {
+      const int64_t to = std::min<int64_t>(last, from + kNodesPerPump - 1);
+      pass(static_cast<int32_t>(from), static_cast<int32_t>(to));
+      Pump();
+      if (aborted && stopOnAbort) return false;
+    }
+    return !aborted || !stopOnAbort;
   }
   int32_t Sign(int32_t relationCount) const {
     return negativeEvery > 0 && (relationCount + 1) % negativeEvery == 0 ? -1 : 1;
   }
 };
+
+// The records of nodes 0..used cleared in pieces, so that an abort during the order of joining
+// need not wait for the whole of a large previous network. Records left over do no harm: the
+// aborted run has made no relation yet, and the next run clears up to the most nodes used.
+void ClearRecordsUntilStopped(NetworkStore& store, int32_t used, const std::atomic<bool>& stop) {
+  for (int64_t from = 0; from <= used && !stop.load(std::memory_order_relaxed);
+       from += kNodesPerPump) {
+    const int64_t count = std::min<int64_t>(used + 1 - from, kNodesPerPump);
+    std::memset(store.Successors.data() + from, 0,
+                static_cast<size_t>(count) * sizeof(SuccessorEntry));
+  }
+}
 
 // Phase 1: P = the trunk nodes in ascending id, then the others shuffled. P ends in Work[0].
 void OrderOfJoining(Generation& g) {
@@ -95,25 +133,31 @@ void OrderOfJoining(Generation& g) {
   int32_t restLength = 0;
   // Written without a jump, as the draw decides at random; the entry past each list's end is
   // overwritten later.
-  for (int32_t id = 1; id <= n; ++id) {
-    const bool inTrunk = random.NextInt(n) + 1 <= g.trunk;
-    order[trunkLength + 1] = id;
-    rest[restLength + 1] = id;
-    trunkLength += inTrunk;
-    restLength += !inTrunk;
-  }
+  const bool drawn = g.InPieces(1, n, [&](int32_t from, int32_t to) {
+    for (int32_t id = from; id <= to; ++id) {
+      const bool inTrunk = random.NextInt(n) + 1 <= g.trunk;
+      order[trunkLength + 1] = id;
+      rest[restLength + 1] = id;
+      trunkLength += inTrunk;
+      restLength += !inTrunk;
+    }
+  });
+  if (!drawn) return;
   RandomSource ahead = random;
   const auto prefetchNext = [&] {
     Prefetch(rest.data() + ahead.NextInt(restLength) + 1);
     Prefetch(rest.data() + ahead.NextInt(restLength) + 1);
   };
   for (int32_t k = 0; k < kLookAhead; ++k) prefetchNext();
-  for (int32_t k = 0; k < restLength; ++k) {
-    prefetchNext();
-    const int32_t i = random.NextInt(restLength) + 1;
-    const int32_t j = random.NextInt(restLength) + 1;
-    std::swap(rest[i], rest[j]);
-  }
+  const bool shuffled = g.InPieces(0, restLength - 1, [&](int32_t from, int32_t to) {
+    for (int32_t k = from; k <= to; ++k) {
+      prefetchNext();
+      const int32_t i = random.NextInt(restLength) + 1;
+      const int32_t j = random.NextInt(restLength) + 1;
+      std::swap(rest[i], rest[j]);
+    }
+  });
+  if (!shuffled) return;
   std::copy_n(rest.data() + 1, restLength, order.data() + trunkLength + 1);
   order[0] = n;
   g.s.random = random;
@@ -194,6 +238,7 @@ class SpanningLookAhead {
 // sinks from these two instead of from the records. No slot can name the new node b before
 // its visit, so the duplicate test never fails here and is left out.
 void SpanningStructure(Generation& g) {
+  if (g.aborted) return;  // the order of joining may be unfinished
   GenerationResult& result = g.s.result;
   const int32_t* const order = g.s.store.Work[0].data();
   int32_t* const tree = g.s.store.Work[1].data();
@@ -257,7 +302,7 @@ void SpanningStructure(Generation& g) {
         result.TrialCount = trials;
         result.RelationCount = relations;
         g.s.random = random;
-        g.Pump();
+        g.PumpWhenDue();
       }
     }
     if (k == n) g.spanningCompleted = joined;
@@ -456,7 +501,7 @@ bool RandomRelations(Generation& g, bool& attemptsMade) {
         result.TrialCount = trials;
         result.RelationCount = relations;
         g.s.random = random;
-        g.Pump();
+        g.PumpWhenDue();
       }
     }
   }
@@ -496,9 +541,15 @@ bool LevelledLayout(Generation& g, bool build) {
   const int32_t n = g.n;
   PotentialEntry* const pot = g.s.store.Potentials.data();
   LayoutEntry* const layout = g.s.store.Layout.data();
-  std::fill_n(pot, n + 1, PotentialEntry{0, 0});
-  std::fill_n(layout, n + 1, LayoutEntry{0, 0});
-  if (!build) return false;
+  // Cleared in whole even after an abort, as the graph view shows what an aborted run left.
+  g.InPieces(
+      0, n,
+      [&](int32_t from, int32_t to) {
+        std::fill(pot + from, pot + to + 1, PotentialEntry{0, 0});
+        std::fill(layout + from, layout + to + 1, LayoutEntry{0, 0});
+      },
+      false);
+  if (!build || g.aborted) return false;
 
   const std::jthread tallies = StartHelper(
       HelperThreadPays(g.s.result.RelationCount),
@@ -507,16 +558,19 @@ bool LevelledLayout(Generation& g, bool build) {
   // Levels grow in a compact list over Work[0] and are copied to Early afterwards.
   int32_t* const levels = g.s.store.Work[0].data();
   std::fill_n(levels, n + 1, 0);
-  for (int32_t id = 1; id <= n; ++id) {
-    if (id + kNodesAhead <= n) PrefetchTargets(g.succ[id + kNodesAhead], levels);
-    const SuccessorEntry& e = g.succ[id];
-    const int32_t next = levels[id] + 1;
-    for (int32_t k = 0; k < e.Count; ++k) {
-      const int32_t j = Abs(e.Slot[k]);
-      const int32_t level = levels[j];
-      levels[j] = j > id && level < next ? next : level;
+  const bool levelled = g.InPieces(1, n, [&](int32_t from, int32_t to) {
+    for (int32_t id = from; id <= to; ++id) {
+      if (id + kNodesAhead <= n) PrefetchTargets(g.succ[id + kNodesAhead], levels);
+      const SuccessorEntry& e = g.succ[id];
+      const int32_t next = levels[id] + 1;
+      for (int32_t k = 0; k < e.Count; ++k) {
+        const int32_t j = Abs(e.Slot[k]);
+        const int32_t level = levels[j];
+        levels[j] = j > id && level < next ? next : level;
+      }
     }
-  }
+  });
+  if (!levelled) return false;
   // Late of entry `level` counts the nodes on that level, later holds its offset.
   int32_t highestLevel = 0;
   int32_t widest = 0;
@@ -603,20 +657,22 @@ bool NoMixRenumbering(Generation& g) {
   CopySuccessorsToWeights(s.store);
   ClearSuccessors(s.store);
   const WeightEntry* const old = s.store.Weights.data();
-  for (int32_t p = 1; p <= n; ++p) {
-    if (p + kNodesAhead <= n) {
-      const WeightEntry& next = old[p + kNodesAhead];
-      for (int32_t k = 0; k < next.Duration; ++k) Prefetch(newId + Abs(next.Weight[k]));
-      PrefetchRecord(g.succ + newId[p + kNodesAhead]);
+  g.InPieces(1, n, [&](int32_t first, int32_t last) {
+    for (int32_t p = first; p <= last; ++p) {
+      if (p + kNodesAhead <= n) {
+        const WeightEntry& next = old[p + kNodesAhead];
+        for (int32_t k = 0; k < next.Duration; ++k) Prefetch(newId + Abs(next.Weight[k]));
+        PrefetchRecord(g.succ + newId[p + kNodesAhead]);
+      }
+      const WeightEntry& from = old[p];
+      SuccessorEntry& to = g.succ[newId[p]];
+      to.Count = from.Duration;
+      for (int32_t k = 0; k < from.Duration; ++k) {
+        const int32_t slot = from.Weight[k];
+        to.Slot[k] = slot > 0 ? newId[slot] : -newId[-slot];
+      }
     }
-    const WeightEntry& from = old[p];
-    SuccessorEntry& to = g.succ[newId[p]];
-    to.Count = from.Duration;
-    for (int32_t k = 0; k < from.Duration; ++k) {
-      const int32_t slot = from.Weight[k];
-      to.Slot[k] = slot > 0 ? newId[slot] : -newId[-slot];
-    }
-  }
+  });
   return true;
 }
 
@@ -701,11 +757,17 @@ int32_t GenerateNetwork(ModelState& s) {
     g.budget = std::max(g.budget, 4 * g.n);
     g.Pump();
     {
+      std::atomic<bool> stopClearing = false;
       std::jthread clearing;
       if (clearAlongside)
-        clearing = StartHelper(
-            true, [&store = s.store, usedBefore] { ClearSuccessors(store, usedBefore); });
+        // Up to the new node count too: its records' pages, touched here for the first time,
+        // are then ready before the spanning attempts reach them.
+        clearing =
+            StartHelper(true, [&store = s.store, used = std::max(usedBefore, g.n), &stopClearing] {
+              ClearRecordsUntilStopped(store, used, stopClearing);
+            });
       OrderOfJoining(g);
+      stopClearing = g.aborted;
     }
     g.Pump();
     SpanningStructure(g);

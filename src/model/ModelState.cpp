@@ -6,6 +6,7 @@ void ResetToDefaults(ModelState& state) {
   ClearSuccessors(state.store);
 
   state.settings = GeneratorSettings{};
+  state.madeWith.reset();
   state.settings.RandomSeed = static_cast<int32_t>(state.random.Seed);
   state.settings.MaxSuccessors = MaxSuccessors;
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "distributions/WeightDistribution.h"
 #include "model/GenerationResult.h"
@@ -18,6 +19,15 @@
 #include "model/TimePotentials.h"
 
 namespace veskgen {
+
+// What a network was made with: the settings (with the seed drawn and NumberOfEdges the
+// relations made) and the kind and parameters of the distribution its weights were drawn from.
+struct MadeWith {
+  GeneratorSettings settings;
+  DistributionKind kind = DistributionKind::Constant;
+  int32_t P1 = 50;
+  int32_t P2 = 50;
+};
 
 struct ModelState {
   explicit ModelState(int32_t capacity = MaxNodes) : store(capacity), sweeps(store.Capacity()) {}
@@ -39,6 +49,9 @@ struct ModelState {
   RunSummary summary;
   CountTotals countTotals;
 
+  // Recorded by the run driver for the network on show; empty while none was made by it.
+  std::optional<MadeWith> madeWith;
+
   // Resets the view state that the front end owns (selection, filters, graph offsets...).
   std::function<void()> resetViewState;
 
@@ -52,6 +65,11 @@ struct ModelState {
   int32_t N() const { return result.TrialCount > 0 ? result.NodeCount : settings.NumberOfNodes; }
   int32_t E() const {
     return result.TrialCount > 0 ? result.RelationCount : settings.NumberOfEdges;
+  }
+  // The settings of the network on show, for whatever describes it (bandit marks, link types,
+  // the settings block of a network file); the settings as they stand while no run made one.
+  const GeneratorSettings& NetworkSettings() const {
+    return result.TrialCount > 0 && madeWith ? madeWith->settings : settings;
   }
 };
 

@@ -28,7 +28,7 @@ int32_t ClassifyRelation(const ModelState& s, int32_t u, int32_t v, int32_t w) {
 }
 
 bool isBandit(const ModelState& s, int32_t w) {
-  return std::llabs(static_cast<int64_t>(w)) > s.settings.RangeOfWeight;
+  return std::llabs(static_cast<int64_t>(w)) > s.NetworkSettings().RangeOfWeight;
 }
 
 namespace {

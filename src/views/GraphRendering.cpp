@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Rounding.h"
 #include "model/NetworkStatistics.h"
 #include "model/NodeNames.h"
-#include "base/Rounding.h"
 #include "views/GraphGeometry.h"
 #include "views/RelationColours.h"
 
@@ -48,7 +48,7 @@ RelationPass BeginRelationPass(Canvas& canvas, const ModelState& s, int32_t rela
   const Rgb classColour = ClassColour(relationClass);
   if (mode == 0) canvas.SetPenColour(s.maxEarly() > 0 ? classColour : kBlack);
   return {relationClass, mode, classColour, s.N() <= kArrowNodeLimit || mode > 0,
-          -s.settings.RangeOfWeight};
+          -s.NetworkSettings().RangeOfWeight};
 }
 
 // The relation in slot j of node i, when it is of the pass's class (or of none).

@@ -85,6 +85,29 @@ void EnsureNodeVisible(const ModelState& s, GraphView& view, int32_t v) {
   if (y + view.offsetY < r || y + view.offsetY > h - r) view.offsetY = ClampToInt32(h / 2 - y);
 }
 
+bool AnyNodeInView(const ModelState& s, const GraphView& view) {
+  const int32_t n = std::min(s.N(), s.store.Capacity());
+  const double z = view.Z();
+  for (int32_t v = 1; v <= n; ++v) {
+    const int64_t x = Zoomed(int64_t{s.store.Layout[v].Level} * view.SX(), z) + view.offsetX;
+    const int64_t y = Zoomed(int64_t{s.store.Layout[v].Row} * view.SY(), z) + view.offsetY;
+    if (x >= 0 && x < view.clientWidth && y >= 0 && y < view.clientHeight) return true;
+  }
+  return false;
+}
+
+int32_t FirstNodeOfFirstLevel(const ModelState& s) {
+  const int32_t n = std::min(s.N(), s.store.Capacity());
+  int32_t first = 0;
+  for (int32_t v = 1; v <= n; ++v) {
+    const LayoutEntry& e = s.store.Layout[v];
+    if (first == 0 || e.Level < s.store.Layout[first].Level ||
+        (e.Level == s.store.Layout[first].Level && e.Row < s.store.Layout[first].Row))
+      first = v;
+  }
+  return first;
+}
+
 void ZoomKeepingAnchor(GraphView& view, int32_t newZoomIndex, int32_t mx, int32_t my) {
   const double before = view.Z();
   const int64_t u = Unzoomed(mx, view.offsetX, before);

@@ -73,6 +73,11 @@ void ResetGraphViewState(GraphView& view, ViewFlags& flags);
 int32_t GraphHitTest(const ModelState& s, const GraphView& view, int32_t x, int32_t y);
 // Centres the picture on node v along each axis where v lies closer than its radius to an edge.
 void EnsureNodeVisible(const ModelState& s, GraphView& view, int32_t v);
+// Whether the centre of some node lies in the window's client area.
+bool AnyNodeInView(const ModelState& s, const GraphView& view);
+// The node of the first level with the smallest row (the lowest number among equals); 0
+// without nodes.
+int32_t FirstNodeOfFirstLevel(const ModelState& s);
 // The anchor (mx, my) stays over the same point of the picture, to within rounding.
 void ZoomKeepingAnchor(GraphView& view, int32_t newZoomIndex, int32_t mx, int32_t my);
 // Moves both spacing indexes by delta (+1 or -1).

@@ -89,7 +89,7 @@ bool StepToSourceOrSink(const ModelState& s, TableView& t, bool forward, bool po
 bool StepToBanditNode(const ModelState& s, TableView& t, bool forward) {
   const int32_t n = TableNodeCount(s);
   std::vector<int32_t>& marked = ZeroedScratch(t, n);
-  const int64_t range = s.settings.RangeOfWeight;
+  const int64_t range = s.NetworkSettings().RangeOfWeight;
   for (int32_t i = 1; i <= n; ++i) {
     const SuccessorEntry& e = s.store.Successors[i];
     const WeightEntry& w = s.store.Weights[i];

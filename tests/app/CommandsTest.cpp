@@ -224,7 +224,8 @@ TEST_F(Commands, LargeNetworksDenyMfwAndSizesAreGrouped) {
 }
 
 // The network on show keeps the counts its run made: settings edited after the run reach
-// neither the files nor a new weight set, while the settings block shows the edit.
+// neither the files nor a new weight set. A network file's settings block is what its network
+// was made with, so retrieving it makes that network again; a settings file shows the edit.
 TEST_F(Commands, EditedSettingsDoNotReachBeyondTheNetworkOnShow) {
   ResetToDefaults(model);
   InitWeightDistribution(model.distribution);
@@ -263,7 +264,11 @@ TEST_F(Commands, EditedSettingsDoNotReachBeyondTheNetworkOnShow) {
     ASSERT_EQ(ExportToFile(context, Path("edited.VeskTXT"), 3), ExportOutcome::Written);
     const std::string report = ReadBytes(Path("edited.VeskTXT"));
     EXPECT_EQ(dataOf(report), dataOf(ReadBytes(Path("shown.VeskTXT"))));
-    EXPECT_NE(report.find("NumberOfNodes=" + std::to_string(edited) + "; "), std::string::npos);
+    EXPECT_NE(report.find("NumberOfNodes=300; NumberOfEdges=" + std::to_string(relations) + ";"),
+              std::string::npos);
+    ASSERT_EQ(ExportToFile(context, Path("edited.VeskS"), 6), ExportOutcome::Written);
+    EXPECT_NE(ReadBytes(Path("edited.VeskS")).find("NumberOfNodes=" + std::to_string(edited) + ";"),
+              std::string::npos);
     EstimateFileSizes(context);
     EXPECT_EQ(model.summary.SizeEstimates[0], static_cast<int64_t>(shown.size()));
 
@@ -277,6 +282,63 @@ TEST_F(Commands, EditedSettingsDoNotReachBeyondTheNetworkOnShow) {
     ASSERT_EQ(ExportToFile(context, Path("redrawn.Vesk"), 1), ExportOutcome::Written);
     EXPECT_EQ(lines(ReadBytes(Path("redrawn.Vesk"))), lines(shown));
   }
+
+  // The network file made after the edits retrieves into the network it holds.
+  RetrieveCommand(context, Path("edited.VeskTXT"), 1);
+  EXPECT_EQ(model.settings.NumberOfNodes, 300);
+  GenerateRun(run);
+  ASSERT_EQ(ExportToFile(context, Path("again.Vesk"), 1), ExportOutcome::Written);
+  ASSERT_EQ(ExportToFile(context, Path("shown.Vesk"), 1), ExportOutcome::Written);
+  EXPECT_EQ(ReadBytes(Path("again.Vesk")), ReadBytes(Path("edited.Vesk")));
+}
+
+// What describes the network on show (bandit marks, MS Project link types, the settings of a
+// network file) keeps the values it was made with; a new weight set draws with the weight
+// settings and the distribution as they stand, and from then on the network is made with them.
+TEST_F(Commands, NetworkOnShowKeepsTheValuesItWasMadeWith) {
+  ResetToDefaults(model);
+  InitWeightDistribution(model.distribution);
+  model.settings.NumberOfNodes = 200;
+  model.settings.NumberOfEdges = 600;
+  model.settings.KeepRandomSeed = true;
+  model.settings.RandomSeed = 5;
+  model.settings.RangeOfWeight = 100;
+  model.settings.GTMSchemeFeatures = true;
+  RunContext run{model, views, status, boxes, {}};
+  GenerateRun(run);
+  ASSERT_TRUE(model.TableAvailable());
+  CommandContext context = Context();
+  ASSERT_EQ(ExportToFile(context, Path("made.MPPTXT"), 4), ExportOutcome::Written);
+  const std::string made = ReadBytes(Path("made.MPPTXT"));
+  const auto dataOf = [](const std::string& report) {
+    const size_t from = report.find("{ MPP data }");
+    return report.substr(from, report.find("{ Created by: ") - from);
+  };
+
+  model.settings.RangeOfWeight = 1;
+  model.settings.GTMSchemeFeatures = false;
+  model.settings.SingleCriticalPath = !model.settings.SingleCriticalPath;
+  model.distribution.Kind = DistributionKind::Normal;
+  EXPECT_EQ(model.NetworkSettings().RangeOfWeight, 100);
+  ASSERT_EQ(ExportToFile(context, Path("edited.MPPTXT"), 4), ExportOutcome::Written);
+  const std::string edited = ReadBytes(Path("edited.MPPTXT"));
+  EXPECT_EQ(dataOf(edited), dataOf(made));
+  EXPECT_NE(edited.find("GTMSchemeFeatures=true;"), std::string::npos);
+  EXPECT_NE(edited.find("DistributionType=Constant;"), std::string::npos);
+  EXPECT_NE(edited.find("RangeOfWeight=100;"), std::string::npos);
+
+  // W: pair relations stay pairs (GTM as made), the new range draws the weights.
+  NewWeightSetByKey(run);
+  EXPECT_EQ(model.settings.RangeOfWeight, 1);
+  EXPECT_FALSE(model.settings.GTMSchemeFeatures);
+  EXPECT_EQ(model.NetworkSettings().RangeOfWeight, 1);
+  EXPECT_TRUE(model.NetworkSettings().GTMSchemeFeatures);
+  for (int32_t i = 1; i <= model.N(); ++i) ASSERT_EQ(model.store.Weights[i].Duration, 0) << i;
+  ASSERT_EQ(ExportToFile(context, Path("redrawn.MPPTXT"), 4), ExportOutcome::Written);
+  const std::string redrawn = ReadBytes(Path("redrawn.MPPTXT"));
+  EXPECT_NE(redrawn.find("GTMSchemeFeatures=true;"), std::string::npos);
+  EXPECT_NE(redrawn.find("DistributionType=Normal;"), std::string::npos);
+  EXPECT_NE(redrawn.find("RangeOfWeight=1;"), std::string::npos);
 }
 
 }  // namespace

@@ -342,6 +342,30 @@ TEST_F(GraphWindowTest, MainWindowGraphKeys) {
   EXPECT_TRUE(flags.levelsOn);
 }
 
+// Opening the graph window on a picture with every node below the window (levels centred on a
+// tall one) brings the first level's top node into view; a picture in view stays as it is.
+TEST_F(GraphWindowTest, OpensShowingNodes) {
+  view.offsetY = 20 - 400 * 3;  // all rows far above
+  MainGraphKey(g, GraphKey::F2, false);
+  EXPECT_TRUE(AnyNodeInView(net.s, view));
+  EXPECT_EQ(Centre(1).y, view.clientHeight / 2);
+
+  for (int32_t v = 1; v <= 9; ++v) net.Place(v, (v - 1) / 3, (v - 1) % 3 + 300);
+  view.offsetX = kDefaultOffsetX;
+  view.offsetY = kDefaultOffsetY;
+  ASSERT_FALSE(AnyNodeInView(net.s, view));
+  MainGraphKey(g, GraphKey::F2, false);
+  EXPECT_TRUE(AnyNodeInView(net.s, view));
+  EXPECT_EQ(Centre(1), (Point{kDefaultOffsetX, view.clientHeight / 2}));
+
+  view.offsetY -= 40;
+  const GraphView before = view;
+  MainGraphKey(g, GraphKey::F2, true);
+  MainGraphKey(g, GraphKey::F2, false);
+  EXPECT_EQ(view.offsetY, before.offsetY);
+  EXPECT_EQ(view.offsetX, before.offsetX);
+}
+
 TEST_F(GraphWindowTest, TableNodeShownInTheGraph) {
   view.clientWidth = 100;  // node 9 at x = 140: off the window, so it is centred
   GraphResponse r = ShowTableNodeInGraph(g, 9);

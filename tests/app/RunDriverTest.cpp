@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/RunDriver.h"
 #include "model/Clock.h"
+#include "model/Generator.h"
 #include "model/ModelState.h"
 #include "model/NodeNames.h"
+#include "support/HelperThreads.h"
 
 namespace veskgen {
 namespace {
@@ -292,6 +295,8 @@ TEST_F(RunDriverTest, KeyDuringPotentialsAbortsTheCalculation) {
 }
 
 TEST_F(RunDriverTest, KeyDuringGenerationShowsTheAbortMessage) {
+  GenerateRun(run);  // a network whose figures must not outlive it
+  ASSERT_TRUE(model.statistics.statisticsValid);
   RecordHooks();
   PressKeyWhen([](const RunFlags& f) { return f.generationStarted && !f.generationFinished; });
   const int32_t edgesAsked = model.settings.NumberOfEdges;
@@ -307,9 +312,66 @@ TEST_F(RunDriverTest, KeyDuringGenerationShowsTheAbortMessage) {
   EXPECT_NE(status[1].find(", at about " + percent + "."), std::string::npos) << status[1];
   for (int k = 2; k <= 6; ++k) EXPECT_EQ(status[k], "") << k;
   EXPECT_EQ(model.settings.NumberOfEdges, edgesAsked);  // kept after an abort
-  const std::vector<std::string> expected = {"focus",     "inputs off", "table 1", "export on",
-                                             "inputs on", "captions",   "graph"};
+  // Nothing of the previous network stays on show: no statistics, an empty weights diagram.
+  EXPECT_FALSE(model.statistics.statisticsValid);
+  EXPECT_TRUE(std::all_of(model.histogram.bins.begin(), model.histogram.bins.end(),
+                          [](int32_t bin) { return bin == 0; }));
+  // The key came before the first relation: no network, so neither Est F.Size nor Export.
+  EXPECT_EQ(model.result.TrialCount, 0);
+  const std::vector<std::string> expected = {"focus",      "inputs off", "table 1",  "actual",
+                                             "export off", "inputs on",  "captions", "graph"};
   EXPECT_EQ(log, expected);
+}
+
+// Node passes pump in pieces, so a key ends a large generation early in any phase, also while
+// the previous network's records are still being cleared. A later run is not the worse for it.
+TEST(GeneratorAbort, KeysInEveryPhaseEndTheRunAndLeaveNothingBehind) {
+  const testing::HelperThreadsForced helpers;
+  constexpr int32_t kNodes = 600'000;
+  const auto settle = [](ModelState& s, int32_t seed) {
+    ResetToDefaults(s);
+    s.settings.NumberOfNodes = kNodes;
+    s.settings.NumberOfEdges = kNodes + kNodes / 2;
+    s.settings.KeepRandomSeed = true;
+    s.settings.RandomSeed = seed;
+  };
+  const auto digest = [](const ModelState& s) {
+    uint64_t h = 1469598103934665603ull;
+    for (int32_t i = 0; i <= s.store.UsedNodes(); ++i) {
+      const SuccessorEntry& e = s.store.Successors[i];
+      h = (h ^ static_cast<uint64_t>(e.Count)) * 1099511628211ull;
+      for (int32_t k = 0; k < e.Count; ++k)
+        h = (h ^ static_cast<uint32_t>(e.Slot[k])) * 1099511628211ull;
+      h = (h ^ static_cast<uint64_t>(s.store.Layout[i].Row)) * 1099511628211ull;
+    }
+    return h;
+  };
+  ModelState fresh(kNodes);
+  settle(fresh, 2);
+  GenerateNetwork(fresh);
+  const uint64_t expected = digest(fresh);
+  int32_t pumpsInAll = 0;
+  fresh.PumpMessages.Install([&] { ++pumpsInAll; });
+  GenerateNetwork(fresh);
+  ASSERT_GT(pumpsInAll, 8);
+
+  ModelState s(kNodes);
+  for (const int32_t keyAt : {2, 3, pumpsInAll / 2, pumpsInAll - 3}) {
+    SCOPED_TRACE(keyAt);
+    settle(s, 1);
+    GenerateNetwork(s);  // a previous network to clear
+    int32_t pumps = 0;
+    s.PumpMessages.Install([&] {
+      if (++pumps == keyAt) RequestAbortByKey(s.flags);
+    });
+    GenerateNetwork(s);
+    EXPECT_TRUE(s.flags.generationAborted);
+    if (keyAt <= 3) EXPECT_EQ(s.result.RelationCount, 0);  // in the order of joining
+    s.PumpMessages.Install(nullptr);
+    settle(s, 2);
+    GenerateNetwork(s);
+    EXPECT_EQ(digest(s), expected);
+  }
 }
 
 TEST_F(RunDriverTest, NewWeightSetRedrawsOnTheSameNetwork) {

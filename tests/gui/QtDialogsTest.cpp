@@ -1,11 +1,14 @@
 // The real file dialog: it opens on the requested filter and proposed name, reports the filter
 // selected when it closed, and asks before replacing the file the chosen name finally becomes.
+// Every box and dialog opens above a stay-on-top window and takes the focus.
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <functional>
+#include <utility>
 
 #include "app/gui/Dialogs.h"
 
@@ -154,6 +157,40 @@ class QtDialogsTest : public QObject {
     });
     QtDialogs dialogs;
     QVERIFY(!dialogs.SaveFile(nullptr, request).accepted);
+  }
+
+  void everyBoxOpensOnTopAndFocused() {
+    QWidget main;
+    main.show();
+    // Stands for the graph view, which stays on top of the main window.
+    QWidget onTop(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
+    onTop.show();
+    onTop.activateWindow();
+    QtDialogs dialogs;
+    FileRequest request;
+    request.filters = QStringList{"Vesk ( plain text file ) (*.Vesk)"};
+    request.extensions = QStringList{".Vesk"};
+    const std::pair<const char*, std::function<void()>> kinds[] = {
+        {"confirm", [&] { dialogs.Confirm(&main, "Sure?"); }},
+        {"inform", [&] { dialogs.Inform(&main, "Note"); }},
+        {"error", [&] { dialogs.ShowError(&main, "Failed"); }},
+        {"open", [&] { dialogs.OpenFile(&main, request); }},
+        {"save", [&] { dialogs.SaveFile(&main, request); }},
+    };
+    for (const auto& [name, open] : kinds) {
+      bool onTopHint = false;
+      bool focused = false;
+      QTimer::singleShot(50, [&] {
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!box) return;
+        onTopHint = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        focused = QApplication::activeWindow() == box;
+        box->reject();
+      });
+      open();
+      QVERIFY2(onTopHint, name);
+      QVERIFY2(focused, name);
+    }
   }
 };
 

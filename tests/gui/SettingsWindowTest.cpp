@@ -65,6 +65,12 @@ class SettingsWindowTest : public QObject, private testing::MainWindowUnderTest 
     QVERIFY(c.Box(SettingBox::ConnectedForSure)->isChecked() &&
             c.Box(SettingBox::SingleCriticalPath)->isChecked());
     QVERIFY(!c.Edit(SettingsField::RandomSeed)->isVisible());
+    // The seed box starts right of the " Keep Random Seed" caption and ends before the report.
+    const QCheckBox* keep = c.Box(SettingBox::KeepRandomSeed);
+    const QRect seed = c.Edit(SettingsField::RandomSeed)->geometry();
+    QVERIFY(keep->x() + keep->sizeHint().width() <= seed.x());
+    QVERIFY(keep->geometry().right() < seed.x());
+    QVERIFY(seed.right() < c.ReportLabel(1)->x());
     QVERIFY(!c.Estimate()->isVisible() && !c.Export()->isVisible());
     for (int line = 1; line <= 6; ++line) QVERIFY(c.ReportLine(line).isEmpty());
     QCOMPARE(QString::fromStdString(app->model.constants.SettingsFileName),

@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -90,6 +92,26 @@ class TableAndGraphWindowTest : public QObject, private testing::MainWindowUnder
   }
 
   void cleanup() { Close(); }
+
+  // The offscreen screen (800 x 800) is narrower than the client area: the table ends at the
+  // view's right edge, and scrolling right lays it out for the wider part then in view.
+  void tableFitsTheVisiblePartOfAScrolledWindow() {
+    window->FitToScreen();
+    Generate();
+    auto* scroll = window->findChild<QScrollArea*>();
+    QVERIFY(scroll);
+    const QWidget* viewport = scroll->viewport();
+    QVERIFY(window->Client().width() > viewport->width());
+    const TableView& t = app->table;
+    const auto visibleRight = [&] {
+      return scroll->horizontalScrollBar()->value() + viewport->width();
+    };
+    QVERIFY(t.frameRight <= visibleRight());
+    const int32_t narrowCols = t.visibleCols;
+    scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->maximum());
+    QVERIFY(t.frameRight <= visibleRight());
+    QVERIFY(t.visibleCols > narrowCols);
+  }
 
   void tableKeysStepAndStopAtTheLastPage() {
     Generate();

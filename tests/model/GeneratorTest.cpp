@@ -510,7 +510,9 @@ TEST(GenerateNetwork, NoMixSwapsAreReplayedFromTheSeed) {
   }
 }
 
-TEST(GenerateNetwork, AbortAtTheFirstPumpKeepsOnlyTheFirstRelation) {
+// The order of joining pumps too: a key seen before it is complete ends the run before the
+// spanning phase, so no relation is made and no network is left.
+TEST(GenerateNetwork, AbortBeforeTheSpanningPhaseMakesNoRelation) {
   ModelState s(kCapacity);
   Apply(s, {.nodes = 1000, .edges = 5000, .noMix = 0});
   s.flags.potentialsFinished = true;
@@ -520,9 +522,9 @@ TEST(GenerateNetwork, AbortAtTheFirstPumpKeepsOnlyTheFirstRelation) {
     ++pumps;
     if (s.flags.running) s.flags.abortRequested = true;
   });
-  EXPECT_EQ(GenerateNetwork(s), 1);
+  EXPECT_EQ(GenerateNetwork(s), 0);
   EXPECT_GT(pumps, 0);
-  EXPECT_EQ(s.result.TrialCount, 1);
+  EXPECT_EQ(s.result.TrialCount, 0);
   EXPECT_EQ(s.result.SpanningCount, 0);
   EXPECT_EQ(s.result.SourceNode, 0);
   EXPECT_TRUE(s.flags.generationAborted);

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QTimer>
 
 #include "app/Commands.h"
 
@@ -17,6 +18,25 @@ QString FinalName(const QString& chosen, const QString& extension) {
   const std::string path = QFile::encodeName(chosen).toStdString();
   return QFile::decodeName(
       ChangeExtension(path, QFile::encodeName(extension).toStdString()).c_str());
+}
+
+// The graph view stays on top of every other window, so a box that opened merely in front of
+// its parent could hide behind it while it takes all input. Every box and dialog stays on top
+// too, the newest above the graph view, and takes the focus once it is shown.
+void OnTopAndFocused(QDialog& dialog) {
+  dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  QTimer::singleShot(0, &dialog, [&dialog] {
+    dialog.raise();
+    dialog.activateWindow();
+  });
+}
+
+int RunMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+                  QMessageBox::StandardButtons buttons, QMessageBox::StandardButton preset) {
+  QMessageBox box(icon, QApplication::applicationName(), text, buttons, parent);
+  box.setDefaultButton(preset);
+  OnTopAndFocused(box);
+  return box.exec();
 }
 
 // Qt's file dialog, with the default suffix taken from the filter selected when it closes and,
@@ -75,6 +95,7 @@ class FileDialog : public QFileDialog {
 
 FileChoice RunFileDialog(QWidget* parent, const FileRequest& request, Dialogs& dialogs, bool save) {
   FileDialog dialog(parent, request, dialogs, save);
+  OnTopAndFocused(dialog);
   FileChoice choice;
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return choice;
   choice.accepted = true;
@@ -96,17 +117,16 @@ FileChoice QtDialogs::SaveFile(QWidget* parent, const FileRequest& request) {
 }
 
 bool QtDialogs::Confirm(QWidget* parent, const QString& text) {
-  return QMessageBox::question(parent, QApplication::applicationName(), text,
-                               QMessageBox::Yes | QMessageBox::No,
-                               QMessageBox::Yes) == QMessageBox::Yes;
+  return RunMessageBox(parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No,
+                       QMessageBox::Yes) == QMessageBox::Yes;
 }
 
 void QtDialogs::Inform(QWidget* parent, const QString& text) {
-  QMessageBox::information(parent, QApplication::applicationName(), text, QMessageBox::Ok);
+  RunMessageBox(parent, QMessageBox::Information, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void QtDialogs::ShowError(QWidget* parent, const QString& text) {
-  QMessageBox::critical(parent, QApplication::applicationName(), text, QMessageBox::Ok);
+  RunMessageBox(parent, QMessageBox::Critical, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 }  // namespace veskgen

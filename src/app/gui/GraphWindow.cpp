@@ -93,6 +93,9 @@ void GraphWindow::ShowWindow() {
 
 void GraphWindow::DrawPicture(GraphPicture picture, int32_t selectedNode) {
   const ModelState& s = app_.model;
+  // While the generator makes a network its tables are in flux, some written by helper
+  // threads; the picture waits for the end of the run, which draws it.
+  if (s.flags.running && s.flags.generationStarted && !s.flags.generationFinished) return;
   switch (picture) {
     case GraphPicture::Unchanged:
       return;

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
@@ -36,6 +37,8 @@ constexpr int32_t kClientHeight = 720;
 // with a few rows stay reachable.
 constexpr int32_t kMinClientWidth = kClientWidth;
 constexpr int32_t kMinClientHeight = 520;
+// A title bar and thin borders, as most window managers draw them.
+constexpr QSize kAssumedFrame(8, 32);
 
 QString Text(std::string_view s) {
   return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
@@ -90,6 +93,9 @@ MainWindow::MainWindow(AppState& app, Dialogs* dialogs, QWidget* parent)
   scroll_->setFocusPolicy(Qt::NoFocus);
   scroll_->setWidgetResizable(true);
   scroll_->setWidget(client_);
+  scroll_->viewport()->installEventFilter(this);
+  for (QScrollBar* bar : {scroll_->horizontalScrollBar(), scroll_->verticalScrollBar()})
+    connect(bar, &QScrollBar::valueChanged, this, [this] { OnVisibleAreaChanged(); });
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(scroll_);
@@ -179,8 +185,16 @@ void MainWindow::FitToScreen() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) return;
   const QRect available = screen->availableGeometry();
-  // The frame is known only once the window is shown; before, it counts as none.
-  const QSize frame = frameGeometry().size() - size();
+  // The frame is known only some time after the window is shown, when the window manager has
+  // put it on; until then a usual frame is assumed, and the fit is made again once it is known.
+  QSize frame = frameGeometry().size() - size();
+  if (frame.isEmpty()) {
+    frame = kAssumedFrame;
+    if (isVisible() && frameWaits_ > 0) {
+      --frameWaits_;
+      QTimer::singleShot(50, this, [this] { FitToScreen(); });
+    }
+  }
   const QSize fitted = size().boundedTo(available.size() - frame);
   if (fitted != size()) resize(fitted);
   if (isVisible()) {
@@ -254,16 +268,37 @@ void MainWindow::DrawActualWeights() {
 TableAnchors MainWindow::Anchors() const {
   const QRect e = panel_->ExportButton()->geometry();
   const QRect edges = panel_->Edit(SettingsField::NumberOfEdges)->geometry();
-  return {e.x(),     e.y(),         e.height(),       edges.x(),
-          edges.y(), edges.width(), client_->width(), client_->height()};
+  const QSize visible = VisibleClientExtent();
+  return {e.x(),     e.y(),         e.height(),      edges.x(),
+          edges.y(), edges.width(), visible.width(), visible.height()};
+}
+
+// Where the client area is wider or taller than its view, the table is laid out up to the
+// view's right and bottom edges, so that its last column and row are not cut off.
+QSize MainWindow::VisibleClientExtent() const {
+  const QWidget* viewport = scroll_->viewport();
+  const int32_t right = scroll_->horizontalScrollBar()->value() + viewport->width();
+  const int32_t bottom = scroll_->verticalScrollBar()->value() + viewport->height();
+  return {std::min(client_->width(), right), std::min(client_->height(), bottom)};
+}
+
+void MainWindow::OnVisibleAreaChanged() {
+  if (!panel_ || !app_.model.TableAvailable()) return;
+  if (VisibleClientExtent() == tableExtent_) return;
+  RedrawTableView(TableParts::All);
+  DrawActualWeights();
 }
 
 void MainWindow::RedrawTableView(TableParts parts) {
-  veskgen::RedrawTableView(surface_.Canvas(), app_.model, app_.table, Anchors(), parts);
+  const TableAnchors anchors = Anchors();
+  tableExtent_ = QSize(anchors.clientWidth, anchors.clientHeight);
+  veskgen::RedrawTableView(surface_.Canvas(), app_.model, app_.table, anchors, parts);
   client_->update();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (scroll_ && watched == scroll_->viewport() && event->type() == QEvent::Resize)
+    OnVisibleAreaChanged();
   if (watched != client_) return QWidget::eventFilter(watched, event);
   switch (event->type()) {
     case QEvent::Paint:

@@ -76,6 +76,8 @@ class MainWindow : public QWidget {
   void TakeFocus();
 
   void OnClientResize();
+  QSize VisibleClientExtent() const;
+  void OnVisibleAreaChanged();
   void OnMousePress(const QMouseEvent& event);
   void OnMouseMove(const QMouseEvent& event);
   void OnMouseRelease();
@@ -104,6 +106,7 @@ class MainWindow : public QWidget {
   CommandContext commands_;
 
   QScrollArea* scroll_ = nullptr;
+  QSize tableExtent_;  // the client extent the table was last laid out for
   QWidget* client_ = nullptr;
   BackingSurface surface_;
   SettingsPanel* panel_ = nullptr;  // owned by this window
@@ -115,6 +118,7 @@ class MainWindow : public QWidget {
   QSize registerScreen_;
   int32_t registerClientWidth_ = 0;
   bool registersFramed_ = false;
+  int32_t frameWaits_ = 40;  // how often FitToScreen waits 50 ms more for the frame
   int32_t placementMode_ = 0;
   WheelNotches wheel_;
 

@@ -22,6 +22,7 @@ constexpr int32_t kCommandWidth = 90;
 constexpr int32_t kCommandHeight = 24;
 constexpr int32_t kShapeButtonsLeft = 1230;
 constexpr int32_t kShapeButtonsTop = 118;
+constexpr int32_t kReportLeft = 228;
 
 QString Text(std::string_view s) {
   return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
@@ -189,10 +190,17 @@ QPushButton* SettingsPanel::ShapeButton(DistributionKind kind) const {
 
 void SettingsPanel::Place(int32_t lineHeight) {
   for (const BoxControl& c : kBoxes) Box(c.box)->setGeometry(8, 6 + 18 * c.row, 150, 17);
-  Edit(SettingsField::RandomSeed)->setGeometry(130, 6 + 18 * 5 - 1, 84, 19);
+  // The seed box sits right of the " Keep Random Seed" caption as the font measures it, and
+  // ends before the report labels.
+  QCheckBox* keep = Box(SettingBox::KeepRandomSeed);
+  const int32_t keepWidth = std::min(150, keep->sizeHint().width());
+  keep->resize(keepWidth, keep->height());
+  const int32_t seedLeft = std::max(130, 8 + keepWidth + 4);
+  Edit(SettingsField::RandomSeed)
+      ->setGeometry(seedLeft, 6 + 18 * 5 - 1, std::min(84, kReportLeft - 6 - seedLeft), 19);
   for (size_t line = 0; line < reportLabels_.size(); ++line)
-    reportLabels_[line]->setGeometry(228, 6 + (lineHeight + 3) * static_cast<int32_t>(line), 990,
-                                     lineHeight + 2);
+    reportLabels_[line]->setGeometry(kReportLeft, 6 + (lineHeight + 3) * static_cast<int32_t>(line),
+                                     990, lineHeight + 2);
   int32_t y = kEditTop;
   for (const EditControl& c : kEdits) {
     if (c.field == SettingsField::RandomSeed) continue;

@@ -1,0 +1,81 @@
+#include "analysis/NetworkMeasures.h"
+
+#include "analysis/CycleComponents.h"
+#include "analysis/Levels.h"
+#include "analysis/MeasureControl.h"
+#include "analysis/MeasuredGraph.h"
+#include "analysis/OrderStrength.h"
+#include "analysis/PositiveCycle.h"
+
+namespace veskgen {
+
+namespace {
+
+template <typename Graph>
+NetworkMeasures Measure(const Graph& graph, const MeasureOptions& options) {
+  NetworkMeasures m;
+  const int32_t n = graph.Nodes();
+  m.nodes = n;
+  for (int32_t u = 1; u <= n; ++u) m.relations += static_cast<int64_t>(graph.Heads(u).size());
+  if (n <= 0) {
+    m.complete = true;
+    return m;
+  }
+  MeasureControl control(options);
+  const bool exactOs = options.exactOrderStrength || n <= options.exactOrderStrengthNodes;
+
+  TopologicalOrder order;
+  control.Stage(0, 5);
+  if (!MinimumLagOrder(graph, control, order)) return m;
+  m.minimumLagAcyclic = order.acyclic;
+
+  LevelFigures levels;
+  control.Stage(5, 15);
+  if (!MeasureLevels(graph, order, control, levels)) return m;
+  m.arcs = levels.arcs;
+  m.levels = levels.levels;
+  m.cnc = levels.cnc;
+  m.i2Sp = levels.i2Sp;
+  m.i3Ad = levels.i3Ad;
+  m.i4Sa = levels.i4Sa;
+  m.i5La = levels.i5La;
+  m.i6Tf = levels.i6Tf;
+
+  {
+    CycleComponents components;
+    control.Stage(15, 25);
+    if (!FindCycleComponents(graph, order, control, components)) return m;
+    m.cycleComponents = components.count;
+    m.largestCycleComponent = components.largest;
+    m.nodesInCycles = static_cast<double>(components.nodesInCycles) / n;
+    control.Stage(25, 35);
+    if (!FindPositiveCycle(graph, order, components, control, m.positiveCycle)) return m;
+  }
+
+  if (order.acyclic) {
+    OrderStrength os;
+    control.Stage(35, 100);
+    if (!MeasureOrderStrength(graph, order, exactOs, options.orderStrengthSample, options.seed,
+                              control, os))
+      return m;
+    m.os = os.os;
+    m.osHalfwidth = os.halfwidth;
+    m.ncKnown = os.exact;
+    if (os.exact) m.nc = static_cast<double>(m.arcs - os.redundantArcs) / n;
+  }
+  m.complete = true;
+  return m;
+}
+
+}  // namespace
+
+NetworkMeasures MeasureNetwork(const NetworkStore& store, int32_t nodes,
+                               const MeasureOptions& options) {
+  return Measure(StoreGraph(store, nodes), options);
+}
+
+NetworkMeasures MeasureNetwork(const RelationGraph& graph, const MeasureOptions& options) {
+  return Measure(FileGraph(graph), options);
+}
+
+}  // namespace veskgen
