@@ -96,16 +96,19 @@ std::string FigureText(const InstanceFigures& figures, Figure figure) {
 }
 
 void SetMeasureFigures(InstanceFigures& figures, const NetworkMeasures& m) {
-  figures.Set(Figure::Levels, m.levels);
+  // Where ordinary relations close a cycle (a file can hold one) the level-based measures do
+  // not exist: their fields stay empty.
+  const bool levelled = m.minimumLagAcyclic;
+  figures.Set(Figure::Levels, m.levels, levelled);
   figures.Set(Figure::Cnc, m.cnc);
-  figures.Set(Figure::Os, m.os);
-  figures.Set(Figure::OsHalfwidth, m.osHalfwidth);
-  figures.Set(Figure::Nc, m.nc, m.ncKnown);
-  figures.Set(Figure::I2Sp, m.i2Sp);
-  figures.Set(Figure::I3Ad, m.i3Ad);
-  figures.Set(Figure::I4Sa, m.i4Sa);
-  figures.Set(Figure::I5La, m.i5La);
-  figures.Set(Figure::I6Tf, m.i6Tf);
+  figures.Set(Figure::Os, m.os, levelled);
+  figures.Set(Figure::OsHalfwidth, m.osHalfwidth, levelled);
+  figures.Set(Figure::Nc, m.nc, levelled && m.ncKnown);
+  figures.Set(Figure::I2Sp, m.i2Sp, levelled);
+  figures.Set(Figure::I3Ad, m.i3Ad, levelled);
+  figures.Set(Figure::I4Sa, m.i4Sa, levelled);
+  figures.Set(Figure::I5La, m.i5La, levelled);
+  figures.Set(Figure::I6Tf, m.i6Tf, levelled);
   figures.Set(Figure::CycleComponents, m.cycleComponents);
   figures.Set(Figure::LargestCycleComponent, m.largestCycleComponent);
   figures.Set(Figure::NodesInCycles, m.nodesInCycles);

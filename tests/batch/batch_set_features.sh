@@ -1,0 +1,172 @@
+#!/usr/bin/env bash
+# veskgen-batch sets for experiments: instances picked by --require (and what becomes of an
+# instance that finds none), candidate seeds the same with and without shards, the measure
+# and resource columns, --describe agreeing with the manifest, resources that leave the
+# network part of a .sch alone, RelationsPerNode, and the per-cell summary.
+# $1: the veskgen-batch binary.
+set -u
+shopt -s lastpipe
+# shellcheck source=support.bash
+source "$(dirname "$0")/support.bash"
+start_scratch "$1" set-features
+
+# column NAME FILE.csv: the values of one column, one per row (no field here needs quotes).
+column() {
+  awk -F, -v name="$1" '{ sub(/\r$/, "") }
+    NR == 1 { for (k = 1; k <= NF; ++k) if ($k == name) c = k; next }
+    { print $c }' "$2"
+}
+# The named columns of every row, blank-separated, from a CSV with a header.
+columns() {  # file name...
+  local file=$1
+  shift
+  awk -F, -v names="$*" '{ sub(/\r$/, "") }
+    NR == 1 { n = split(names, want, " "); for (k = 1; k <= NF; ++k) at[$k] = k; next }
+    { line = ""; for (k = 1; k <= n; ++k) line = line (k > 1 ? " " : "") $(at[want[k]]); print line }' \
+    "$file"
+}
+rows_without_runtime() {
+  awk -F, 'NR == 1 { for (k = 1; k <= NF; ++k) if ($k == "runtime_ms") c = k }
+    { $c = ""; print }' OFS=, "$1"
+}
+MEASURES="nodes relations levels cnc os os_halfwidth nc i2_sp i3_ad i4_sa i5_la i6_tf cycle_components largest_cycle_component nodes_in_cycles positive_cycle"
+
+# The manifest's columns, in order.
+"$BATCH" --seed 1 -q --manifest h.csv > /dev/null
+expect_code 0 $? "one instance with a manifest"
+[ "$(head -1 h.csv | tr -d '\r')" = "instance,cell,replicate,seed,GTMSchemeFeatures,UpperTriangleCoding,NoNegativeWeights,ConnectedForSure,SingleCriticalPath,KeepRandomSeed,RandomSeed,Trunk[%],CutUp,NoMix[%],DistributionType,DistributionP1,DistributionP2,NumberOfNodes,NumberOfEdges,RateOfNegative,RangeOfWeight,Tightening..[%],Resources,ResourceFactor,ResourceStrength,DemandMin,DemandMax,RelationsPerNode,new_weight_sets,rejected,nodes,relations,negative,zero,bandits,positive_loop_suspected,spanning,closing,sources,sinks,max_early,project_end,runtime_ms,levels,cnc,os,os_halfwidth,nc,i2_sp,i3_ad,i4_sa,i5_la,i6_tf,cycle_components,largest_cycle_component,nodes_in_cycles,positive_cycle,resource_factor_made,capacities,files,generator" ] ||
+  fail "manifest header: $(head -1 h.csv)"
+
+# Tight networks with many maximum-type relations: most have a positive cycle. --require keeps
+# only those without; each kept seed is candidate `rejected` of its instance,
+# S + (i - 1) + rejected x n.
+tight_settings=(--set NumberOfNodes=100 --set NumberOfEdges=300 --set RateOfNegative=20
+  --set 'Tightening..[%]=1')
+tight=("${tight_settings[@]}" --count 6 --seed 300 -q)
+mkdir T
+"$BATCH" "${tight[@]}" --manifest T/all.csv > /dev/null
+expect_code 0 $? "tight set"
+[ "$(column positive_cycle T/all.csv | grep -c true)" -ge 2 ] ||
+  fail "the tight set has too few positive cycles to pick from: $(column positive_cycle T/all.csv | paste -sd' ')"
+"$BATCH" "${tight[@]}" --require 'positive_cycle = false' --tries 50 -o 'T/{i}.sch' \
+  --manifest T/m.csv --summary T/s.csv > /dev/null
+expect_code 0 $? "tight set with --require"
+[ "$(column instance T/m.csv | paste -sd' ')" = "1 2 3 4 5 6" ] || fail "kept instances: $(cat T/m.csv)"
+[ "$(column positive_cycle T/m.csv | sort -u)" = false ] || fail "a kept instance has a positive cycle"
+columns T/m.csv instance seed rejected | while read -r i seed rejected; do
+  [ "$seed" = $((300 + i - 1 + rejected * 6)) ] || fail "instance $i: seed $seed after $rejected rejected"
+  [ -s "T/$i.sch" ] || fail "T/$i.sch not written"
+done
+[ "$(column rejected T/m.csv | awk '{ s += $1 } END { print s }')" -gt 0 ] ||
+  fail "no candidate was rejected"
+# An instance that passes at once keeps the seed it has without --require.
+columns T/all.csv instance seed positive_cycle | while read -r i seed cycle; do
+  [ "$cycle" = false ] || continue
+  [ "$(columns T/m.csv instance seed | awk -v i="$i" '$1 == i { print $2 }')" = "$seed" ] ||
+    fail "instance $i passed with seed $seed but kept another"
+done
+# Only the kept files exist: a rejected candidate writes nothing.
+[ "$(ls T/*.sch | wc -l)" = 6 ] || fail "files of rejected candidates: $(ls T)"
+# A row regenerates its instance from its kept seed and settings.
+row=$(columns T/m.csv instance seed | tail -1)
+"$BATCH" "${tight_settings[@]}" --seed "${row#* }" -q -o T/again.sch > /dev/null
+cmp -s T/again.sch "T/${row% *}.sch" || fail "instance ${row% *} not regenerated from its seed"
+
+# Shards try the same candidates: their rows together are those of the whole set.
+"$BATCH" "${tight[@]}" --require 'positive_cycle = false' --tries 50 --manifest T/w.csv > /dev/null
+for s in 1 2; do
+  "$BATCH" "${tight[@]}" --require 'positive_cycle = false' --tries 50 --shard "$s/2" \
+    --manifest "T/w$s.csv" > /dev/null
+  expect_code 0 $? "shard $s/2 with --require"
+done
+merged=$( (head -1 T/w.csv; tail -qn +2 T/w1.csv T/w2.csv | sort -t, -k1,1n) |
+  rows_without_runtime /dev/stdin)
+[ "$merged" = "$(rows_without_runtime T/w.csv)" ] || fail "shards with --require differ from the whole set"
+[ "$(column seed T/w.csv)" = "$(column seed T/m.csv)" ] || fail "seeds depend on the outputs"
+
+# The summary: one row per cell, its instances and shares.
+[ "$(wc -l < T/s.csv)" = 2 ] || fail "summary of $(wc -l < T/s.csv) lines"
+[ "$(column instances T/s.csv)" = 6 ] || fail "summary instances: $(column instances T/s.csv)"
+[ "$(column positive_cycle_share T/s.csv)" = 0.000000 ] || fail "summary share: $(cat T/s.csv)"
+[ "$(grep -c $'\r$' T/s.csv)" = 2 ] || fail "summary rows do not end in CR LF"
+
+# An impossible requirement: no files, no rows, every instance named, exit 1 at the end.
+mkdir I
+"$BATCH" --set NumberOfNodes=100,120 --seed 9 -q --require 'relations < 5' --tries 3 \
+  -o 'I/{i}.Vesk' --manifest I/m.csv > /dev/null 2> I/err.txt
+expect_code 1 $? "impossible requirement"
+for i in 1 2; do
+  grep -q "instance $i.*3 candidates" I/err.txt || fail "instance $i not named: $(cat I/err.txt)"
+done
+[ "$(wc -l < I/m.csv)" = 1 ] || fail "rows without a candidate: $(cat I/m.csv)"
+[ -z "$(ls I | grep -v -e m.csv -e err.txt)" ] || fail "files without a candidate: $(ls I)"
+
+# --describe of a written .Vesk, .VeskX and .sch equals the manifest row.
+mkdir D
+"$BATCH" --set NumberOfNodes=300 --set RangeOfWeight=10000 --seed 11 --count 2 -q \
+  -o 'D/{i}.Vesk' -o 'D/{i}.VeskX' -o 'D/{i}.sch' --manifest D/m.csv > /dev/null
+expect_code 0 $? "set to describe"
+"$BATCH" --describe D/1.Vesk D/1.VeskX D/1.sch D/2.sch > D/d.csv
+expect_code 0 $? "--describe"
+[ "$(head -1 D/d.csv | tr -d '\r')" = "file,${MEASURES// /,}" ] || fail "describe header: $(head -1 D/d.csv)"
+for f in 1.Vesk 1.VeskX 1.sch 2.sch; do
+  i=${f%%.*}
+  want=$(columns D/m.csv instance $MEASURES | awk -v i="$i" '$1 == i' | cut -d' ' -f2-)
+  got=$(columns D/d.csv file $MEASURES | awk -v f="D/$f" '$1 == f' | cut -d' ' -f2-)
+  [ -n "$want" ] && [ "$got" = "$want" ] || fail "describe $f: $got, manifest: $want"
+done
+[ "$(column negative D/m.csv | head -1)" -gt 0 ] || fail "the described network has no maximum-type relations"
+# A malformed file is named with its line; the others are still described (exit 2).
+head -c 300 D/1.sch > D/bad.sch
+"$BATCH" --describe D/bad.sch D/2.sch > D/d2.csv 2> D/err.txt
+expect_code 2 $? "--describe of a malformed file"
+grep -q 'D/bad.sch.*line' D/err.txt || fail "malformed file: $(cat D/err.txt)"
+grep -q '^D/2.sch,' D/d2.csv || fail "the good file was not described: $(cat D/d2.csv)"
+
+# Resources: the network part of a .sch is the same with and without them.
+mkdir R
+"$BATCH" --set NumberOfNodes=200 --seed 21 -q -o R/plain.sch > /dev/null
+"$BATCH" --set NumberOfNodes=200 --set Resources=4 --set ResourceFactor=0.5 \
+  --set ResourceStrength=0.3 --seed 21 -q -o R/res.sch --manifest R/m.csv > /dev/null
+expect_code 0 $? "set with resources"
+n=200
+[ "$(head -1 R/res.sch)" = "$n 4 0 0" ] || fail "resource header: $(head -1 R/res.sch)"
+cmp -s <(sed -n "2,$((n + 3))p" R/plain.sch) <(sed -n "2,$((n + 3))p" R/res.sch) ||
+  fail "the precedence lines changed with resources"
+cmp -s <(sed -n "$((n + 4)),$((2 * n + 5))p" R/plain.sch | cut -d' ' -f1-3) \
+  <(sed -n "$((n + 4)),$((2 * n + 5))p" R/res.sch | cut -d' ' -f1-3) ||
+  fail "the durations changed with resources"
+[ "$(sed -n "$((n + 5))p" R/res.sch | wc -w)" = 7 ] || fail "a duration line without 4 demands"
+[ "$(tail -1 R/res.sch | tr ' ' '\n' | grep -c .)" = 4 ] || fail "capacities: $(tail -1 R/res.sch)"
+[ "$(column capacities R/m.csv)" = "$(tail -1 R/res.sch)" ] ||
+  fail "manifest capacities $(column capacities R/m.csv), file $(tail -1 R/res.sch)"
+[ "$(columns R/m.csv Resources ResourceFactor ResourceStrength DemandMin DemandMax resource_factor_made)" = \
+  "4 0.5 0.3 1 10 0.500000" ] || fail "resource columns: $(columns R/m.csv Resources ResourceFactor ResourceStrength DemandMin DemandMax resource_factor_made)"
+
+# RelationsPerNode: the relations asked for per cell, shown as NumberOfEdges.
+"$BATCH" --set NumberOfNodes=101,1000 --set RelationsPerNode=2.5 --seed 1 -q --manifest R/d.csv \
+  > /dev/null
+expect_code 0 $? "RelationsPerNode"
+[ "$(columns R/d.csv NumberOfNodes NumberOfEdges RelationsPerNode | paste -sd' ')" = \
+  "101 252 2.5 1000 2500 2.5" ] || fail "RelationsPerNode: $(columns R/d.csv NumberOfNodes NumberOfEdges RelationsPerNode)"
+
+# Refusals: exit 2, a clear message, nothing made.
+mkdir U && cd U
+while IFS='|' read -r message args; do
+  # shellcheck disable=SC2086
+  eval "\"\$BATCH\" $args" > out.txt 2> err.txt
+  expect_code 2 $? "$args"
+  grep -qF -- "$message" err.txt || fail "$args: $(head -1 err.txt)"
+  [ -z "$(ls | grep -v -e out.txt -e err.txt)" ] || fail "$args made files: $(ls)"
+done <<'CASES'
+use one of them|--set RelationsPerNode=2 --set NumberOfEdges=500 -o x.Vesk
+DemandMin 20 is above DemandMax 10|--set DemandMin=20 --set Resources=2 -o x.sch
+Resources: "101" is not accepted; Resources takes an integer from 0 to 100|--set Resources=101
+unknown name "edges"|--require 'edges > 5'
+takes = or != only|--require 'positive_cycle < true'
+--tries needs an integer from 1 to 1000000|--tries 0
+--describe|--describe
+CASES
+cd ..
+
+finish "set feature checks"
