@@ -667,11 +667,17 @@ class Batch {
   // candidate.
   void PrepareInstance(const InstancePlace& place, int32_t candidate = 0) {
     ModelState& model = *model_;
-    model.settings = base_.settings;
-    instanceKeys_ = {};
-    if (!set_.lists().empty()) {
+    if (set_.lists().empty()) {
+      model.settings = base_.settings;
+    } else if (place.cell == preparedCell_) {
+      // The replicates of a cell share all but the seed, and runs leave the distribution as
+      // they found it: only the settings a run changed are put back.
+      model.settings = cellSettings_;
+    } else {
+      model.settings = base_.settings;
       model.distribution = base_.distribution;
       boxes_ = base_.boxes;
+      instanceKeys_ = {};
       for (size_t k = 0; k < set_.lists().size(); ++k) {
         const std::string& key = set_.lists()[k].key;
         if (IsSetKey(key))
@@ -686,6 +692,8 @@ class Batch {
       // As the settings window would leave them ("Connected For Sure" off takes "Single
       // Critical Path" off, ...), so that the files say what was made.
       ShowSettingsOnBoxes(boxes_, model.settings);
+      cellSettings_ = model.settings;
+      preparedCell_ = place.cell;
     }
     ApplyCandidateSeed(model.settings, options_.seed, place, set_.instances(), set_.count(),
                        candidate);
@@ -820,9 +828,11 @@ class Batch {
   bool inTick_ = false;
   Stage stage_ = Stage::None;
   TestInterrupt testInterrupt_ = TestInterruptFromEnvironment();
-  int64_t instance_ = 0;          // the instance being made; 0 before the first
-  std::vector<bool> written_;     // its outputs written so far
-  SetKeyValues instanceKeys_;     // the set keys' values of its cell
+  int64_t instance_ = 0;       // the instance being made; 0 before the first
+  std::vector<bool> written_;  // its outputs written so far
+  SetKeyValues instanceKeys_;  // the set keys' values of its cell
+  int64_t preparedCell_ = 0;   // the cell whose settings, distribution and boxes are in place
+  GeneratorSettings cellSettings_;
   ResourceAssignment resources_;  // none when K = 0
   InstanceFigures figures_;
   std::optional<SetSummary> summary_;
