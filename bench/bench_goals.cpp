@@ -3,7 +3,7 @@
 // numbers move). Processes are timed from spawn to exit and their peak memory comes from the
 // kernel; in-process figures use the same state the programs use.
 //
-//   bench_goals --batch PATH [--desktop PATH] [--rounds R] [--goals 1234567]
+//   bench_goals --batch PATH [--desktop PATH] [--rounds R] [--goals 12345678]
 //
 // 1  one process making 100 nodes and writing its .Vesk, against --help of the same binary
 // 2  --count 2000 at 100 nodes, a .Vesk each, against one 2M/10M run with its .Vesk
@@ -12,6 +12,8 @@
 // 5  the four files of a 2M/10M network at once against the writers alone; Est F.Size likewise
 // 6  generation, weights and potentials at 2M/10M with Tightening 1000 against their floors
 // 7  peak memory at full size
+// 8  a set of 10,000 at 100 nodes with a .sch each, a manifest and the measures, against one
+//    2M/10M run with its .Vesk
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -55,7 +57,7 @@ struct Options {
   std::string batch;
   std::string desktop;
   int rounds = 3;
-  std::string goals = "1234567";  // which to measure
+  std::string goals = "12345678";  // which to measure
 };
 
 struct Spawned {
@@ -184,6 +186,27 @@ void GoalSet(const Options& o) {
     bigs.push_back(big);
   }
   Row("2", "--count 2000 x 100 nodes + .Vesk / one 2M/10M + .Vesk", Fixed(Median(ratios)) + "x",
+      "<= 0.5x", Median(ratios) <= 0.5,
+      "rounds " + Spread(ratios) + "; set " + Fixed(Median(sets) / 1000, "%.2f") + " s, 2M/10M " +
+          Fixed(Median(bigs) / 1000, "%.2f") + " s");
+}
+
+// 8: an experiment's set, measured and journalled, against one full-size network.
+void GoalMeasuredSet(const Options& o) {
+  std::vector<double> ratios, sets, bigs;
+  for (int r = 0; r < o.rounds; ++r) {
+    fs::create_directory("set");
+    const double set = Run({o.batch, "n100.VeskS", "--seed", "1", "--count", "10000", "-q", "-o",
+                            "set/n{i}.sch", "--manifest", "set/m.csv"})
+                           .ms;
+    fs::remove_all("set");
+    const double big = Run({o.batch, "big.VeskS", "--seed", "1", "-q", "-o", "big.Vesk"}).ms;
+    fs::remove("big.Vesk");
+    ratios.push_back(set / big);
+    sets.push_back(set);
+    bigs.push_back(big);
+  }
+  Row("8", "10000 x 100 nodes + .sch, manifest, measures / 2M + .Vesk", Fixed(Median(ratios)) + "x",
       "<= 0.5x", Median(ratios) <= 0.5,
       "rounds " + Spread(ratios) + "; set " + Fixed(Median(sets) / 1000, "%.2f") + " s, 2M/10M " +
           Fixed(Median(bigs) / 1000, "%.2f") + " s");
@@ -451,7 +474,7 @@ int main(int argc, char** argv) {
   if (o.batch.empty()) {
     std::fprintf(
         stderr,
-        "usage: bench_goals --batch PATH [--desktop PATH] [--rounds R] [--goals 1234567]\n");
+        "usage: bench_goals --batch PATH [--desktop PATH] [--rounds R] [--goals 12345678]\n");
     return 2;
   }
   std::string folder = fs::temp_directory_path() / "veskgen-goals-XXXXXX";
@@ -477,6 +500,7 @@ int main(int argc, char** argv) {
     if (wanted('6')) GoalWholeRun(o, *model);
   }
   if (wanted('7')) GoalFullSize(o);
+  if (wanted('8')) GoalMeasuredSet(o);
   fs::current_path("/");
   fs::remove_all(folder);
   return 0;
