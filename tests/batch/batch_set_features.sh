@@ -29,7 +29,8 @@ rows_without_runtime() {
   awk -F, 'NR == 1 { for (k = 1; k <= NF; ++k) if ($k == "runtime_ms") c = k }
     { $c = ""; print }' OFS=, "$1"
 }
-MEASURES="nodes relations levels cnc os os_halfwidth nc i2_sp i3_ad i4_sa i5_la i6_tf cycle_components largest_cycle_component nodes_in_cycles positive_cycle"
+MEASURES=(nodes relations levels cnc os os_halfwidth nc i2_sp i3_ad i4_sa i5_la i6_tf cycle_components
+  largest_cycle_component nodes_in_cycles positive_cycle)
 
 # The manifest's columns, in order.
 "$BATCH" --seed 1 -q --manifest h.csv > /dev/null
@@ -66,7 +67,7 @@ columns T/all.csv instance seed positive_cycle | while read -r i seed cycle; do
     fail "instance $i passed with seed $seed but kept another"
 done
 # Only the kept files exist: a rejected candidate writes nothing.
-[ "$(ls T/*.sch | wc -l)" = 6 ] || fail "files of rejected candidates: $(ls T)"
+[ "$(find T -name '*.sch' | wc -l)" = 6 ] || fail "files of rejected candidates: $(ls T)"
 # A row regenerates its instance from its kept seed and settings.
 row=$(columns T/m.csv instance seed | tail -1)
 "$BATCH" "${tight_settings[@]}" --seed "${row#* }" -q -o T/again.sch > /dev/null
@@ -99,7 +100,7 @@ for i in 1 2; do
   grep -q "instance $i.*3 candidates" I/err.txt || fail "instance $i not named: $(cat I/err.txt)"
 done
 [ "$(wc -l < I/m.csv)" = 1 ] || fail "rows without a candidate: $(cat I/m.csv)"
-[ -z "$(ls I | grep -v -e m.csv -e err.txt)" ] || fail "files without a candidate: $(ls I)"
+[ "$(find I -type f ! -name m.csv ! -name err.txt | wc -l)" = 0 ] || fail "files without a candidate: $(ls I)"
 
 # --describe of a written .Vesk, .VeskX and .sch equals the manifest row.
 mkdir D
@@ -108,11 +109,11 @@ mkdir D
 expect_code 0 $? "set to describe"
 "$BATCH" --describe D/1.Vesk D/1.VeskX D/1.sch D/2.sch > D/d.csv
 expect_code 0 $? "--describe"
-[ "$(head -1 D/d.csv | tr -d '\r')" = "file,${MEASURES// /,}" ] || fail "describe header: $(head -1 D/d.csv)"
+[ "$(head -1 D/d.csv | tr -d '\r')" = "file,$(IFS=,; echo "${MEASURES[*]}")" ] || fail "describe header: $(head -1 D/d.csv)"
 for f in 1.Vesk 1.VeskX 1.sch 2.sch; do
   i=${f%%.*}
-  want=$(columns D/m.csv instance $MEASURES | awk -v i="$i" '$1 == i' | cut -d' ' -f2-)
-  got=$(columns D/d.csv file $MEASURES | awk -v f="D/$f" '$1 == f' | cut -d' ' -f2-)
+  want=$(columns D/m.csv instance "${MEASURES[@]}" | awk -v i="$i" '$1 == i' | cut -d' ' -f2-)
+  got=$(columns D/d.csv file "${MEASURES[@]}" | awk -v f="D/$f" '$1 == f' | cut -d' ' -f2-)
   [ -n "$want" ] && [ "$got" = "$want" ] || fail "describe $f: $got, manifest: $want"
 done
 [ "$(column negative D/m.csv | head -1)" -gt 0 ] || fail "the described network has no maximum-type relations"
@@ -151,13 +152,13 @@ expect_code 0 $? "RelationsPerNode"
   "101 252 2.5 1000 2500 2.5" ] || fail "RelationsPerNode: $(columns R/d.csv NumberOfNodes NumberOfEdges RelationsPerNode)"
 
 # Refusals: exit 2, a clear message, nothing made.
-mkdir U && cd U
+mkdir U && cd U || exit 1
 while IFS='|' read -r message args; do
   # shellcheck disable=SC2086
   eval "\"\$BATCH\" $args" > out.txt 2> err.txt
   expect_code 2 $? "$args"
   grep -qF -- "$message" err.txt || fail "$args: $(head -1 err.txt)"
-  [ -z "$(ls | grep -v -e out.txt -e err.txt)" ] || fail "$args made files: $(ls)"
+  [ "$(find . -type f ! -name out.txt ! -name err.txt | wc -l)" = 0 ] || fail "$args made files: $(ls)"
 done <<'CASES'
 use one of them|--set RelationsPerNode=2 --set NumberOfEdges=500 -o x.Vesk
 DemandMin 20 is above DemandMax 10|--set DemandMin=20 --set Resources=2 -o x.sch
