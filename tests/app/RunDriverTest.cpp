@@ -355,18 +355,27 @@ TEST(GeneratorAbort, KeysInEveryPhaseEndTheRunAndLeaveNothingBehind) {
   GenerateNetwork(fresh);
   ASSERT_GT(pumpsInAll, 8);
 
+  // The attempt loops pump by the clock, so pump counts differ from run to run: the keys
+  // after the order of joining are pressed by what the run has made, not by a count.
   ModelState s(kNodes);
-  for (const int32_t keyAt : {2, 3, pumpsInAll / 2, pumpsInAll - 3}) {
+  const int32_t asked = kNodes + kNodes / 2;
+  for (const int32_t keyAt : {2, 3, pumpsInAll / 2, -1}) {
     SCOPED_TRACE(keyAt);
     settle(s, 1);
     GenerateNetwork(s);  // a previous network to clear
     int32_t pumps = 0;
+    const auto due = [&] {
+      ++pumps;
+      if (keyAt > 3) return s.result.RelationCount >= asked / 2;
+      if (keyAt < 0) return s.result.RelationCount >= asked;
+      return pumps == keyAt;
+    };
     s.PumpMessages.Install([&] {
-      if (++pumps == keyAt) RequestAbortByKey(s.flags);
+      if (!s.flags.abortRequested && due()) RequestAbortByKey(s.flags);
     });
     GenerateNetwork(s);
     EXPECT_TRUE(s.flags.generationAborted);
-    if (keyAt <= 3) EXPECT_EQ(s.result.RelationCount, 0);  // in the order of joining
+    if (keyAt >= 0 && keyAt <= 3) EXPECT_EQ(s.result.RelationCount, 0);  // in the order of joining
     s.PumpMessages.Install(nullptr);
     settle(s, 2);
     GenerateNetwork(s);
