@@ -73,6 +73,22 @@ row=$(columns T/m.csv instance seed | tail -1)
 "$BATCH" "${tight_settings[@]}" --seed "${row#* }" -q -o T/again.sch > /dev/null
 cmp -s T/again.sch "T/${row% *}.sch" || fail "instance ${row% *} not regenerated from its seed"
 
+# A resumed set keeps the rows whose files exist, remakes the others with the same candidates,
+# and its summary counts both; a manifest made under other requirements is refused.
+cp T/m.csv T/m-before.csv
+cp T/s.csv T/s-before.csv
+rm T/2.sch
+"$BATCH" "${tight[@]}" --require 'positive_cycle = false' --tries 50 -o 'T/{i}.sch' \
+  --manifest T/m.csv --summary T/s.csv --resume > /dev/null
+expect_code 0 $? "resumed set with --require"
+[ "$(rows_without_runtime T/m.csv)" = "$(rows_without_runtime T/m-before.csv)" ] ||
+  fail "the resumed set's rows differ"
+cmp -s T/s.csv T/s-before.csv || fail "the resumed set's summary differs: $(cat T/s.csv)"
+"$BATCH" "${tight[@]}" --require 'relations > 1000' -o 'T/{i}.sch' --manifest T/m.csv \
+  --resume > /dev/null 2> T/err.txt
+expect_code 2 $? "resumed under other requirements"
+grep -q 'instance 1: it fails "relations > 1000"' T/err.txt || fail "other requirements: $(cat T/err.txt)"
+
 # Shards try the same candidates: their rows together are those of the whole set.
 "$BATCH" "${tight[@]}" --require 'positive_cycle = false' --tries 50 --manifest T/w.csv > /dev/null
 for s in 1 2; do
