@@ -344,7 +344,11 @@ void MainWindow::OnClientResize() {
 // ---- Runs
 
 void MainWindow::RunAndCloseIfAsked(const std::function<void()>& run) {
-  if (Busy()) return;
+  if (Busy()) {
+    // Whatever would change the network waits for the measuring: show what it waits for.
+    if (measures_->Measuring()) measures_->ShowOnTop();
+    return;
+  }
   // Measures listed for the network on show would no longer belong to it.
   measures_->Clear();
   run();
@@ -562,6 +566,7 @@ void MainWindow::RunCommand(const std::function<void()>& command) {
 
 void MainWindow::RetrieveCommandSlot() {
   if (Busy()) {
+    if (measures_->Measuring()) measures_->ShowOnTop();
     TakeFocus();
     return;
   }

@@ -34,6 +34,8 @@ class MeasuresWindow : public QDialog {
   // progress or no finished network is on show. Nothing happens while measuring.
   void MeasureNetworkOnShow();
   bool Measuring() const { return measuring_; }
+  // On top of the other windows and focused, as every box of the program.
+  void ShowOnTop();
   void RequestAbort();
   // Aborts a measuring and waits for it; false when the measuring runs on this thread, below
   // the current call (it ends at its next poll and finished is called then).
@@ -56,7 +58,6 @@ class MeasuresWindow : public QDialog {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void ShowOnTop();
   void SetValues(const std::vector<MeasureLine>& lines);
   void Poll();
   void Finish(const NetworkMeasures& measures);
