@@ -375,7 +375,9 @@ TEST(GeneratorAbort, KeysInEveryPhaseEndTheRunAndLeaveNothingBehind) {
     });
     GenerateNetwork(s);
     EXPECT_TRUE(s.flags.generationAborted);
-    if (keyAt >= 0 && keyAt <= 3) EXPECT_EQ(s.result.RelationCount, 0);  // in the order of joining
+    if (keyAt >= 0 && keyAt <= 3) {
+      EXPECT_EQ(s.result.RelationCount, 0);  // in the order of joining
+    }
     s.PumpMessages.Install(nullptr);
     settle(s, 2);
     GenerateNetwork(s);

@@ -113,6 +113,7 @@ MainWindow::MainWindow(AppState& app, Dialogs* dialogs, QWidget* parent)
 
   graph_ = std::make_unique<GraphWindow>(
       app_, [this](const TableCommandResult& result) { PerformTableResult(result); });
+  measures_ = std::make_unique<MeasuresWindow>(app_, run_, [this] { CloseIfAsked(); });
 
   // Window creation, in order: the key-down hook, the programs' common start-up, the settings
   // diagram placed.
@@ -133,6 +134,7 @@ MainWindow::~MainWindow() {
   app_.boxes.onChange = nullptr;
   app_.model.PumpMessages.Install(nullptr);
   app_.model.resetViewState = nullptr;
+  measures_.reset();
   graph_.reset();
 }
 
@@ -342,12 +344,21 @@ void MainWindow::OnClientResize() {
 // ---- Runs
 
 void MainWindow::RunAndCloseIfAsked(const std::function<void()>& run) {
-  if (app_.model.flags.running || run_.inProgress) return;
-  run();
-  if (closeAfterRun_) {
-    closeConfirmed_ = true;
-    close();
+  if (Busy()) {
+    // Whatever would change the network waits for the measuring: show what it waits for.
+    if (measures_->Measuring()) measures_->ShowOnTop();
+    return;
   }
+  // Measures listed for the network on show would no longer belong to it.
+  measures_->Clear();
+  run();
+  CloseIfAsked();
+}
+
+void MainWindow::CloseIfAsked() {
+  if (!closeAfterRun_) return;
+  closeConfirmed_ = true;
+  close();
 }
 
 void MainWindow::GenerateRunSlot() {
@@ -388,6 +399,7 @@ void MainWindow::OnKeyDown(const QKeyEvent& event) {
     graph_->Perform(MainGraphKey(g, graphKey, graph_->isVisible()));
     return;
   }
+  if (event.key() == Qt::Key_F7 && !event.isAutoRepeat()) measures_->MeasureNetworkOnShow();
   if (event.key() == Qt::Key_F11) PerformArrangementKey(11, event.modifiers());
   if (event.key() == Qt::Key_F12) PerformArrangementKey(12, event.modifiers());
 }
@@ -474,6 +486,13 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   graph_->hide();
+  measures_->hide();
+  if (measures_->Measuring() && !measures_->AbortAndWait()) {
+    // Measured on this thread, below this call: close once it has returned.
+    closeAfterRun_ = true;
+    event->ignore();
+    return;
+  }
   if (app_.model.flags.running || run_.inProgress) {
     // Closing in the middle of a run would pull the window from under it: ask the run to
     // stop and close once it has returned.
@@ -546,14 +565,16 @@ void MainWindow::RunCommand(const std::function<void()>& command) {
 }
 
 void MainWindow::RetrieveCommandSlot() {
-  if (app_.model.flags.running) {
+  if (Busy()) {
+    if (measures_->Measuring()) measures_->ShowOnTop();
     TakeFocus();
     return;
   }
   const FileChoice choice = dialogs_.OpenFile(
       this, RequestFor("Retrieve settings from file", kRetrieveFilters, kRetrieveFilterCount,
                        openFilterIndex_, app_.model.constants.SettingsFileName));
-  if (choice.accepted) {
+  if (choice.accepted && !Busy()) {
+    measures_->Clear();
     openFilterIndex_ = choice.filterIndex;
     RunCommand([&] { RetrieveCommand(commands_, choice.path, choice.filterIndex); });
   }
@@ -563,7 +584,7 @@ void MainWindow::RetrieveCommandSlot() {
 void MainWindow::ExportCommandSlot() {
   const ModelState& m = app_.model;
   if (m.settings.NumberOfNodes <= 0 || m.settings.NumberOfEdges <= 0 || m.result.TrialCount <= 0 ||
-      m.flags.running || m.flags.abortRequested) {
+      Busy() || m.flags.abortRequested) {
     TakeFocus();
     return;
   }
@@ -580,6 +601,7 @@ void MainWindow::ExportCommandSlot() {
 }
 
 void MainWindow::EstimateFileSizesSlot() {
+  if (Busy()) return;
   RunCommand([&] { EstimateFileSizes(commands_); });
 }
 

@@ -19,6 +19,7 @@
 #include "app/gui/Dialogs.h"
 #include "app/gui/GraphWindow.h"
 #include "app/gui/KeyHook.h"
+#include "app/gui/MeasuresWindow.h"
 #include "app/gui/SettingsPanel.h"
 #include "app/gui/WheelNotches.h"
 
@@ -51,6 +52,7 @@ class MainWindow : public QWidget {
   QWidget& Client() { return *client_; }
   SettingsPanel& Panel() { return *panel_; }
   GraphWindow& Graph() { return *graph_; }
+  MeasuresWindow& Measures() { return *measures_; }
   const ArrangementRegisters& Arrangements() const { return registers_; }
   int32_t OpenFilterIndex() const { return openFilterIndex_; }
   int32_t SaveFilterIndex() const { return saveFilterIndex_; }
@@ -90,6 +92,9 @@ class MainWindow : public QWidget {
   void PlaceSettingsDiagram();
   void RunCommand(const std::function<void()>& command);
   void RunAndCloseIfAsked(const std::function<void()>& run);
+  // A run, or the measuring of the network on show, is in progress.
+  bool Busy() const { return app_.model.flags.running || run_.inProgress; }
+  void CloseIfAsked();
 
   MainFocus Focus() const;
   void OnKey(const QKeyEvent& event);
@@ -114,6 +119,7 @@ class MainWindow : public QWidget {
   QTimer timer_;
 
   std::unique_ptr<GraphWindow> graph_;
+  std::unique_ptr<MeasuresWindow> measures_;
   ArrangementRegisters registers_;
   QSize registerScreen_;
   int32_t registerClientWidth_ = 0;
