@@ -542,17 +542,20 @@ TEST(GenerateNetwork, AbortBeforeTheSpanningPhaseMakesNoRelation) {
 TEST(GenerateNetwork, AbortDuringRandomRelationsStopsAtTheNextRelation) {
   ModelState s(20'000);
   Apply(s, {.nodes = 20'000, .edges = 1'000'000});
+  // The attempt loops pump by the clock: the key counts from the pump that saw it.
   bool abortSeen = false;
-  s.PumpMessages.Install([&s, &abortSeen] {
-    if (s.result.TrialCount >= 100'000) {
+  int32_t trialsAtKey = 0;
+  s.PumpMessages.Install([&s, &abortSeen, &trialsAtKey] {
+    if (!abortSeen && s.result.TrialCount >= 100'000) {
       s.flags.abortRequested = true;
       abortSeen = true;
+      trialsAtKey = s.result.TrialCount;
     }
   });
   GenerateNetwork(s);
   ASSERT_TRUE(abortSeen);
   EXPECT_TRUE(s.flags.generationAborted);
-  EXPECT_LT(s.result.TrialCount, 100'000 + 65'536 + 10);
+  EXPECT_LT(s.result.TrialCount, trialsAtKey + 10);
   EXPECT_LT(s.result.RelationCount, 1'000'000);
   EXPECT_GT(s.result.SpanningCount, 0);
   EXPECT_EQ(s.store.Layout[0].Row, 0);
