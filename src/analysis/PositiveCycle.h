@@ -8,7 +8,7 @@
 // and one bound makes the answer certain in every case: in the absence of a positive cycle a
 // path with k relations against the sweep order settles within k + 1 sweeps, so a change in
 // sweep min(K, V - 1) + 2 (K relations against the order, V nodes) proves a positive cycle.
-// Memory: 16 bytes a node of a cycle component's size (labels, parents, marks).
+// Memory: 17 bytes a node (label, parent, component, a mark for the parent walks).
 #pragma once
 
 #include <cstdint>
@@ -19,9 +19,9 @@
 
 namespace veskgen {
 
-// False when aborted; positive is set otherwise.
+// Takes over components.component (left empty). False when aborted; positive is set otherwise.
 template <typename Graph>
 bool FindPositiveCycle(const Graph& graph, const TopologicalOrder& order,
-                       const CycleComponents& components, MeasureControl& control, bool& positive);
+                       CycleComponents& components, MeasureControl& control, bool& positive);
 
 }  // namespace veskgen
