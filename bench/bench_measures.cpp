@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <thread>
 
 #include "analysis/CycleComponents.h"
 #include "analysis/Levels.h"
@@ -16,6 +17,7 @@
 #include "analysis/PositiveCycle.h"
 #include "distributions/WeightDistribution.h"
 #include "model/Generator.h"
+#include "model/HelperThread.h"
 #include "model/ModelState.h"
 #include "model/TimePotentials.h"
 #include "model/WeightAssignment.h"
@@ -64,7 +66,8 @@ void BM_Run(benchmark::State& state) {
   Memory(state);
 }
 
-// Levels, cycle components and the positive-cycle verdict: everything but the order strength.
+// Levels, cycle components and the positive-cycle verdict: everything but the order strength,
+// as MeasureNetwork runs them (the levels on the second core beside the cycle measures).
 void BM_MeasuresBesideOrderStrength(benchmark::State& state) {
   const ModelState& s =
       Network(static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1)));
@@ -76,13 +79,21 @@ void BM_MeasuresBesideOrderStrength(benchmark::State& state) {
     LevelFigures levels;
     CycleComponents components;
     bool positive = false;
+    double levelsMs = 0, componentsMs = 0, positiveMs = 0;
     state.counters["orderMs"] = bench::Ms([&] { MinimumLagOrder(graph, control, order); });
-    state.counters["levelsMs"] = bench::Ms([&] { MeasureLevels(graph, order, control, levels); });
-    state.counters["componentsMs"] =
-        bench::Ms([&] { FindCycleComponents(graph, order, control, components); });
-    state.counters["positiveMs"] =
-        bench::Ms([&] { FindPositiveCycle(graph, order, components, control, positive); });
-    state.counters["cycleNodes"] = static_cast<double>(components.nodesInCycles);
+    {
+      std::jthread helper = StartHelper(HelperThreadPays(s.E()), [&] {
+        levelsMs = bench::Ms([&] { MeasureLevels(graph, order, control, levels); });
+      });
+      componentsMs = bench::Ms([&] { FindCycleComponents(graph, order, control, components); });
+      const int64_t inCycles = components.nodesInCycles;
+      positiveMs =
+          bench::Ms([&] { FindPositiveCycle(graph, order, components, control, positive); });
+      state.counters["cycleNodes"] = static_cast<double>(inCycles);
+    }
+    state.counters["levelsMs"] = levelsMs;
+    state.counters["componentsMs"] = componentsMs;
+    state.counters["positiveMs"] = positiveMs;
     state.counters["positive"] = positive;
   }
   Memory(state);

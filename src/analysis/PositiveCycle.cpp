@@ -10,11 +10,11 @@ namespace veskgen {
 
 namespace {
 
-// What a sweep looks up per head, side by side: one cache line per relation.
-struct Node {
+// What a sweep looks up per head, side by side in 12 bytes: mostly one cache line a relation.
+constexpr int32_t kOutside = -1;  // parent of a node in no cycle component
+struct [[gnu::packed]] Node {
   int64_t label = 0;
-  int32_t parent = 0;
-  int32_t component = 0;
+  int32_t parent = kOutside;  // 0: none yet
 };
 
 // A cycle among the parent links: walks from every node until a node already walked; meeting
@@ -24,13 +24,13 @@ bool ParentCycle(const std::vector<Node>& nodes, std::vector<uint8_t>& mark) {
   std::fill(mark.begin(), mark.end(), kUnwalked);
   const int32_t n = static_cast<int32_t>(nodes.size()) - 1;
   for (int32_t v = 1; v <= n; ++v) {
-    if (nodes[v].component == 0 || mark[v] != kUnwalked) continue;
+    if (nodes[v].parent == kOutside || mark[v] != kUnwalked) continue;
     int32_t x = v;
-    while (x != 0 && mark[x] == kUnwalked) {
+    while (x > 0 && mark[x] == kUnwalked) {
       mark[x] = kOnWalk;
       x = nodes[x].parent;
     }
-    if (x != 0 && mark[x] == kOnWalk) return true;
+    if (x > 0 && mark[x] == kOnWalk) return true;
     for (int32_t y = v; y != x; y = nodes[y].parent) mark[y] = kWalked;
   }
   return false;
@@ -49,12 +49,15 @@ bool FindPositiveCycle(const Graph& graph, const TopologicalOrder& order,
   const auto nodeAt = [&](int32_t p) { return byOrder ? order.order[p] : p + 1; };
   const auto positionOf = [&](int32_t v) { return byOrder ? order.position[v] : v - 1; };
 
+  // Only whether a node lies in a cycle component matters: a relation between two components
+  // lies on no cycle, and relaxing it too changes no verdict (the bound below counts it).
   std::vector<Node> nodes(static_cast<size_t>(n) + 1);
-  for (int32_t v = 1; v <= n; ++v) nodes[v].component = components.component[v];
-  components.component = {};  // the copy beside the labels serves from here
+  for (int32_t v = 1; v <= n; ++v)
+    if (components.component[v] != 0) nodes[v].parent = 0;
+  components.component = {};
   std::vector<uint8_t> mark;
   constexpr int32_t kAhead = 8;
-  int64_t against = 0;  // K: relations inside a component against the sweep order
+  int64_t against = 0;  // K: relations between cycle components' nodes against the order
   int64_t proof = 0;
   for (int64_t sweep = 1;; ++sweep) {
     bool changed = false;
@@ -69,14 +72,13 @@ bool FindPositiveCycle(const Graph& graph, const TopologicalOrder& order,
           __builtin_prefetch(&nodes[std::abs(slot)]);
       }
       const int32_t u = nodeAt(p);
-      const int32_t c = nodes[u].component;
-      if (c == 0) continue;
+      if (nodes[u].parent == kOutside) continue;
       const std::span<const int32_t> heads = graph.Heads(u);
       const int32_t* weights = graph.Weights(u);
       for (size_t k = 0; k < heads.size(); ++k) {
         const int32_t v = std::abs(heads[k]);
         Node& to = nodes[v];
-        if (to.component != c) continue;
+        if (to.parent == kOutside) continue;
         if (sweep == 1 && positionOf(v) <= p) ++against;
         const int64_t reach = nodes[u].label + weights[k];
         if (reach > to.label) {

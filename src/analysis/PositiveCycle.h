@@ -1,14 +1,14 @@
 // Whether the relations admit start times at all: a relation u -> v of weight w asks
 // start(v) >= start(u) + w, and a cycle of positive total weight asks the impossible. Longest
-// paths are relaxed in sweeps, restricted to the relations inside the components of more than
-// one node (no other relation lies on a cycle). Two sound stops end it:
+// paths are relaxed in sweeps, restricted to the relations between nodes of components of more
+// than one node (no other relation lies on a cycle). Two sound stops end it:
 // - a sweep in which nothing changes: the paths are settled, no positive cycle;
 // - a cycle among the last improving relations (the parent graph): such a cycle is positive
 //   (Cherkassky and Goldberg's lemma); it is looked for after sweeps 2, 4, 8, ...;
 // and one bound makes the answer certain in every case: in the absence of a positive cycle a
 // path with k relations against the sweep order settles within k + 1 sweeps, so a change in
 // sweep min(K, V - 1) + 2 (K relations against the order, V nodes) proves a positive cycle.
-// Memory: 17 bytes a node (label, parent, component, a mark for the parent walks).
+// Memory: 13 bytes a node (label, parent, a mark for the parent walks).
 #pragma once
 
 #include <cstdint>

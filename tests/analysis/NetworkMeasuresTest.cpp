@@ -266,9 +266,11 @@ TEST(NetworkMeasures, AbortEndsIncompleteAndProgressIsReported) {
     for (size_t k = 1; k < shares.size(); ++k) EXPECT_LE(shares[k - 1], shares[k]);
     EXPECT_LE(shares.back(), 100.0);
     const int32_t all = polls;
-    ASSERT_GE(all, 6);
-    // With a helper, how often the caller is asked while it waits varies from run to run.
-    std::vector<int32_t> afters = {0, all / 4};
+    // With a helper, how often the caller is asked varies from run to run (which thread takes
+    // which block of the order strength, how long it waits for the levels); the first two
+    // polls (finding the order, the first sweep for positive cycles) are always made.
+    ASSERT_GE(all, helpers ? 2 : 6);
+    std::vector<int32_t> afters = {0, 1};
     if (!helpers) afters.insert(afters.end(), {all / 2, all - 1});
     for (int32_t after : afters) {
       polls = 0;
