@@ -221,6 +221,7 @@ bool MeasureOrderStrength(const Graph& graph, const TopologicalOrder& order, boo
     out.exact = true;
     return true;
   }
+  sample = std::max(sample, 1);
   exact = exact || sample >= n;
   int64_t relations = 0;
   for (int32_t u = 1; u <= n; ++u) relations += static_cast<int64_t>(graph.Heads(u).size());
