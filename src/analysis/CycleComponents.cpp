@@ -21,10 +21,13 @@ bool AnyRelationBackward(const Graph& graph, const TopologicalOrder& order) {
   return false;
 }
 
+// 8 bytes a level of the search, which can be as deep as the network has nodes.
 struct Frame {
-  int32_t node;
+  int32_t node;  // negative once the node is known not to be its component's root
   int32_t next;  // the slot to look at next
-  bool root;
+  int32_t Node() const { return node < 0 ? -node : node; }
+  bool Root() const { return node > 0; }
+  void NotRoot() { node = -Node(); }
 };
 
 }  // namespace
@@ -49,7 +52,13 @@ bool FindCycleComponents(const Graph& graph, const TopologicalOrder& order, Meas
 
   const auto enter = [&](int32_t v) {
     rindex[v] = index++;
-    frames.push_back({v, 0, true});
+    frames.push_back({v, 0});
+    // Every head is looked up soon: ask for them all at once, so that the misses overlap.
+    for (const int32_t slot : graph.Heads(v)) {
+      const int32_t w = std::abs(slot);
+      __builtin_prefetch(&rindex[w]);
+      graph.PrefetchHeads(w);
+    }
     if (++visited % kPollNodes == 0) {
       control.Progress("cycle components", 100.0 * static_cast<double>(visited) / n);
       return !control.Aborted();
@@ -61,24 +70,23 @@ bool FindCycleComponents(const Graph& graph, const TopologicalOrder& order, Meas
     if (!enter(start)) return false;
     while (!frames.empty()) {
       Frame& f = frames.back();
-      const int32_t v = f.node;
+      const int32_t v = f.Node();
       const std::span<const int32_t> heads = graph.Heads(v);
       if (f.next < static_cast<int32_t>(heads.size())) {
         const int32_t w = std::abs(heads[f.next]);
         if (w == v && graph.Weights(v)[f.next] > 0) out.positiveSelfLoop = true;
         if (rindex[w] == 0) {
-          graph.PrefetchHeads(w);
           if (!enter(w)) return false;
           continue;
         }
         if (rindex[w] < rindex[v]) {
           rindex[v] = rindex[w];
-          f.root = false;
+          f.NotRoot();
         }
         ++f.next;
         continue;
       }
-      const bool root = f.root;
+      const bool root = f.Root();
       frames.pop_back();
       if (root) {
         --index;
@@ -102,9 +110,9 @@ bool FindCycleComponents(const Graph& graph, const TopologicalOrder& order, Meas
       }
       if (!frames.empty()) {
         Frame& parent = frames.back();
-        if (rindex[v] < rindex[parent.node]) {
-          rindex[parent.node] = rindex[v];
-          parent.root = false;
+        if (rindex[v] < rindex[parent.Node()]) {
+          rindex[parent.Node()] = rindex[v];
+          parent.NotRoot();
         }
         ++parent.next;
       }

@@ -21,12 +21,37 @@ bool IdsAreOrder(const Graph& graph) {
   return true;
 }
 
+// The generation order of a store's network, when its ids are a permutation in which every
+// ordinary relation runs forward. Fewer relations run against it than against an order found
+// afresh, which the positive-cycle sweeps pay for.
+template <typename Graph>
+bool GenerationOrder(const Graph& graph, TopologicalOrder& out) {
+  const int32_t* ids = graph.GenerationIds();
+  if (ids == nullptr) return false;
+  const int32_t n = graph.Nodes();
+  out.order.assign(static_cast<size_t>(n), 0);
+  for (int32_t v = 1; v <= n; ++v) {
+    const int32_t id = ids[v];
+    if (id < 1 || id > n || out.order[id - 1] != 0) return false;
+    out.order[id - 1] = v;
+  }
+  for (int32_t u = 1; u <= n; ++u) {
+    for (const int32_t v : graph.Heads(u))
+      if (v > 0 && ids[v] <= ids[u]) return false;
+  }
+  out.position.assign(static_cast<size_t>(n) + 1, 0);
+  for (int32_t v = 1; v <= n; ++v) out.position[v] = ids[v] - 1;
+  return true;
+}
+
 }  // namespace
 
 template <typename Graph>
 bool MinimumLagOrder(const Graph& graph, MeasureControl& control, TopologicalOrder& out) {
   out = {};
   if (IdsAreOrder(graph)) return !control.Aborted();
+  if (GenerationOrder(graph, out)) return !control.Aborted();
+  out = {};
   const int32_t n = graph.Nodes();
   // Kahn's order; a duplicate pair raises and lowers its head's count twice alike.
   std::vector<int32_t> waiting(static_cast<size_t>(n) + 1, 0);
@@ -70,38 +95,56 @@ bool MeasureLevels(const Graph& graph, const TopologicalOrder& order, MeasureCon
     out.cnc = static_cast<double>(out.arcs) / n;
     return true;
   }
-  // Progressive levels, pushed forward along the order.
-  std::vector<int32_t> pl(static_cast<size_t>(n) + 1, 1);
+  // Progressive and regressive level side by side: one cache line per head looked up. The
+  // heads of a node a few places ahead are asked for early, so that the lookups overlap.
+  struct Level {
+    int32_t progressive = 1;
+    int32_t regressive = 0;
+  };
+  std::vector<Level> level(static_cast<size_t>(n) + 1);
+  const auto ask = [&](int32_t p) {
+    if (!ids && p + 2 * kPrefetchAhead < n && p + 2 * kPrefetchAhead >= 0)
+      graph.PrefetchHeads(order.order[p + 2 * kPrefetchAhead]);
+    if (p + kPrefetchAhead < n && p + kPrefetchAhead >= 0) {
+      for (const int32_t v : graph.Heads(order.NodeAt(p + kPrefetchAhead)))
+        if (v > 0) __builtin_prefetch(&level[v]);
+    }
+  };
   int32_t m = 1;
   for (int32_t p = 0; p < n; ++p) {
-    if (!ids && p + kPrefetchAhead < n) graph.PrefetchHeads(order.order[p + kPrefetchAhead]);
+    ask(p);
     if (p % kPollNodes == 0 && control.Aborted()) return false;
     const int32_t u = order.NodeAt(p);
-    const int32_t next = pl[u] + 1;
-    m = std::max(m, pl[u]);
+    const int32_t next = level[u].progressive + 1;
+    m = std::max(m, next - 1);
     for (const int32_t v : graph.Heads(u))
-      if (v > 0 && pl[v] < next) pl[v] = next;
+      if (v > 0 && level[v].progressive < next) level[v].progressive = next;
   }
   control.Progress("levels", 50);
   // Regressive levels and arc lengths, backward along the order.
-  std::vector<int32_t> rl(static_cast<size_t>(n) + 1, 0);
   std::vector<int64_t> width(static_cast<size_t>(m) + 2, 0);
   std::vector<int64_t> ofLength(static_cast<size_t>(m) + 1, 0);  // n'(l)
   int64_t floatSum = 0;
   for (int32_t p = n - 1; p >= 0; --p) {
-    if (!ids && p >= kPrefetchAhead) graph.PrefetchHeads(order.order[p - kPrefetchAhead]);
+    if (!ids && p >= 2 * kPrefetchAhead) graph.PrefetchHeads(order.order[p - 2 * kPrefetchAhead]);
+    if (p >= kPrefetchAhead) {
+      for (const int32_t v : graph.Heads(order.NodeAt(p - kPrefetchAhead)))
+        if (v > 0) __builtin_prefetch(&level[v]);
+    }
     if (p % kPollNodes == 0 && control.Aborted()) return false;
     const int32_t u = order.NodeAt(p);
-    int32_t level = m + 1;
+    const int32_t pu = level[u].progressive;
+    int32_t lowest = m + 1;
     ForEachOrdinaryArc(graph.Heads(u), [&](int32_t v) {
-      level = std::min(level, rl[v]);
-      ++ofLength[pl[v] - pl[u]];
+      lowest = std::min(lowest, level[v].regressive);
+      ++ofLength[level[v].progressive - pu];
       ++out.arcs;
     });
-    rl[u] = level - 1;
-    floatSum += rl[u] - pl[u];
-    ++width[pl[u]];
+    level[u].regressive = lowest - 1;
+    floatSum += lowest - 1 - pu;
+    ++width[pu];
   }
+  level = {};
   const double nodes = n, levels = m, arcs = static_cast<double>(out.arcs);
   const double w1 = static_cast<double>(width[1]);
   out.levels = m;

@@ -1,10 +1,11 @@
-// The caller's abort and progress as the measuring passes see them. Only the thread that
-// measures calls the caller's functions; a helper thread reads the latched stop alone, so the
-// caller's callbacks never run on a thread of ours.
+// The caller's abort and progress as the measuring passes see them. Only the caller's thread
+// calls the caller's functions; on a helper thread a poll reads the latched stop alone and
+// progress is not told, so the callbacks never run on a thread of ours.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <thread>
 
 #include "analysis/NetworkMeasures.h"
 
@@ -17,21 +18,20 @@ class MeasureControl {
  public:
   explicit MeasureControl(const MeasureOptions& options) : options_(options) {}
 
-  // Asks the caller (measuring thread only); once true, stays true.
+  // Asks the caller (from the caller's thread); once true, stays true.
   bool Aborted() {
     if (stop_.load(std::memory_order_relaxed)) return true;
+    if (std::this_thread::get_id() != caller_) return false;
     if (options_.abortRequested && options_.abortRequested()) {
       stop_.store(true, std::memory_order_relaxed);
       return true;
     }
     return false;
   }
-  // What a helper thread reads.
-  bool Stopped() const { return stop_.load(std::memory_order_relaxed); }
-
   // percent of the pass named, mapped into the share [from, to] of the whole measuring.
   void Progress(const char* pass, double percent) const {
-    if (options_.progress) options_.progress(from_ + (to_ - from_) * percent / 100.0, pass);
+    if (options_.progress && std::this_thread::get_id() == caller_)
+      options_.progress(from_ + (to_ - from_) * percent / 100.0, pass);
   }
   void Stage(double from, double to) {
     from_ = from;
@@ -40,6 +40,7 @@ class MeasureControl {
 
  private:
   const MeasureOptions& options_;
+  std::thread::id caller_ = std::this_thread::get_id();
   std::atomic<bool> stop_{false};
   double from_ = 0;
   double to_ = 100;

@@ -32,6 +32,9 @@ class StoreGraph {
     __builtin_prefetch(&store_.Weights[u]);
     __builtin_prefetch(&store_.Weights[u].Weight[MaxSuccessors - 1]);
   }
+  // The generation-order id of every node (entry u for node u), a candidate order in which
+  // every ordinary relation runs forward and only the bandits backward; checked before use.
+  const int32_t* GenerationIds() const { return store_.OriginalId.data(); }
 
  private:
   const NetworkStore& store_;
@@ -52,6 +55,7 @@ class FileGraph {
   void PrefetchWeights(int32_t u) const {
     __builtin_prefetch(graph_.weight.data() + graph_.first[u]);
   }
+  const int32_t* GenerationIds() const { return nullptr; }
 
  private:
   const RelationGraph& graph_;

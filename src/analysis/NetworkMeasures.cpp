@@ -1,11 +1,16 @@
 #include "analysis/NetworkMeasures.h"
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "analysis/CycleComponents.h"
 #include "analysis/Levels.h"
 #include "analysis/MeasureControl.h"
 #include "analysis/MeasuredGraph.h"
 #include "analysis/OrderStrength.h"
 #include "analysis/PositiveCycle.h"
+#include "model/HelperThread.h"
 
 namespace veskgen {
 
@@ -29,9 +34,31 @@ NetworkMeasures Measure(const Graph& graph, const MeasureOptions& options) {
   if (!MinimumLagOrder(graph, control, order)) return m;
   m.minimumLagAcyclic = order.acyclic;
 
+  // The levels on a second core beside the cycle measures: both only read the network.
   LevelFigures levels;
-  control.Stage(5, 15);
-  if (!MeasureLevels(graph, order, control, levels)) return m;
+  bool levelsDone = false;
+  bool cyclesDone = false;
+  {
+    std::atomic<bool> levelsFinished{false};
+    std::jthread helper = StartHelper(HelperThreadPays(m.relations), [&] {
+      levelsDone = MeasureLevels(graph, order, control, levels);
+      levelsFinished = true;
+    });
+    CycleComponents components;
+    control.Stage(5, 20);
+    cyclesDone = FindCycleComponents(graph, order, control, components);
+    if (cyclesDone) {
+      m.cycleComponents = components.count;
+      m.largestCycleComponent = components.largest;
+      m.nodesInCycles = static_cast<double>(components.nodesInCycles) / n;
+      control.Stage(20, 35);
+      cyclesDone = FindPositiveCycle(graph, order, components, control, m.positiveCycle);
+    }
+    // Keep asking the caller while the levels finish, so that an abort still acts at once.
+    while (!levelsFinished && !control.Aborted())
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  if (!levelsDone || !cyclesDone) return m;
   m.arcs = levels.arcs;
   m.levels = levels.levels;
   m.cnc = levels.cnc;
@@ -40,17 +67,6 @@ NetworkMeasures Measure(const Graph& graph, const MeasureOptions& options) {
   m.i4Sa = levels.i4Sa;
   m.i5La = levels.i5La;
   m.i6Tf = levels.i6Tf;
-
-  {
-    CycleComponents components;
-    control.Stage(15, 25);
-    if (!FindCycleComponents(graph, order, control, components)) return m;
-    m.cycleComponents = components.count;
-    m.largestCycleComponent = components.largest;
-    m.nodesInCycles = static_cast<double>(components.nodesInCycles) / n;
-    control.Stage(25, 35);
-    if (!FindPositiveCycle(graph, order, components, control, m.positiveCycle)) return m;
-  }
 
   if (order.acyclic) {
     OrderStrength os;

@@ -39,10 +39,12 @@ struct NetworkMeasures {
   bool minimumLagAcyclic = true;
   int32_t levels = 0;
   double cnc = 0;
+  // Comparable pairs / (n(n-1)/2), 0 for a single node; above the exact limit the mean of
+  // C(u)/(n-1) over the sample, within osHalfwidth of the exact value with 95 % confidence.
   double os = 0;
   double osHalfwidth = 0;  // 0 when os is exact
   bool ncKnown = false;    // only where os is exact
-  double nc = 0;
+  double nc = 0;           // arcs of the transitive reduction / n
   double i2Sp = 0;
   double i3Ad = 0;
   double i4Sa = 0;
@@ -59,8 +61,10 @@ struct NetworkMeasures {
 };
 
 // The network of the store, nodes 1..nodes (current ids), with its weights. Reads the store and
-// nothing else of the model; allocates its own working memory (at 2,000,000 nodes about 50 MB at
-// most, freed before it returns).
+// nothing else of the model (OriginalId serves as the order to sweep in once checked); allocates
+// its own working memory, freed before it returns: at 2,000,000 nodes and 10,000,000 relations
+// about 50 MB at its peak, 65 MB when No Mix renumbered the nodes. Uses the second core where
+// model/HelperThread.h says it pays; the callbacks run on the caller's thread only.
 NetworkMeasures MeasureNetwork(const NetworkStore& store, int32_t nodes,
                                const MeasureOptions& options);
 // Heads must name nodes 1..graph.nodes.

@@ -83,8 +83,7 @@ class BlockPasses {
 
   // Runs jobs from the shared queue until it is empty or the measuring stops; the caller's
   // thread also reports progress.
-  void Work(JobQueue& queue, bool onCaller) {
-    onCaller_ = onCaller;
+  void Work(JobQueue& queue) {
     for (;;) {
       const size_t j = queue.next.fetch_add(1);
       if (j >= queue.jobs.size() || Stop(true)) return;
@@ -96,9 +95,8 @@ class BlockPasses {
       const Job& job = queue.jobs[j];
       if (!(job.forward ? Forward(job) : Backward(job))) return;
       const int64_t done = queue.done.fetch_add(job.cost) + job.cost;
-      if (onCaller_)
-        control_.Progress("order strength",
-                          100.0 * static_cast<double>(done) / static_cast<double>(queue.total));
+      control_.Progress("order strength",
+                        100.0 * static_cast<double>(done) / static_cast<double>(queue.total));
     }
   }
 
@@ -107,8 +105,16 @@ class BlockPasses {
   bool countRedundant = false;
 
  private:
-  bool Stop(bool now) { return now && (onCaller_ ? control_.Aborted() : control_.Stopped()); }
+  bool Stop(bool now) { return now && control_.Aborted(); }
   uint64_t* Row(int32_t p) { return bits_.data() + static_cast<size_t>(p) * words_; }
+  // Asks early for the rows of a node's heads a few places ahead, so that the misses overlap.
+  void Ask(int32_t u, int32_t top) {
+    for (const int32_t v : graph_.Heads(u)) {
+      if (v <= 0) continue;
+      const int32_t q = order_.PositionOf(v);
+      if (q <= top) __builtin_prefetch(Row(q));
+    }
+  }
 
   // Targets reached from every node at or before the block's last target, descending.
   bool Backward(const Job& job) {
@@ -121,7 +127,8 @@ class BlockPasses {
     const bool byIds = order_.order.empty();
     for (int32_t p = top; p >= 0; --p) {
       if (Stop(p % kPollNodes == 0)) return false;
-      if (!byIds && p >= 8) graph_.PrefetchHeads(order_.order[p - 8]);
+      if (!byIds && p >= 16) graph_.PrefetchHeads(order_.order[p - 16]);
+      if (p >= 8) Ask(order_.NodeAt(p - 8), top);
       const int32_t u = order_.NodeAt(p);
       std::fill_n(once, words_, 0);
       if (countRedundant) std::fill_n(twice, words_, 0);
@@ -169,7 +176,8 @@ class BlockPasses {
     const bool byIds = order_.order.empty();
     for (int32_t p = bottom; p < n_; ++p) {
       if (Stop(p % kPollNodes == 0)) return false;
-      if (!byIds && p + 8 < n_) graph_.PrefetchHeads(order_.order[p + 8]);
+      if (!byIds && p + 16 < n_) graph_.PrefetchHeads(order_.order[p + 16]);
+      if (p + 8 < n_) Ask(order_.NodeAt(p + 8), n_);
       uint64_t* row = Row(p);
       int32_t self = 0;
       if (own < job.last && TargetAt(own) == p) {
@@ -197,7 +205,6 @@ class BlockPasses {
   int32_t n_;
   int32_t words_;
   MeasureControl& control_;
-  bool onCaller_ = true;
   std::vector<uint64_t> bits_;  // a row of words_ a position
   std::vector<uint64_t> once_, twice_;
 };
@@ -214,6 +221,7 @@ bool MeasureOrderStrength(const Graph& graph, const TopologicalOrder& order, boo
     out.exact = true;
     return true;
   }
+  sample = std::max(sample, 1);
   exact = exact || sample >= n;
   int64_t relations = 0;
   for (int32_t u = 1; u <= n; ++u) relations += static_cast<int64_t>(graph.Heads(u).size());
@@ -245,11 +253,9 @@ bool MeasureOrderStrength(const Graph& graph, const TopologicalOrder& order, boo
   BlockPasses<Graph> second(graph, order, list, words, control);
   caller.countRedundant = second.countRedundant = exact;
   {
-    const std::thread::id callerId = std::this_thread::get_id();
     // Run here when no thread could be had, the second set of bit sets then takes every job.
-    std::jthread worker =
-        StartHelper(helper, [&] { second.Work(queue, std::this_thread::get_id() == callerId); });
-    caller.Work(queue, true);
+    std::jthread worker = StartHelper(helper, [&] { second.Work(queue); });
+    caller.Work(queue);
   }
   if (control.Aborted()) return false;
   const int64_t pairs = caller.pairs + second.pairs;

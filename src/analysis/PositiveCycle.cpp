@@ -10,20 +10,28 @@ namespace veskgen {
 
 namespace {
 
+// What a sweep looks up per head, side by side in 12 bytes: mostly one cache line a relation.
+constexpr int32_t kOutside = -1;  // parent of a node in no cycle component
+struct [[gnu::packed]] Node {
+  int64_t label = 0;
+  int32_t parent = kOutside;  // 0: none yet
+};
+
 // A cycle among the parent links: walks from every node until a node already walked; meeting
-// one's own walk again closes a cycle.
-bool ParentCycle(const std::vector<int32_t>& parent, const std::vector<int32_t>& component,
-                 std::vector<int32_t>& mark) {
-  std::fill(mark.begin(), mark.end(), 0);
-  const int32_t n = static_cast<int32_t>(parent.size()) - 1;
+// the walk in progress again closes a cycle.
+bool ParentCycle(const std::vector<Node>& nodes, std::vector<uint8_t>& mark) {
+  enum : uint8_t { kUnwalked, kOnWalk, kWalked };
+  std::fill(mark.begin(), mark.end(), kUnwalked);
+  const int32_t n = static_cast<int32_t>(nodes.size()) - 1;
   for (int32_t v = 1; v <= n; ++v) {
-    if (component[v] == 0 || mark[v] != 0) continue;
+    if (nodes[v].parent == kOutside || mark[v] != kUnwalked) continue;
     int32_t x = v;
-    while (x != 0 && mark[x] == 0) {
-      mark[x] = v;
-      x = parent[x];
+    while (x > 0 && mark[x] == kUnwalked) {
+      mark[x] = kOnWalk;
+      x = nodes[x].parent;
     }
-    if (x != 0 && mark[x] == v) return true;
+    if (x > 0 && mark[x] == kOnWalk) return true;
+    for (int32_t y = v; y != x; y = nodes[y].parent) mark[y] = kWalked;
   }
   return false;
 }
@@ -32,56 +40,55 @@ bool ParentCycle(const std::vector<int32_t>& parent, const std::vector<int32_t>&
 
 template <typename Graph>
 bool FindPositiveCycle(const Graph& graph, const TopologicalOrder& order,
-                       const CycleComponents& components, MeasureControl& control, bool& positive) {
+                       CycleComponents& components, MeasureControl& control, bool& positive) {
   positive = components.positiveSelfLoop;
   if (positive || components.count == 0) return true;
   const int32_t n = graph.Nodes();
-  const std::vector<int32_t>& component = components.component;
   // The minimum-lag order puts every ordinary relation forward; without it, the ids.
   const bool byOrder = order.acyclic && !order.order.empty();
   const auto nodeAt = [&](int32_t p) { return byOrder ? order.order[p] : p + 1; };
   const auto positionOf = [&](int32_t v) { return byOrder ? order.position[v] : v - 1; };
 
-  int64_t against = 0;  // K: relations inside a component that run against the sweep order
-  for (int32_t p = 0; p < n; ++p) {
-    const int32_t u = nodeAt(p);
-    const int32_t c = component[u];
-    if (c == 0) continue;
-    for (const int32_t slot : graph.Heads(u)) {
-      const int32_t v = std::abs(slot);
-      if (component[v] == c && positionOf(v) <= p) ++against;
-    }
-  }
-  const int64_t proof = std::min(against, components.nodesInCycles - 1) + 2;
-
-  std::vector<int64_t> label(static_cast<size_t>(n) + 1, 0);
-  std::vector<int32_t> parent(static_cast<size_t>(n) + 1, 0);
-  std::vector<int32_t> mark;
+  // Only whether a node lies in a cycle component matters: a relation between two components
+  // lies on no cycle, and relaxing it too changes no verdict (the bound below counts it).
+  std::vector<Node> nodes(static_cast<size_t>(n) + 1);
+  for (int32_t v = 1; v <= n; ++v)
+    if (components.component[v] != 0) nodes[v].parent = 0;
+  components.component = {};
+  std::vector<uint8_t> mark;
   constexpr int32_t kAhead = 8;
+  int64_t against = 0;  // K: relations between cycle components' nodes against the order
+  int64_t proof = 0;
   for (int64_t sweep = 1;; ++sweep) {
     bool changed = false;
     for (int32_t p = 0; p < n; ++p) {
       if (p % kPollNodes == 0 && control.Aborted()) return false;
-      if (byOrder && p + kAhead < n) {
-        graph.PrefetchHeads(order.order[p + kAhead]);
-        graph.PrefetchWeights(order.order[p + kAhead]);
+      if (byOrder && p + 2 * kAhead < n) {
+        graph.PrefetchHeads(order.order[p + 2 * kAhead]);
+        graph.PrefetchWeights(order.order[p + 2 * kAhead]);
+      }
+      if (p + kAhead < n) {
+        for (const int32_t slot : graph.Heads(nodeAt(p + kAhead)))
+          __builtin_prefetch(&nodes[std::abs(slot)]);
       }
       const int32_t u = nodeAt(p);
-      const int32_t c = component[u];
-      if (c == 0) continue;
+      if (nodes[u].parent == kOutside) continue;
       const std::span<const int32_t> heads = graph.Heads(u);
       const int32_t* weights = graph.Weights(u);
       for (size_t k = 0; k < heads.size(); ++k) {
         const int32_t v = std::abs(heads[k]);
-        if (component[v] != c) continue;
-        const int64_t reach = label[u] + weights[k];
-        if (reach > label[v]) {
-          label[v] = reach;
-          parent[v] = u;
+        Node& to = nodes[v];
+        if (to.parent == kOutside) continue;
+        if (sweep == 1 && positionOf(v) <= p) ++against;
+        const int64_t reach = nodes[u].label + weights[k];
+        if (reach > to.label) {
+          to.label = reach;
+          to.parent = u;
           changed = true;
         }
       }
     }
+    if (sweep == 1) proof = std::min(against, components.nodesInCycles - 1) + 2;
     control.Progress("positive cycle", std::min(99.0, 100.0 * static_cast<double>(sweep) /
                                                           static_cast<double>(proof)));
     if (!changed) {
@@ -94,7 +101,7 @@ bool FindPositiveCycle(const Graph& graph, const TopologicalOrder& order,
     }
     if (sweep >= 2 && (sweep & (sweep - 1)) == 0) {
       if (mark.empty()) mark.resize(static_cast<size_t>(n) + 1);
-      if (ParentCycle(parent, component, mark)) {
+      if (ParentCycle(nodes, mark)) {
         positive = true;
         return true;
       }
@@ -102,9 +109,9 @@ bool FindPositiveCycle(const Graph& graph, const TopologicalOrder& order,
   }
 }
 
-template bool FindPositiveCycle(const StoreGraph&, const TopologicalOrder&, const CycleComponents&,
+template bool FindPositiveCycle(const StoreGraph&, const TopologicalOrder&, CycleComponents&,
                                 MeasureControl&, bool&);
-template bool FindPositiveCycle(const FileGraph&, const TopologicalOrder&, const CycleComponents&,
+template bool FindPositiveCycle(const FileGraph&, const TopologicalOrder&, CycleComponents&,
                                 MeasureControl&, bool&);
 
 }  // namespace veskgen

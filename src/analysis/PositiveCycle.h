@@ -1,14 +1,14 @@
 // Whether the relations admit start times at all: a relation u -> v of weight w asks
 // start(v) >= start(u) + w, and a cycle of positive total weight asks the impossible. Longest
-// paths are relaxed in sweeps, restricted to the relations inside the components of more than
-// one node (no other relation lies on a cycle). Two sound stops end it:
+// paths are relaxed in sweeps, restricted to the relations between nodes of components of more
+// than one node (no other relation lies on a cycle). Two sound stops end it:
 // - a sweep in which nothing changes: the paths are settled, no positive cycle;
 // - a cycle among the last improving relations (the parent graph): such a cycle is positive
 //   (Cherkassky and Goldberg's lemma); it is looked for after sweeps 2, 4, 8, ...;
 // and one bound makes the answer certain in every case: in the absence of a positive cycle a
 // path with k relations against the sweep order settles within k + 1 sweeps, so a change in
 // sweep min(K, V - 1) + 2 (K relations against the order, V nodes) proves a positive cycle.
-// Memory: 16 bytes a node of a cycle component's size (labels, parents, marks).
+// Memory: 13 bytes a node (label, parent, a mark for the parent walks).
 #pragma once
 
 #include <cstdint>
@@ -19,9 +19,9 @@
 
 namespace veskgen {
 
-// False when aborted; positive is set otherwise.
+// Takes over components.component (left empty). False when aborted; positive is set otherwise.
 template <typename Graph>
 bool FindPositiveCycle(const Graph& graph, const TopologicalOrder& order,
-                       const CycleComponents& components, MeasureControl& control, bool& positive);
+                       CycleComponents& components, MeasureControl& control, bool& positive);
 
 }  // namespace veskgen

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "analysis/MeasureNetworks.h"
@@ -9,6 +10,7 @@
 #include "model/ModelState.h"
 #include "model/RandomSource.h"
 #include "support/GeneratedRun.h"
+#include "support/HelperThreads.h"
 
 namespace veskgen {
 namespace {
@@ -235,30 +237,47 @@ TEST(NetworkMeasures, MeasuringLeavesTheModelAlone) {
   EXPECT_EQ(work, workAfter);
 }
 
+// With and without the helper threads: the caller's functions run on the caller's thread.
 TEST(NetworkMeasures, AbortEndsIncompleteAndProgressIsReported) {
   RandomSource random;
   random.Seed = 5;
   const std::vector<Arc> arcs = testing::RandomArcs(random, 3000, 12000, 100, 5, true, true);
   const RelationGraph graph = testing::GraphOf(3000, arcs);
-  MeasureOptions options;
-  std::vector<double> shares;
-  options.progress = [&](double percent, const char*) { shares.push_back(percent); };
-  const NetworkMeasures full = MeasureNetwork(graph, options);
-  EXPECT_TRUE(full.complete);
-  ASSERT_FALSE(shares.empty());
-  for (size_t k = 1; k < shares.size(); ++k) EXPECT_LE(shares[k - 1], shares[k]);
-  EXPECT_LE(shares.back(), 100.0);
-
-  int32_t polls = 0;
-  options.abortRequested = [&] { return ++polls < 0; };
-  EXPECT_TRUE(MeasureNetwork(graph, options).complete);
-  const int32_t all = polls;
-  ASSERT_GE(all, 6);
-  for (int32_t after : {0, all / 4, all / 2, all - 1}) {
-    polls = 0;
-    options.abortRequested = [&] { return polls++ >= after; };
-    const NetworkMeasures m = MeasureNetwork(graph, options);
-    EXPECT_FALSE(m.complete) << "abort after " << after << " of " << all << " polls";
+  for (bool helpers : {false, true}) {
+    SCOPED_TRACE(helpers ? "helper threads" : "one thread");
+    testing::HelperThreadsForced forced;
+    helperThreads.secondCore = helpers;
+    const std::thread::id caller = std::this_thread::get_id();
+    bool elsewhere = false;
+    MeasureOptions options;
+    std::vector<double> shares;
+    options.progress = [&](double percent, const char*) {
+      shares.push_back(percent);
+      elsewhere |= std::this_thread::get_id() != caller;
+    };
+    int32_t polls = 0;
+    options.abortRequested = [&] {
+      elsewhere |= std::this_thread::get_id() != caller;
+      return ++polls < 0;
+    };
+    EXPECT_TRUE(MeasureNetwork(graph, options).complete);
+    EXPECT_FALSE(elsewhere);
+    ASSERT_FALSE(shares.empty());
+    for (size_t k = 1; k < shares.size(); ++k) EXPECT_LE(shares[k - 1], shares[k]);
+    EXPECT_LE(shares.back(), 100.0);
+    const int32_t all = polls;
+    // With a helper, how often the caller is asked varies from run to run (which thread takes
+    // which block of the order strength, how long it waits for the levels); the first two
+    // polls (finding the order, the first sweep for positive cycles) are always made.
+    ASSERT_GE(all, helpers ? 2 : 6);
+    std::vector<int32_t> afters = {0, 1};
+    if (!helpers) afters.insert(afters.end(), {all / 2, all - 1});
+    for (int32_t after : afters) {
+      polls = 0;
+      options.abortRequested = [&] { return polls++ >= after; };
+      const NetworkMeasures m = MeasureNetwork(graph, options);
+      EXPECT_FALSE(m.complete) << "abort after " << after << " of " << all << " polls";
+    }
   }
 }
 
