@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <utility>
 
 #include "base/Rounding.h"
@@ -115,9 +117,11 @@ struct Generation {
 // need not wait for the whole of a large previous network. Records left over do no harm: the
 // aborted run has made no relation yet, and the next run clears up to the most nodes used.
 void ClearRecordsUntilStopped(NetworkStore& store, int32_t used, const std::atomic<bool>& stop) {
+  // Pieces of about 1 MB: a first touch of their pages can take milliseconds each.
+  constexpr int32_t kRecordsPerPiece = 1 << 14;
   for (int64_t from = 0; from <= used && !stop.load(std::memory_order_relaxed);
-       from += kNodesPerPump) {
-    const int64_t count = std::min<int64_t>(used + 1 - from, kNodesPerPump);
+       from += kRecordsPerPiece) {
+    const int64_t count = std::min<int64_t>(used + 1 - from, kRecordsPerPiece);
     std::memset(store.Successors.data() + from, 0,
                 static_cast<size_t>(count) * sizeof(SuccessorEntry));
   }
@@ -758,15 +762,25 @@ int32_t GenerateNetwork(ModelState& s) {
     g.Pump();
     {
       std::atomic<bool> stopClearing = false;
+      std::atomic<bool> cleared = true;
       std::jthread clearing;
-      if (clearAlongside)
+      if (clearAlongside) {
+        cleared = false;
         // Up to the new node count too: its records' pages, touched here for the first time,
         // are then ready before the spanning attempts reach them.
-        clearing =
-            StartHelper(true, [&store = s.store, used = std::max(usedBefore, g.n), &stopClearing] {
-              ClearRecordsUntilStopped(store, used, stopClearing);
-            });
+        clearing = StartHelper(true, [&store = s.store, used = std::max(usedBefore, g.n),
+                                      &stopClearing, &cleared] {
+          ClearRecordsUntilStopped(store, used, stopClearing);
+          cleared = true;
+        });
+      }
       OrderOfJoining(g);
+      // Pages touched for the first time can keep the clearing busy well after the order of
+      // joining: a key is still seen while it ends.
+      while (!g.aborted && !cleared) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        g.Pump();
+      }
       stopClearing = g.aborted;
     }
     g.Pump();
