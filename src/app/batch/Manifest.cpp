@@ -281,6 +281,7 @@ void Manifest::Finish() {
 
 std::vector<ManifestColumn> ManifestColumns(const ManifestInputs& in, const ModelState* state) {
   std::vector<ManifestColumn> columns;
+  columns.reserve(80);
   const auto set = [&](const char* name, std::string value) {
     columns.push_back({name, std::move(value), true});
   };
@@ -292,10 +293,9 @@ std::vector<ManifestColumn> ManifestColumns(const ManifestInputs& in, const Mode
   set("replicate", std::to_string(in.place.replicate));
   set("seed", std::to_string(in.madeFrom.RandomSeed));
   for (std::string_view key : SettingsKeys())
-    columns.push_back(
-        {std::string(key), SettingValueText(in.madeFrom, in.distribution, key), true});
+    columns.push_back({key, SettingValueText(in.madeFrom, in.distribution, key), true});
   for (std::string_view key : kSetKeys)
-    columns.push_back({std::string(key), SetKeyText(in.setKeys, key), true});
+    columns.push_back({key, SetKeyText(in.setKeys, key), true});
   set("new_weight_sets", std::to_string(in.newWeightSets));
   columns.push_back({"rejected", state ? std::to_string(in.rejected) : "", false});
   using S = const ModelState&;
@@ -319,7 +319,7 @@ std::vector<ManifestColumn> ManifestColumns(const ManifestInputs& in, const Mode
   static const InstanceFigures kNone;
   const InstanceFigures& figures = state && in.figures ? *in.figures : kNone;
   for (auto f = static_cast<int32_t>(kFirstMeasure); f <= static_cast<int32_t>(kLastMeasure); ++f)
-    columns.push_back({std::string(ColumnOf(static_cast<Figure>(f)).name),
+    columns.push_back({ColumnOf(static_cast<Figure>(f)).name,
                        batch::FigureText(figures, static_cast<Figure>(f)), false});
   columns.push_back(
       {"resource_factor_made", batch::FigureText(figures, Figure::ResourceFactorMade), false});
@@ -350,7 +350,7 @@ std::vector<std::string> ManifestHeader() {
   std::vector<std::string> header;
   for (ManifestColumn& column :
        ManifestColumns({{1, 1, 1}, settings, distribution, 0, files, setKeys}, nullptr))
-    header.push_back(std::move(column.name));
+    header.emplace_back(column.name);
   return header;
 }
 
@@ -368,7 +368,7 @@ std::string ManifestRowDifference(const std::vector<std::string>& fields,
            std::to_string(expected.size());
   for (size_t k = 0; k < expected.size(); ++k) {
     if (expected[k].describesSet && fields[k] != expected[k].value)
-      return expected[k].name + " is " + Quoted(fields[k]) + ", not " + Quoted(expected[k].value);
+      return std::string(expected[k].name) + " is " + Quoted(fields[k]) + ", not " + Quoted(expected[k].value);
   }
   return {};
 }

@@ -100,7 +100,7 @@ struct ManifestInputs {
   const ResourceAssignment* resources = nullptr;  // null or K = 0: no capacities
 };
 struct ManifestColumn {
-  std::string name;
+  std::string_view name;  // static text
   std::string value;
   bool describesSet;
 };
