@@ -18,16 +18,18 @@ namespace {
 
 using testing::Arc;
 
-// Longest paths by Floyd-Warshall: a positive cycle shows as a positive diagonal.
+// Longest paths by Floyd-Warshall: a positive cycle shows as a positive diagonal. Lengths are
+// held below kCap, as a positive cycle would otherwise grow them past 64 bits.
 bool ReferencePositiveCycle(int32_t n, const std::vector<Arc>& arcs) {
   constexpr int64_t kNone = std::numeric_limits<int64_t>::min() / 4;
+  constexpr int64_t kCap = int64_t{1} << 50;
   std::vector<std::vector<int64_t>> d(n + 1, std::vector<int64_t>(n + 1, kNone));
   for (const Arc& a : arcs) d[a.from][a.to] = std::max<int64_t>(d[a.from][a.to], a.weight);
   for (int32_t k = 1; k <= n; ++k)
     for (int32_t i = 1; i <= n; ++i)
       if (d[i][k] != kNone)
         for (int32_t j = 1; j <= n; ++j)
-          if (d[k][j] != kNone) d[i][j] = std::max(d[i][j], d[i][k] + d[k][j]);
+          if (d[k][j] != kNone) d[i][j] = std::max(d[i][j], std::min(kCap, d[i][k] + d[k][j]));
   for (int32_t i = 1; i <= n; ++i)
     if (d[i][i] > 0) return true;
   return false;

@@ -269,7 +269,8 @@ limited_user=()
 [ "$(id -u)" = 0 ] && limited_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 SETUP="chmod 777 ."
 NEW=(new.Vesk new.VeskX)
-fault_case "a thread limit" 0 "" "${limited_user[@]}" \
+# LeakSanitizer needs a thread of its own at exit, which the limit refuses.
+fault_case "a thread limit" 0 "" "${limited_user[@]}" env ASAN_OPTIONS=detect_leaks=0 \
   bash -c 'ulimit -u 1 && exec "$0" "$@"' "$BATCH" large.VeskS -q -o new.Vesk -o new.VeskX
 (cd case && "$BATCH" large.VeskS -q -o free.Vesk -o free.VeskX > /dev/null &&
   cmp -s new.Vesk free.Vesk && cmp -s new.VeskX free.VeskX) ||
