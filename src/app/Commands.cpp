@@ -1,6 +1,7 @@
 #include "app/Commands.h"
 
 #include "app/ConcurrentExports.h"
+#include "base/AsciiText.h"
 #include "distributions/WeightDistribution.h"
 #include "files/CommaSeparatedExport.h"
 #include "files/MfwExport.h"
@@ -15,15 +16,6 @@ namespace {
 
 void Run(const std::function<void()>& hook) {
   if (hook) hook();
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
 }
 
 std::string_view ExtensionOf(std::string_view path) {

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "base/AsciiText.h"
 #include "files/LineReader.h"
 #include "files/SettingsFile.h"
 
@@ -21,15 +22,6 @@ namespace {
 
 // The start line of a ".sch" names every activity: 24 MB at 2,000,000 of them.
 constexpr size_t kLineLimit = size_t{256} << 20;
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t';

@@ -768,11 +768,11 @@ int32_t GenerateNetwork(ModelState& s) {
         cleared = false;
         // Up to the new node count too: its records' pages, touched here for the first time,
         // are then ready before the spanning attempts reach them.
-        clearing = StartHelper(true, [&store = s.store, used = std::max(usedBefore, g.n),
-                                      &stopClearing, &cleared] {
-          ClearRecordsUntilStopped(store, used, stopClearing);
-          cleared = true;
-        });
+        clearing = StartHelper(
+            true, [&store = s.store, used = std::max(usedBefore, g.n), &stopClearing, &cleared] {
+              ClearRecordsUntilStopped(store, used, stopClearing);
+              cleared = true;
+            });
       }
       OrderOfJoining(g);
       // Pages touched for the first time can keep the clearing busy well after the order of

@@ -180,14 +180,19 @@ class QtDialogsTest : public QObject {
     for (const auto& [name, open] : kinds) {
       bool onTopHint = false;
       bool focused = false;
-      QTimer::singleShot(50, [&] {
+      // Looks every 20 ms, up to 5 s, since a loaded machine may take a while to focus the box.
+      QTimer look;
+      int looks = 0;
+      QObject::connect(&look, &QTimer::timeout, [&] {
         auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!box) return;
         onTopHint = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
         focused = QApplication::activeWindow() == box;
-        box->reject();
+        if (focused || ++looks >= 250) box->reject();
       });
+      look.start(20);
       open();
+      look.stop();
       QVERIFY2(onTopHint, name);
       QVERIFY2(focused, name);
     }

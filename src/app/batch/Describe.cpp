@@ -14,16 +14,6 @@ namespace veskgen::batch {
 
 namespace {
 
-std::string CsvRow(const std::vector<std::string>& fields) {
-  std::string row;
-  for (size_t k = 0; k < fields.size(); ++k) {
-    if (k > 0) row += ',';
-    row += CsvField(fields[k]);
-  }
-  row += "\r\n";
-  return row;
-}
-
 bool Put(std::FILE* out, const std::string& text) {
   return std::fwrite(text.data(), 1, text.size(), out) == text.size();
 }

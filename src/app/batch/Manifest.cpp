@@ -26,16 +26,6 @@ bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-std::string RowText(const std::vector<std::string>& fields) {
-  std::string row;
-  for (size_t k = 0; k < fields.size(); ++k) {
-    if (k > 0) row += ',';
-    row += CsvField(fields[k]);
-  }
-  row += "\r\n";
-  return row;
-}
-
 std::string ReadAll(int fd, const std::string& path) {
   std::string text;
   char buffer[65536];
@@ -75,6 +65,16 @@ std::string CsvField(std::string_view text) {
   }
   field += '"';
   return field;
+}
+
+std::string CsvRow(const std::vector<std::string>& fields) {
+  std::string row;
+  for (size_t k = 0; k < fields.size(); ++k) {
+    if (k > 0) row += ',';
+    row += CsvField(fields[k]);
+  }
+  row += "\r\n";
+  return row;
 }
 
 std::vector<ManifestRecord> ParseCsvRecords(std::string_view text) {
@@ -129,7 +129,7 @@ Manifest::Manifest(std::string path, bool force) : path_(std::move(path)) {
     fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd_ < 0) throw FileError::FromErrno(path_, errno);
     committed_ = true;
-    Write(RowText(ManifestHeader()));
+    Write(CsvRow(ManifestHeader()));
     return;
   }
   for (int tries = 0;; ++tries) {
@@ -233,7 +233,7 @@ void Manifest::StartTemporary() {
   while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
     if (errno != EINTR) throw FileError::FromErrno(path_, errno);
   }
-  Write(RowText(ManifestHeader()));
+  Write(CsvRow(ManifestHeader()));
 }
 
 void Manifest::Write(const std::string& text) {
@@ -267,7 +267,7 @@ void Manifest::Commit() {
 }
 
 void Manifest::Append(const std::vector<std::string>& fields) {
-  Write(RowText(fields));
+  Write(CsvRow(fields));
   Commit();
 }
 
@@ -294,8 +294,7 @@ std::vector<ManifestColumn> ManifestColumns(const ManifestInputs& in, const Mode
   set("seed", std::to_string(in.madeFrom.RandomSeed));
   for (std::string_view key : SettingsKeys())
     columns.push_back({key, SettingValueText(in.madeFrom, in.distribution, key), true});
-  for (std::string_view key : kSetKeys)
-    columns.push_back({key, SetKeyText(in.setKeys, key), true});
+  for (std::string_view key : kSetKeys) columns.push_back({key, SetKeyText(in.setKeys, key), true});
   set("new_weight_sets", std::to_string(in.newWeightSets));
   columns.push_back({"rejected", state ? std::to_string(in.rejected) : "", false});
   using S = const ModelState&;
@@ -368,7 +367,8 @@ std::string ManifestRowDifference(const std::vector<std::string>& fields,
            std::to_string(expected.size());
   for (size_t k = 0; k < expected.size(); ++k) {
     if (expected[k].describesSet && fields[k] != expected[k].value)
-      return std::string(expected[k].name) + " is " + Quoted(fields[k]) + ", not " + Quoted(expected[k].value);
+      return std::string(expected[k].name) + " is " + Quoted(fields[k]) + ", not " +
+             Quoted(expected[k].value);
   }
   return {};
 }

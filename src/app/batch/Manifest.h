@@ -120,6 +120,8 @@ std::string ManifestRowDifference(const std::vector<std::string>& fields,
 
 // One field as RFC 4180 writes it.
 std::string CsvField(std::string_view text);
+// One row: the fields as CsvField writes them, separated by commas, ending in CR LF.
+std::string CsvRow(const std::vector<std::string>& fields);
 // The records of RFC 4180 text; a last record without its CR LF is left out.
 std::vector<ManifestRecord> ParseCsvRecords(std::string_view text);
 

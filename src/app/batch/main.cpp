@@ -386,25 +386,17 @@ class Batch {
         return kExportFailed;
       }
     }
-    ModelState scratch(1);
-    ProjectDictionary dictionary;
     const int64_t instances = set_.instances();
     for (int64_t i = options_.shard.index; i <= instances; i += options_.shard.count) {
       const InstancePlace place = set_.Place(i);
-      scratch.settings = base_.settings;
-      for (size_t k = 0; k < set_.lists().size(); ++k) {
-        const std::string& key = set_.lists()[k].key;
-        if (key == "RandomSeed" || key == "KeepRandomSeed")
-          ApplySetting(scratch, dictionary, key, set_.Value(place.cell, k));
-      }
-      ApplyInstanceSeed(scratch.settings, options_.seed, place);
+      const GeneratorSettings& seeded = SeedSettings(place);
       for (const Output& output : options_.outputs) {
         // A seed is known ahead only when kept and not picked among candidates.
-        if ((!scratch.settings.KeepRandomSeed || !options_.requirements.empty()) &&
+        if ((!seeded.KeepRandomSeed || !options_.requirements.empty()) &&
             NameHoldsSeed(output.pattern, instances))
           continue;
         const std::string name =
-            ExpandOutputName(output.pattern, {place, scratch.settings.RandomSeed, instances});
+            ExpandOutputName(output.pattern, {place, seeded.RandomSeed, instances});
         if (const std::string clash = guard.Clash(name); !clash.empty()) {
           Error(clash + "; nothing written");
           return kUsageError;
@@ -726,25 +718,32 @@ class Batch {
     return resources_.resources > 0 ? &resources_ : nullptr;
   }
 
+  // The base settings with an instance's own seed settings, applied by retrieval's rule, and
+  // its seed: what decides the names of its files before it is made. Valid until the next call.
+  const GeneratorSettings& SeedSettings(const InstancePlace& place) {
+    if (!seedScratch_) seedScratch_ = std::make_unique<ModelState>(1);
+    ModelState& scratch = *seedScratch_;
+    scratch.settings = base_.settings;
+    for (size_t k = 0; k < set_.lists().size(); ++k) {
+      const std::string& key = set_.lists()[k].key;
+      if (key == "RandomSeed" || key == "KeepRandomSeed")
+        ApplySetting(scratch, seedDictionary_, key, set_.Value(place.cell, k));
+    }
+    ApplyInstanceSeed(scratch.settings, options_.seed, place);
+    return scratch.settings;
+  }
+
   // Names are known before the set runs wherever the seeds are; two instances must not share
   // one. Only the cells' own seed settings matter here, applied by retrieval's rule.
   std::string NameClash() {
     std::vector<std::string> patterns;
     for (const Output& output : options_.outputs) patterns.push_back(output.pattern);
-    ModelState scratch(1);
-    ProjectDictionary dictionary;
     auto keptSeed = [&](const InstancePlace& place) -> std::optional<int32_t> {
-      scratch.settings = base_.settings;
-      for (size_t k = 0; k < set_.lists().size(); ++k) {
-        const std::string& key = set_.lists()[k].key;
-        if (key == "RandomSeed" || key == "KeepRandomSeed")
-          ApplySetting(scratch, dictionary, key, set_.Value(place.cell, k));
-      }
-      ApplyInstanceSeed(scratch.settings, options_.seed, place);
+      const GeneratorSettings& seeded = SeedSettings(place);
       // Requirements pick the seed among candidates: distinct from every other, as a clock
       // seed is taken to be.
-      if (!scratch.settings.KeepRandomSeed || !options_.requirements.empty()) return std::nullopt;
-      return scratch.settings.RandomSeed;
+      if (!seeded.KeepRandomSeed || !options_.requirements.empty()) return std::nullopt;
+      return seeded.RandomSeed;
     };
     return NameClashError(set_, patterns, options_.seed, keptSeed);
   }
@@ -828,6 +827,8 @@ class Batch {
   bool inTick_ = false;
   Stage stage_ = Stage::None;
   TestInterrupt testInterrupt_ = TestInterruptFromEnvironment();
+  std::unique_ptr<ModelState> seedScratch_;  // for SeedSettings
+  ProjectDictionary seedDictionary_;
   int64_t instance_ = 0;       // the instance being made; 0 before the first
   std::vector<bool> written_;  // its outputs written so far
   SetKeyValues instanceKeys_;  // the set keys' values of its cell
