@@ -170,14 +170,16 @@ double GoalSmallProcess(const Options& o, double& helpMs) {
   return helpMs;
 }
 
-// 2: a set of small networks against one full-size network.
-void GoalSet(const Options& o) {
+// A set of small networks (arguments after the batch tool, writing into set/) against one
+// full-size network with its .Vesk, in rounds side by side.
+void SetAgainstFullSize(const Options& o, const char* goal, const char* measure,
+                        const std::vector<std::string>& setArguments) {
   std::vector<double> ratios, sets, bigs;
+  std::vector<std::string> command = {o.batch};
+  command.insert(command.end(), setArguments.begin(), setArguments.end());
   for (int r = 0; r < o.rounds; ++r) {
     fs::create_directory("set");
-    const double set =
-        Run({o.batch, "n100.VeskS", "--seed", "1", "--count", "2000", "-q", "-o", "set/n{i}.Vesk"})
-            .ms;
+    const double set = Run(command).ms;
     fs::remove_all("set");
     const double big = Run({o.batch, "big.VeskS", "--seed", "1", "-q", "-o", "big.Vesk"}).ms;
     fs::remove("big.Vesk");
@@ -185,31 +187,22 @@ void GoalSet(const Options& o) {
     sets.push_back(set);
     bigs.push_back(big);
   }
-  Row("2", "--count 2000 x 100 nodes + .Vesk / one 2M/10M + .Vesk", Fixed(Median(ratios)) + "x",
-      "<= 0.5x", Median(ratios) <= 0.5,
+  Row(goal, measure, Fixed(Median(ratios)) + "x", "<= 0.5x", Median(ratios) <= 0.5,
       "rounds " + Spread(ratios) + "; set " + Fixed(Median(sets) / 1000, "%.2f") + " s, 2M/10M " +
           Fixed(Median(bigs) / 1000, "%.2f") + " s");
 }
 
+// 2: a set of small networks against one full-size network.
+void GoalSet(const Options& o) {
+  SetAgainstFullSize(o, "2", "--count 2000 x 100 nodes + .Vesk / one 2M/10M + .Vesk",
+                     {"n100.VeskS", "--seed", "1", "--count", "2000", "-q", "-o", "set/n{i}.Vesk"});
+}
+
 // 8: an experiment's set, measured and journalled, against one full-size network.
 void GoalMeasuredSet(const Options& o) {
-  std::vector<double> ratios, sets, bigs;
-  for (int r = 0; r < o.rounds; ++r) {
-    fs::create_directory("set");
-    const double set = Run({o.batch, "n100.VeskS", "--seed", "1", "--count", "10000", "-q", "-o",
-                            "set/n{i}.sch", "--manifest", "set/m.csv"})
-                           .ms;
-    fs::remove_all("set");
-    const double big = Run({o.batch, "big.VeskS", "--seed", "1", "-q", "-o", "big.Vesk"}).ms;
-    fs::remove("big.Vesk");
-    ratios.push_back(set / big);
-    sets.push_back(set);
-    bigs.push_back(big);
-  }
-  Row("8", "10000 x 100 nodes + .sch, manifest, measures / 2M + .Vesk", Fixed(Median(ratios)) + "x",
-      "<= 0.5x", Median(ratios) <= 0.5,
-      "rounds " + Spread(ratios) + "; set " + Fixed(Median(sets) / 1000, "%.2f") + " s, 2M/10M " +
-          Fixed(Median(bigs) / 1000, "%.2f") + " s");
+  SetAgainstFullSize(o, "8", "10000 x 100 nodes + .sch, manifest, measures / 2M + .Vesk",
+                     {"n100.VeskS", "--seed", "1", "--count", "10000", "-q", "-o", "set/n{i}.sch",
+                      "--manifest", "set/m.csv"});
 }
 
 // 3: time per relation of making networks across sizes (no file written), the process start

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "app/RatioText.h"
 #include "model/NodeNames.h"
 
 namespace veskgen {
@@ -11,29 +12,24 @@ namespace {
 
 constexpr const char* kNone = "\xE2\x80\x93";  // an en dash: the measure does not exist
 
-std::string Ratio(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.6f", value);
-  return text;
-}
-
 }  // namespace
 
 std::vector<MeasureLine> MeasureLines(const NetworkMeasures& m, bool runNoPositiveLoop) {
   // Without an acyclic minimum-lag graph the order measures do not exist.
   const bool ordered = m.minimumLagAcyclic;
-  const auto orderRatio = [&](double value) { return ordered ? Ratio(value) : kNone; };
+  const auto orderRatio = [&](double value) { return ordered ? RatioText(value) : kNone; };
   std::string os = kNone;
   if (ordered)
-    os = m.osHalfwidth > 0 ? Ratio(m.os) + " \xC2\xB1 " + Ratio(m.osHalfwidth) + " (sampled)"
-                           : Ratio(m.os) + " (exact)";
+    os = m.osHalfwidth > 0
+             ? RatioText(m.os) + " \xC2\xB1 " + RatioText(m.osHalfwidth) + " (sampled)"
+             : RatioText(m.os) + " (exact)";
   return {
       {"nodes", Grouped(m.nodes)},
       {"relations", Grouped(m.relations)},
       {"levels", ordered ? Grouped(m.levels) : kNone},
-      {"cnc", Ratio(m.cnc)},
+      {"cnc", RatioText(m.cnc)},
       {"os", os},
-      {"nc", ordered && m.ncKnown ? Ratio(m.nc) : kNone},
+      {"nc", ordered && m.ncKnown ? RatioText(m.nc) : kNone},
       {"i2_sp", orderRatio(m.i2Sp)},
       {"i3_ad", orderRatio(m.i3Ad)},
       {"i4_sa", orderRatio(m.i4Sa)},
@@ -41,7 +37,7 @@ std::vector<MeasureLine> MeasureLines(const NetworkMeasures& m, bool runNoPositi
       {"i6_tf", orderRatio(m.i6Tf)},
       {"cycle_components", Grouped(m.cycleComponents)},
       {"largest_cycle_component", Grouped(m.largestCycleComponent)},
-      {"nodes_in_cycles", Ratio(m.nodesInCycles)},
+      {"nodes_in_cycles", RatioText(m.nodesInCycles)},
       {"positive_cycle",
        m.positiveCycle ? "yes \xE2\x80\x94 no start times satisfy every relation" : "no"},
       {"run's pos.loop", runNoPositiveLoop ? "No pos.loop" : "Pos.loop suspected"},

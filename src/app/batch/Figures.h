@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/RatioText.h"
+
 namespace veskgen {
 struct ModelState;
 struct NetworkMeasures;
@@ -85,8 +87,6 @@ void SetMeasureFigures(InstanceFigures& figures, const NetworkMeasures& measures
 InstanceFigures FiguresOf(const ModelState& state, const NetworkMeasures& measures,
                           const ResourceAssignment* resources);
 
-// A ratio as written: 6 decimals, "." as decimal mark, never "-0.000000".
-std::string RatioText(double value);
 // The value a ratio's text denotes, so that comparisons see what the file shows.
 double RatioAsWritten(double value);
 // A figure as its column writes it; empty when not known.
