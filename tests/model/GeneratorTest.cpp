@@ -542,20 +542,21 @@ TEST(GenerateNetwork, AbortBeforeTheSpanningPhaseMakesNoRelation) {
 TEST(GenerateNetwork, AbortDuringRandomRelationsStopsAtTheNextRelation) {
   ModelState s(20'000);
   Apply(s, {.nodes = 20'000, .edges = 1'000'000});
-  // The attempt loops pump by the clock: the key counts from the pump that saw it.
+  // The attempt loops pump by the clock: the key counts from the pump that saw it, and the
+  // run stops once the relation being attempted then is made.
   bool abortSeen = false;
-  int32_t trialsAtKey = 0;
-  s.PumpMessages.Install([&s, &abortSeen, &trialsAtKey] {
+  int32_t relationsAtKey = 0;
+  s.PumpMessages.Install([&s, &abortSeen, &relationsAtKey] {
     if (!abortSeen && s.result.TrialCount >= 100'000) {
       s.flags.abortRequested = true;
       abortSeen = true;
-      trialsAtKey = s.result.TrialCount;
+      relationsAtKey = s.result.RelationCount;
     }
   });
   GenerateNetwork(s);
   ASSERT_TRUE(abortSeen);
   EXPECT_TRUE(s.flags.generationAborted);
-  EXPECT_LT(s.result.TrialCount, trialsAtKey + 10);
+  EXPECT_LE(s.result.RelationCount, relationsAtKey + 1);
   EXPECT_LT(s.result.RelationCount, 1'000'000);
   EXPECT_GT(s.result.SpanningCount, 0);
   EXPECT_EQ(s.store.Layout[0].Row, 0);
