@@ -47,9 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t i = 1; i + 1 < words.size(); ++i) {
     if (words[i] == "-o") {
       ++i;
-    } else if (words[i] == "--set" || words[i] == "--shard" || words[i] == "--manifest") {
+    } else if (words[i] == "--set" || words[i] == "--shard" || words[i] == "--manifest" ||
+               words[i] == "--summary" || words[i] == "--require") {
       ++i;
-    } else if (words[i] == "--seed" || words[i] == "--count" || words[i] == "--new-weights") {
+    } else if (words[i] == "--seed" || words[i] == "--count" || words[i] == "--new-weights" ||
+               words[i] == "--tries") {
       fuzz::Require(PlainDecimal(words[++i]), "a number option took a value that is no number");
     }
   }
