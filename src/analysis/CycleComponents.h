@@ -1,8 +1,12 @@
 // The strongly connected components of the full graph (every relation, ordinary or
-// maximum-type) with more than one node: the only places a cycle can lie. Pearce's
-// space-saving form of Tarjan's algorithm, iterative, so that a path of millions of nodes needs
-// no call stack. Cost: one visit of every relation; 4 bytes a node for the component ids and up
-// to 12 bytes a node for the search stacks while it runs.
+// maximum-type) with more than one node: the only places a cycle can lie. A component holding
+// most of the network (as maximum-type relations running far back make) is found first as the
+// nodes that the tail of the longest relation against the order reaches and that reach it, in
+// a few sweeps along the order; Pearce's space-saving form of Tarjan's algorithm, iterative so
+// that a path of millions of nodes needs no call stack, then finds the others among the nodes
+// left. Cost: a few sequential reads of every relation and one visit of the relations of the
+// nodes outside the large component; 5 bytes a node for the component ids and the sweeps' marks
+// and up to 12 bytes a node for the search stacks while it runs.
 #pragma once
 
 #include <cstdint>

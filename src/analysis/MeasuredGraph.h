@@ -35,6 +35,9 @@ class StoreGraph {
   // The generation-order id of every node (entry u for node u), a candidate order in which
   // every ordinary relation runs forward and only the bandits backward; checked before use.
   const int32_t* GenerationIds() const { return store_.OriginalId.data(); }
+  // The early potential the last run left for a node. Any values are a sound start for the
+  // positive-cycle sweeps; those of a run that settled leave them nothing to do.
+  int64_t StartLabel(int32_t u) const { return store_.Potentials[u].Early; }
 
  private:
   const NetworkStore& store_;
@@ -56,6 +59,7 @@ class FileGraph {
     __builtin_prefetch(graph_.weight.data() + graph_.first[u]);
   }
   const int32_t* GenerationIds() const { return nullptr; }
+  int64_t StartLabel(int32_t) const { return 0; }
 
  private:
   const RelationGraph& graph_;

@@ -3,11 +3,9 @@
 // sets a node wide, in blocks of targets: one pass backward along the topological order per
 // block gives, for every node, the targets it reaches; an arc (i, j) is redundant when j is also
 // reached from another successor of i. Above a node count the order strength is estimated from
-// a sample of distinct nodes u, each contributing C(u) / (n - 1) with C(u) = its ancestors plus
-// descendants; the sums come from one pass each way per block of samples. The sample is drawn
-// from a stream of its own (splitmix64 of the seed), the same on every platform.
-// Cost: about relations x targets / 64 word operations, on two threads where the second core
-// pays; the bit sets take at most kOrderStrengthBytes whatever the size.
+// pairs of distinct nodes drawn uniformly (ComparablePairs), each 1 when comparable, else 0.
+// Cost when exact: about relations x nodes / 64 word operations, on two threads where the
+// second core pays; the bit sets take at most kOrderStrengthBytes whatever the size.
 #pragma once
 
 #include <cstdint>
@@ -26,11 +24,11 @@ struct OrderStrength {
   int64_t redundantArcs = 0;  // when exact: arcs outside the transitive reduction
 };
 
-// The 95 % Hoeffding half-width of a mean of `sample` terms in [0, 1].
+// The 95 % Hoeffding half-width of a mean of `sample` independent terms in [0, 1].
 double SampleHalfwidth(int32_t sample);
 
-// Exact when asked or when the sample would hold every node. order must be acyclic. False when
-// aborted.
+// Exact when asked or when the sample would be as large as the network. order must be acyclic.
+// False when aborted.
 template <typename Graph>
 bool MeasureOrderStrength(const Graph& graph, const TopologicalOrder& order, bool exact,
                           int32_t sample, uint32_t seed, MeasureControl& control,

@@ -12,6 +12,8 @@ namespace {
 
 // What a sweep looks up per head, side by side in 12 bytes: mostly one cache line a relation.
 constexpr int32_t kOutside = -1;  // parent of a node in no cycle component
+// Starting labels are kept where no sum of weights can carry them out of 64 bits.
+constexpr int64_t kLabelBound = int64_t{1} << 56;
 struct [[gnu::packed]] Node {
   int64_t label = 0;
   int32_t parent = kOutside;  // 0: none yet
@@ -52,8 +54,11 @@ bool FindPositiveCycle(const Graph& graph, const TopologicalOrder& order,
   // Only whether a node lies in a cycle component matters: a relation between two components
   // lies on no cycle, and relaxing it too changes no verdict (the bound below counts it).
   std::vector<Node> nodes(static_cast<size_t>(n) + 1);
-  for (int32_t v = 1; v <= n; ++v)
-    if (components.component[v] != 0) nodes[v].parent = 0;
+  for (int32_t v = 1; v <= n; ++v) {
+    if (components.component[v] == 0) continue;
+    nodes[v].parent = 0;
+    nodes[v].label = std::clamp(graph.StartLabel(v), -kLabelBound, kLabelBound);
+  }
   components.component = {};
   std::vector<uint8_t> mark;
   constexpr int32_t kAhead = 8;
@@ -99,7 +104,7 @@ bool FindPositiveCycle(const Graph& graph, const TopologicalOrder& order,
       positive = true;
       return true;
     }
-    if (sweep >= 2 && (sweep & (sweep - 1)) == 0) {
+    if ((sweep & (sweep - 1)) == 0) {
       if (mark.empty()) mark.resize(static_cast<size_t>(n) + 1);
       if (ParentCycle(nodes, mark)) {
         positive = true;

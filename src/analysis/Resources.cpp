@@ -5,48 +5,21 @@
 #include <stdexcept>
 
 #include "base/Rounding.h"
+#include "base/SplitMix64.h"
 #include "model/ModelState.h"
 
 namespace veskgen {
 
 namespace {
 
-// splitmix64: a stream per activity, so that the draws of one do not depend on the others.
-class ActivityStream {
- public:
-  ActivityStream(uint64_t key, int32_t j)
-      : state_(key + static_cast<uint64_t>(j) * 0xD1B54A32D192ED03ull) {}
+// A stream per activity, so that the draws of one do not depend on the others.
+SplitMix64 ActivityStream(uint64_t key, int32_t j) {
+  return SplitMix64(key + static_cast<uint64_t>(j) * 0xD1B54A32D192ED03ull);
+}
 
-  uint64_t Next() {
-    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  // Uniform in 0..range-1 (range >= 1), without bias (Lemire's multiply and reject).
-  uint64_t Below(uint64_t range) {
-    unsigned __int128 product = static_cast<unsigned __int128>(Next()) * range;
-    auto low = static_cast<uint64_t>(product);
-    if (low < range) {
-      const uint64_t threshold = (0 - range) % range;
-      while (low < threshold) {
-        product = static_cast<unsigned __int128>(Next()) * range;
-        low = static_cast<uint64_t>(product);
-      }
-    }
-    return static_cast<uint64_t>(product >> 64);
-  }
-
- private:
-  uint64_t state_;
-};
-
+// The seed mixed with a tag of this use, so that no other stream seeded alike runs in step.
 uint64_t StreamKey(uint32_t seed) {
-  // The seed mixed with a tag of this use, so no other stream seeded alike runs in step.
-  uint64_t z = (static_cast<uint64_t>(seed) << 32 | 0x52455352u) + 0x9E3779B97F4A7C15ull;
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return z ^ (z >> 31);
+  return SplitMix64(static_cast<uint64_t>(seed) << 32 | 0x52455352u).Next();
 }
 
 void Check(const ResourceSettings& s) {
@@ -137,7 +110,7 @@ ResourceAssignment AssignResources(const ModelState& state, const ResourceSettin
       static_cast<uint64_t>(static_cast<int64_t>(settings.demandMax) - settings.demandMin) + 1;
   std::vector<uint8_t> order(static_cast<size_t>(k));
   for (int32_t j = 1; j <= n; ++j) {
-    ActivityStream stream(key, j);
+    SplitMix64 stream = ActivityStream(key, j);
     std::iota(order.begin(), order.end(), uint8_t{0});
     for (size_t i = 0; i < m; ++i) {
       const size_t pick = i + static_cast<size_t>(stream.Below(static_cast<uint64_t>(k) - i));

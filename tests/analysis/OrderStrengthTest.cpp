@@ -3,10 +3,15 @@
 #include <cmath>
 #include <vector>
 
+#include "analysis/ComparablePairs.h"
 #include "analysis/MeasureNetworks.h"
+#include "analysis/MeasuredGraph.h"
 #include "analysis/NetworkMeasures.h"
 #include "analysis/OrderStrength.h"
+#include "base/SplitMix64.h"
+#include "model/ModelState.h"
 #include "model/RandomSource.h"
+#include "support/GeneratedRun.h"
 #include "support/HelperThreads.h"
 
 namespace veskgen {
@@ -88,6 +93,77 @@ TEST(OrderStrengthMeasure, SampleWithinItsHalfwidth) {
   for (int32_t u = 1; u < 1000; ++u) chain.push_back({u, u + 1});
   EXPECT_DOUBLE_EQ(MeasureNetwork(testing::GraphOf(1000, chain), sampled).os, 1.0);
   EXPECT_DOUBLE_EQ(MeasureNetwork(testing::GraphOf(1000, {}), sampled).os, 0.0);
+}
+
+// Every drawn pair judged exactly: the count equals the pairs of the same stream (a node drawn
+// uniformly, then another) that a breadth-first search finds comparable. The networks are
+// wide, deep (the landmarks' labels rarely settle a pair there) and generated.
+TEST(OrderStrengthMeasure, SampledPairsJudgedExactly) {
+  const auto expected = [](int32_t n, const std::vector<Arc>& arcs, int32_t pairs,
+                           uint32_t seed) {
+    std::vector<std::vector<int32_t>> heads(n + 1);
+    for (const Arc& a : arcs)
+      if (!a.maximumType) heads[a.from].push_back(a.to);
+    const auto reaches = [&](int32_t from, int32_t to) {
+      std::vector<bool> seen(n + 1, false);
+      std::vector<int32_t> queue{from};
+      for (size_t i = 0; i < queue.size(); ++i)
+        for (const int32_t v : heads[queue[i]])
+          if (!seen[v]) seen[v] = true, queue.push_back(v);
+      return static_cast<bool>(seen[to]);
+    };
+    SplitMix64 stream(seed);
+    int64_t comparable = 0;
+    for (int32_t k = 0; k < pairs; ++k) {
+      const auto a = 1 + static_cast<int32_t>(stream.Below(n));
+      auto b = 1 + static_cast<int32_t>(stream.Below(n - 1));
+      if (b >= a) ++b;
+      comparable += reaches(a, b) || reaches(b, a);
+    }
+    return comparable;
+  };
+  RandomSource random;
+  random.Seed = 5;
+  struct Case {
+    const char* name;
+    int32_t n;
+    std::vector<Arc> arcs;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"wide", 1500, testing::RandomArcs(random, 1500, 3000, 5, 10, true, true)});
+  std::vector<Arc> deep;
+  for (int32_t u = 1; u < 1500; ++u)
+    for (int32_t k = 0; k < 2; ++k)
+      deep.push_back({u, std::min(1500, u + 1 + random.NextInt(12)), 0});
+  cases.push_back({"deep", 1500, deep});
+  ModelState s(2000);
+  testing::MakeRun(s, 2000, 6000, 17);
+  cases.push_back({"generated", 2000, [&] {
+                     std::vector<Arc> arcs;
+                     for (int32_t u = 1; u <= s.N(); ++u) {
+                       const SuccessorEntry& e = s.store.Successors[u];
+                       for (int32_t k = 0; k < e.Count; ++k)
+                         arcs.push_back({u, std::abs(e.Slot[k]), 0, e.Slot[k] < 0});
+                     }
+                     return arcs;
+                   }()});
+  for (bool helper : {false, true}) {
+    testing::HelperThreadsForced forced;
+    if (!helper) helperThreads.secondCore = false;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << c.name << (helper ? ", two threads" : ""));
+      const RelationGraph graph = testing::GraphOf(c.n, c.arcs);
+      const FileGraph measured(graph);
+      MeasureOptions options;
+      MeasureControl control(options);
+      TopologicalOrder order;
+      ASSERT_TRUE(MinimumLagOrder(measured, control, order));
+      ASSERT_TRUE(order.acyclic);
+      int64_t comparable = -1;
+      ASSERT_TRUE(CountComparablePairs(measured, order, 3000, 42, control, comparable));
+      EXPECT_EQ(comparable, expected(c.n, c.arcs, 3000, 42));
+    }
+  }
 }
 
 }  // namespace

@@ -55,6 +55,10 @@ TEST(PositiveCycleMeasure, AgreesWithFloydWarshallOnRandomNetworks) {
     (expected ? positives : negatives) += 1;
     testing::FillStore(store, n, arcs);
     SCOPED_TRACE(::testing::Message() << "round " << round << ", " << n << " nodes");
+    // The sweeps start from whatever potentials the store holds: 0, then any.
+    for (int32_t v = 1; v <= n; ++v) store.Potentials[v].Early = 0;
+    EXPECT_EQ(MeasureNetwork(store, n, {}).positiveCycle, expected);
+    for (int32_t v = 1; v <= n; ++v) store.Potentials[v].Early = random.NextInt(201) - 100;
     EXPECT_EQ(MeasureNetwork(store, n, {}).positiveCycle, expected);
     EXPECT_EQ(MeasureNetwork(testing::GraphOf(n, arcs), {}).positiveCycle, expected);
   }
