@@ -126,7 +126,8 @@ bool FindCycleComponents(const Graph& graph, const TopologicalOrder& order, Meas
   {
     std::vector<uint8_t> in;
     int64_t size = 0;
-    if (SweepComponent(graph, order, pivot, control, in, size) && size > 1) {
+    if (n >= control.Options().sweptComponentNodes &&
+        SweepComponent(graph, order, pivot, control, in, size) && size > 1) {
       for (int32_t v = 1; v <= n; ++v)
         if (in[v] == kBoth) rindex[v] = number;
       cyclic[number] = 1;

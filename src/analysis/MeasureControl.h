@@ -33,6 +33,7 @@ class MeasureControl {
     if (options_.progress && std::this_thread::get_id() == caller_)
       options_.progress(from_ + (to_ - from_) * percent / 100.0, pass);
   }
+  const MeasureOptions& Options() const { return options_; }
   void Stage(double from, double to) {
     from_ = from;
     to_ = to;

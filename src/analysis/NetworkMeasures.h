@@ -14,8 +14,11 @@ namespace veskgen {
 
 // Up to this many nodes the order strength is exact (with nc); above it, sampled.
 inline constexpr int32_t kExactOrderStrengthNodes = 100'000;
-// Distinct nodes of the order strength's sample: a 95 % half-width of 0.0106.
+// Pairs of distinct nodes in the order strength's sample: a 95 % half-width of 0.0106.
 inline constexpr int32_t kOrderStrengthSample = 16'384;
+// From this many nodes a large cycle component is looked for by sweeps before the search: below
+// it the network fits the caches, where the search alone is cheaper.
+inline constexpr int32_t kSweptComponentNodes = 65'536;
 
 struct MeasureOptions {
   bool exactOrderStrength = false;  // exact OS and NC at any size
@@ -24,9 +27,11 @@ struct MeasureOptions {
   std::function<bool()> abortRequested;
   // Share of the work done, 0..100, with the name of the pass running.
   std::function<void(double percent, const char* pass)> progress;
-  // Tests lower these to compare the sampled and the exact order strength on small networks.
+  // Tests lower these to compare the sampled and the exact order strength, and to take the
+  // sweeps for a large cycle component, on small networks.
   int32_t exactOrderStrengthNodes = kExactOrderStrengthNodes;
   int32_t orderStrengthSample = kOrderStrengthSample;
+  int32_t sweptComponentNodes = kSweptComponentNodes;
 };
 
 struct NetworkMeasures {
@@ -39,8 +44,8 @@ struct NetworkMeasures {
   bool minimumLagAcyclic = true;
   int32_t levels = 0;
   double cnc = 0;
-  // Comparable pairs / (n(n-1)/2), 0 for a single node; above the exact limit the mean of
-  // C(u)/(n-1) over the sample, within osHalfwidth of the exact value with 95 % confidence.
+  // Comparable pairs / (n(n-1)/2), 0 for a single node; above the exact limit the share of
+  // comparable pairs in the sample, within osHalfwidth of the exact value with 95 % confidence.
   double os = 0;
   double osHalfwidth = 0;  // 0 when os is exact
   bool ncKnown = false;    // only where os is exact

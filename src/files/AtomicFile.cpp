@@ -32,11 +32,11 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
-std::string WriteTarget(const std::string& fileName) {
+std::string WriteTarget(const std::string& fileName, struct stat& info, bool& exists) {
   std::string current = fileName;
   for (int hop = 0; hop <= kMaxLinks; ++hop) {
-    struct stat info {};
-    if (::lstat(current.c_str(), &info) != 0) {
+    exists = ::lstat(current.c_str(), &info) == 0;
+    if (!exists) {
       if (errno == ENOENT) return current;
       throw FileError::FromErrno(fileName, errno);
     }
@@ -50,6 +50,12 @@ std::string WriteTarget(const std::string& fileName) {
     current = to[0] == '/' ? to : FolderOf(current) + to;
   }
   throw FileError::FromErrno(fileName, ELOOP);
+}
+
+std::string WriteTarget(const std::string& fileName) {
+  struct stat info {};
+  bool exists = false;
+  return WriteTarget(fileName, info, exists);
 }
 
 AtomicFile::AtomicFile(std::string fileName, Existing existing)
@@ -80,10 +86,9 @@ void AtomicFile::Interrupt() {
 
 void AtomicFile::Open() {
   if (FileStopRequested()) Interrupt();
-  target_ = WriteTarget(fileName_);
   struct stat info {};
-  const bool exists = ::stat(target_.c_str(), &info) == 0;
-  if (!exists && errno != ENOENT) Fail(errno);
+  bool exists = false;
+  target_ = WriteTarget(fileName_, info, exists);
   if (exists && S_ISDIR(info.st_mode)) Fail(EISDIR);
   if (exists && !S_ISREG(info.st_mode)) return OpenInPlace();
   // Renaming would replace a file its owner made read-only; refuse it as writing in place would.

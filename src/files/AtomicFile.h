@@ -10,6 +10,7 @@
 // refused as before. Thread-safe across objects; one object belongs to one thread.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -57,5 +58,7 @@ class AtomicFile {
 // The file a write to fileName replaces: fileName with its symbolic links followed (the
 // last name may not exist). Throws FileError for a loop or an unreadable path.
 std::string WriteTarget(const std::string& fileName);
+// The same, with what the target is: info filled and true when it exists, false when not.
+std::string WriteTarget(const std::string& fileName, struct stat& info, bool& exists);
 
 }  // namespace veskgen

@@ -34,11 +34,15 @@ Expected ByClosure(int32_t n, const std::vector<Arc>& arcs) {
 void ExpectComponents(NetworkStore& store, int32_t n, const std::vector<Arc>& arcs) {
   const Expected e = ByClosure(n, arcs);
   testing::FillStore(store, n, arcs);
-  for (const NetworkMeasures& m :
-       {MeasureNetwork(store, n, {}), MeasureNetwork(testing::GraphOf(n, arcs), {})}) {
-    EXPECT_EQ(m.cycleComponents, e.components);
-    EXPECT_EQ(m.largestCycleComponent, e.largest);
-    EXPECT_DOUBLE_EQ(m.nodesInCycles, static_cast<double>(e.inCycles) / n);
+  MeasureOptions swept;  // sweeps for a large component at any size
+  swept.sweptComponentNodes = 1;
+  for (const MeasureOptions& options : {MeasureOptions{}, swept}) {
+    for (const NetworkMeasures& m : {MeasureNetwork(store, n, options),
+                                     MeasureNetwork(testing::GraphOf(n, arcs), options)}) {
+      EXPECT_EQ(m.cycleComponents, e.components);
+      EXPECT_EQ(m.largestCycleComponent, e.largest);
+      EXPECT_DOUBLE_EQ(m.nodesInCycles, static_cast<double>(e.inCycles) / n);
+    }
   }
 }
 
@@ -55,7 +59,8 @@ TEST(CycleMeasures, ComponentsAgreeWithClosureOnRandomNetworks) {
   }
 }
 
-// A large component is looked for by sweeps first; these networks take each way out of them.
+// A large component may be looked for by sweeps first; these networks take each way out of
+// them.
 TEST(CycleMeasures, ComponentsAgreeWithClosureWhateverTheSweepsFind) {
   constexpr int32_t n = 300;
   const auto path = [] {

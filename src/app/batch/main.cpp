@@ -551,6 +551,11 @@ class Batch {
                                          {place, model_->settings.RandomSeed, set_.instances()}));
     }
     if (!options_.summary.empty()) names.push_back(options_.summary);
+    // Alone and not there yet, a name can be neither the settings file nor the manifest (both
+    // exist by now): one look at it instead of the full comparison for every instance.
+    struct stat info {};
+    if (made && names.size() == 1 && ::stat(names[0].c_str(), &info) != 0 && errno == ENOENT)
+      return 0;
     std::string clash = FindOutputClash(options_.settingsFile, names);
     if (!options_.manifest.empty() && clash.empty()) {
       NameGuard guard;
