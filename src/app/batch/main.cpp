@@ -32,6 +32,7 @@
 #include "app/batch/Describe.h"
 #include "app/batch/Figures.h"
 #include "app/batch/InputChecks.h"
+#include "app/batch/MeasureWorker.h"
 #include "app/batch/InstanceSet.h"
 #include "app/batch/Manifest.h"
 #include "app/batch/ProcessGuards.h"
@@ -44,6 +45,7 @@
 #include "files/FileError.h"
 #include "files/SettingsFile.h"
 #include "files/TemporaryFiles.h"
+#include "model/HelperThread.h"
 
 namespace veskgen::batch {
 
@@ -246,6 +248,7 @@ class Batch {
         if (summary_) summary_->Add(place.cell, FiguresFromRow(header, row->second->fields));
         continue;
       }
+      SettleMeasures();
       instance_ = i;
       written_.assign(options_.outputs.size(), false);
       progress_.SetInstance(i, instances);
@@ -288,6 +291,8 @@ class Batch {
       std::vector<std::string> written;
       const bool complete = WriteOutputs({place, model_->settings.RandomSeed, instances}, written);
       if (!complete) exitCode = kExportFailed;
+      if (StopSignal()) return Stopped();
+      if (complete) SettleMeasures();
       if (StopSignal()) return Stopped();
       if (complete && summary_) summary_->Add(place.cell, figures_);
       if (manifest && complete) {
@@ -715,8 +720,23 @@ class Batch {
     measureOptions.exactOrderStrength = options_.osExact;
     measureOptions.seed = seed;
     measureOptions.abortRequested = [] { return StopSignal() != 0; };
+    // A small network is measured beside the writing of its files, unless a requirement must
+    // judge it first; a large one uses both cores by itself.
+    if (options_.requirements.empty() && !HelperThreadPays(model.E())) {
+      if (!measureWorker_) measureWorker_ = std::make_unique<MeasureWorker>();
+      measureWorker_->Start(model.store, model.N(), std::move(measureOptions));
+      measuresPending_ = true;
+      return;
+    }
     const NetworkMeasures measures = MeasureNetwork(model.store, model.N(), measureOptions);
     figures_ = FiguresOf(model, measures, DrawnResources());
+  }
+
+  // The figures of measures still under way; before the network changes, or to drop them.
+  void SettleMeasures() {
+    if (!measuresPending_) return;
+    measuresPending_ = false;
+    figures_ = FiguresOf(*model_, measureWorker_->Wait(), DrawnResources());
   }
 
   const ResourceAssignment* DrawnResources() const {
@@ -833,6 +853,9 @@ class Batch {
   Stage stage_ = Stage::None;
   TestInterrupt testInterrupt_ = TestInterruptFromEnvironment();
   std::unique_ptr<ModelState> seedScratch_;  // for SeedSettings
+  // Last: it reads model_'s store, so it must end before the model.
+  std::unique_ptr<MeasureWorker> measureWorker_;
+  bool measuresPending_ = false;
   ProjectDictionary seedDictionary_;
   int64_t instance_ = 0;       // the instance being made; 0 before the first
   std::vector<bool> written_;  // its outputs written so far
