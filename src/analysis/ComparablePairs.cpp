@@ -17,15 +17,11 @@ constexpr int32_t kLandmarks = 64;
 constexpr int32_t kPairsATurn = 64;  // pairs a thread takes at a time, between two polls
 constexpr int32_t kAhead = 8;
 
-// What a node knows of what lies before it and after it; each pass writes one of the two, so
-// the passes run side by side without sharing a cache line they write.
+// What a node knows of what lies before it; the landmarks it reaches (itself included) are
+// kept apart, so that the two passes run side by side without sharing a cache line they write.
 struct [[gnu::packed]] Before {
   uint64_t landmarks;  // those that reach it, itself included
   int32_t level;       // the longest path from a source, in arcs
-};
-struct [[gnu::packed]] After {
-  uint64_t landmarks;  // those it reaches, itself included
-  int32_t height;      // the longest path to a sink, in arcs
 };
 
 // Marks of the nodes one search has visited, cleared by the list of them.
@@ -59,7 +55,7 @@ class PairIndex {
         order_(order),
         n_(graph.Nodes()),
         before_(static_cast<size_t>(n_) + 1, Before{0, 0}),
-        after_(static_cast<size_t>(n_) + 1, After{0, 0}) {}
+        after_(static_cast<size_t>(n_) + 1, 0) {}
 
   // In each 64th of the order, the node with the most heads: a hub reaches much and a
   // landmark that many pairs straddle decides them.
@@ -82,7 +78,7 @@ class PairIndex {
       }
       const uint64_t bit = uint64_t{1} << k;
       before_[hub].landmarks |= bit;
-      after_[hub].landmarks |= bit;
+      after_[hub] |= bit;
     }
     return true;
   }
@@ -115,14 +111,10 @@ class PairIndex {
           if (v > 0) __builtin_prefetch(&after_[v]);
       }
       const int32_t u = order_.NodeAt(p);
-      After here = after_[u];
-      for (const int32_t v : graph_.Heads(u)) {
-        if (v <= 0) continue;
-        const After to = after_[v];
-        here.landmarks |= to.landmarks;
-        if (here.height <= to.height) here.height = to.height + 1;
-      }
-      after_[u] = here;
+      uint64_t reached = after_[u];
+      for (const int32_t v : graph_.Heads(u))
+        if (v > 0) reached |= after_[v];
+      after_[u] = reached;
     }
     return true;
   }
@@ -130,15 +122,15 @@ class PairIndex {
   // Whether a reaches b.
   bool Reaches(int32_t a, int32_t b, Visited& visited) const {
     const Before target = before_[b];
-    const After beyond = after_[b];
+    const uint64_t beyond = after_[b];
     // 1: w surely reaches b; -1: surely not; 0: open.
     const auto cut = [&](int32_t w) {
       const Before wb = before_[w];
-      const After wa = after_[w];
-      if (wb.level >= target.level || wa.height <= beyond.height) return -1;
-      if (wa.landmarks & target.landmarks) return 1;
+      if (wb.level >= target.level) return -1;
+      const uint64_t wa = after_[w];
+      if (wa & target.landmarks) return 1;
       // A landmark reaching w but not b, or reached from b but not from w.
-      if ((wb.landmarks & ~target.landmarks) | (beyond.landmarks & ~wa.landmarks)) return -1;
+      if ((wb.landmarks & ~target.landmarks) | (beyond & ~wa)) return -1;
       return 0;
     };
     const int first = cut(a);
@@ -168,7 +160,7 @@ class PairIndex {
   const TopologicalOrder& order_;
   int32_t n_;
   std::vector<Before> before_;
-  std::vector<After> after_;
+  std::vector<uint64_t> after_;  // the landmarks a node reaches, itself included
 };
 
 }  // namespace
