@@ -1,5 +1,7 @@
 #include "analysis/NetworkMeasures.h"
 
+#include <malloc.h>
+
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -15,6 +17,14 @@
 namespace veskgen {
 
 namespace {
+
+constexpr int32_t kTrimFromNodes = 1 << 16;
+
+void ReleaseFreedMemory() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
 
 template <typename Graph>
 NetworkMeasures Measure(const Graph& graph, const MeasureOptions& options) {
@@ -69,6 +79,10 @@ NetworkMeasures Measure(const Graph& graph, const MeasureOptions& options) {
   m.i6Tf = levels.i6Tf;
 
   if (order.acyclic) {
+    // The passes before have freed their tables, but the C library keeps most of such memory
+    // for reuse; give it back before the order strength takes its own, so that the peak is
+    // that of one pass.
+    if (n >= kTrimFromNodes) ReleaseFreedMemory();
     OrderStrength os;
     control.Stage(35, 100);
     if (!MeasureOrderStrength(graph, order, exactOs, options.orderStrengthSample, options.seed,

@@ -68,7 +68,7 @@ struct NetworkMeasures {
 // The network of the store, nodes 1..nodes (current ids), with its weights. Reads the store and
 // nothing else of the model (OriginalId serves as the order to sweep in once checked); allocates
 // its own working memory, freed before it returns: at 2,000,000 nodes and 10,000,000 relations
-// about 50 MB at its peak, 65 MB when No Mix renumbered the nodes. Uses the second core where
+// about 60 MB at its peak, 70 MB when No Mix renumbered the nodes. Uses the second core where
 // model/HelperThread.h says it pays; the callbacks run on the caller's thread only.
 NetworkMeasures MeasureNetwork(const NetworkStore& store, int32_t nodes,
                                const MeasureOptions& options);

@@ -25,7 +25,6 @@
 #include "analysis/Resources.h"
 #include "app/Commands.h"
 #include "app/ConcurrentExports.h"
-#include "app/ProcessMemory.h"
 #include "app/RunDriver.h"
 #include "app/StartUp.h"
 #include "app/batch/BatchOptions.h"
@@ -947,7 +946,6 @@ int main(int argc, char** argv) {
   // First of all, so that a signal counts from the first instant.
   InstallSignalHandlers();
   KeepStandardDescriptorsTaken();
-  veskgen::ReturnLargeBlocksToTheSystem();
   std::setlocale(LC_TIME, "");
   try {
     return Run(argc, argv);

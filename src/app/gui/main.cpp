@@ -9,14 +9,12 @@
 #include <memory>
 
 #include "app/AppState.h"
-#include "app/ProcessMemory.h"
 #include "app/gui/DesktopStart.h"
 #include "app/gui/Dialogs.h"
 #include "app/gui/MainWindow.h"
 #include "base/Version.h"
 
 int main(int argc, char* argv[]) {
-  veskgen::ReturnLargeBlocksToTheSystem();
   // Before any window: it needs no display. A settings file of that name is "./--version".
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
     std::printf("veskgen %s (%s)\n", veskgen::kVersionText, veskgen::SourceRevision());
