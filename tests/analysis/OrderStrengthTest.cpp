@@ -63,7 +63,7 @@ TEST(OrderStrengthMeasure, ExactAgreesWithClosure) {
 }
 
 // The estimate lies within its half-width of the exact value; a chain and an antichain, where
-// every node has the same C(u), give the exact value from any sample.
+// every pair is alike, give the exact value from any sample.
 TEST(OrderStrengthMeasure, SampleWithinItsHalfwidth) {
   testing::HelperThreadsForced forced;
   RandomSource random;
