@@ -188,8 +188,13 @@ bool CountComparablePairs(const Graph& graph, const TopologicalOrder& order, int
   control.Progress("order strength", 0);
   if (!index.PlaceLandmarks(control)) return false;
   {
-    std::jthread second = StartHelper(helper, [&] { index.Forward(control); });
+    std::atomic<bool> forwardDone{false};
+    std::jthread second = StartHelper(helper, [&] {
+      index.Forward(control);
+      forwardDone = true;
+    });
     if (!index.Backward(control)) return false;
+    control.WaitFor(forwardDone);
   }
   if (control.Aborted()) return false;
   control.Progress("order strength", 30);

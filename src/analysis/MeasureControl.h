@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <thread>
 
@@ -32,6 +33,12 @@ class MeasureControl {
   void Progress(const char* pass, double percent) const {
     if (options_.progress && std::this_thread::get_id() == caller_)
       options_.progress(from_ + (to_ - from_) * percent / 100.0, pass);
+  }
+  // Keeps asking the caller while a helper ends its pass, so that an abort still acts at once
+  // (the helper sees it at its next poll). From the caller's thread.
+  void WaitFor(const std::atomic<bool>& helperDone) {
+    while (!helperDone.load() && !Aborted())
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   const MeasureOptions& Options() const { return options_; }
   void Stage(double from, double to) {

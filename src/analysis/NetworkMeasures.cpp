@@ -3,7 +3,6 @@
 #include <malloc.h>
 
 #include <atomic>
-#include <chrono>
 #include <thread>
 
 #include "analysis/CycleComponents.h"
@@ -64,9 +63,7 @@ NetworkMeasures Measure(const Graph& graph, const MeasureOptions& options) {
       control.Stage(20, 35);
       cyclesDone = FindPositiveCycle(graph, order, components, control, m.positiveCycle);
     }
-    // Keep asking the caller while the levels finish, so that an abort still acts at once.
-    while (!levelsFinished && !control.Aborted())
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    control.WaitFor(levelsFinished);
   }
   if (!levelsDone || !cyclesDone) return m;
   m.arcs = levels.arcs;
