@@ -101,6 +101,29 @@ rm -f a.*
 interrupt generation --count 3 -o 'c{i}.Vesk'; expect_code 130 $? "interrupt with --count"
 [ "$(wc -l < out.txt)" = 4 ] || fail "networks made after an interrupt"
 ls c*.Vesk > /dev/null 2>&1 && fail "an interrupted --count wrote files"
+# A set made two instances at a time, stopped while a file is written: rows in order, each with
+# its file, no temporary file, and the stop line names the first instance without a row and
+# counts those after it that have no file.
+VESKGEN_BATCH_TEST_INTERRUPT=mid-write:TERM "$BATCH" net.VeskS -q --seed 1 --count 40 \
+  -o 'c{i}.Vesk' --manifest c.csv > out.txt 2> err.txt
+expect_code 143 $? "a set stopped while writing"
+rows=0
+[ -f c.csv ] && rows=$(($(wc -l < c.csv) - 1))
+[ "$rows" = 0 ] || [ "$(cut -d, -f1 c.csv | tail -n +2 | paste -sd' ')" = "$(seq -s' ' 1 "$rows")" ] ||
+  fail "stopped set: rows not in order: $(cut -d, -f1 c.csv | paste -sd' ')"
+for i in $(seq 1 "$rows"); do [ -s "c$i.Vesk" ] || fail "stopped set: row $i without its file"; done
+line=$(cat err.txt)
+first=$((rows + 1))
+if [[ $line =~ ^veskgen-batch:\ stopped\ by\ SIGTERM\;\ not\ written:\ (c$first.Vesk|none)(\;\ nor\ the\ outputs\ of\ ([0-9]+)\ further\ networks?)?$ ]]; then
+  further=${BASH_REMATCH[3]:-0}
+  own=$([ "${BASH_REMATCH[1]}" = none ] && echo 1 || echo 0)
+  [ "$(ls c*.Vesk 2> /dev/null | wc -l)" = $((rows + own + 40 - first - further)) ] ||
+    fail "stopped set: $(ls c*.Vesk | wc -l) files, $rows rows, and: $line"
+else
+  fail "stopped set, stop line: $line"
+fi
+ls -a | grep -q '\.tmp$' && fail "stopped set: a temporary file stayed: $(ls -a | grep '\.tmp$')"
+rm -f c*.Vesk c.csv
 VESKGEN_BATCH_TEST_INTERRUPT=none "$BATCH" net.VeskS -q -o fine.Vesk > /dev/null
 expect_code 0 $? "an unknown stage name changes nothing"
 "$BATCH" --help | grep -q VESKGEN && fail "the test hook shows in --help"

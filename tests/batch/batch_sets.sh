@@ -229,6 +229,25 @@ merged=$( (head -1 A/m.csv; for s in 1 2 3; do tail -n +2 "S$s/A/m.csv"; done | 
   rows_without_runtime /dev/stdin)
 [ "$merged" = "$(rows_without_runtime A/m.csv)" ] || fail "merged shard manifests differ from the set's"
 
+# One instance a process, made by one thread, against the set made two at a time by one process:
+# the same files, rows and report lines.
+mkdir -p One/A
+for s in $(seq 1 12); do
+  (cd One && "$BATCH" ../"${grid[0]}" "${grid[@]:1:${#grid[@]}-3}" --shard "$s/12" \
+    --manifest "A/m$s.csv" >> out.txt)
+  expect_code 0 $? "shard $s/12"
+done
+for f in $(column files A/m.csv | tr ';' ' '); do
+  case "$f" in
+    *.VeskTXT) cmp -s <(stable "$f") <(stable "One/$f") || fail "one at a time: $f differs" ;;
+    *) cmp -s "$f" "One/$f" || fail "one at a time: $f differs" ;;
+  esac
+done
+merged=$( (head -1 A/m.csv; for s in $(seq 1 12); do tail -n +2 "One/A/m$s.csv"; done) |
+  rows_without_runtime /dev/stdin)
+[ "$merged" = "$(rows_without_runtime A/m.csv)" ] || fail "rows made one at a time differ"
+cmp -s <(stable One/out.txt) <(stable A/out.txt) || fail "report lines made one at a time differ"
+
 # Clock seeds, the settings cascade and a run that makes fewer relations than asked: the row
 # holds the clock seed, the settings as the window leaves them, and the relations asked for.
 mkdir B

@@ -1,5 +1,6 @@
 // veskgen-batch: generates networks headlessly with the same core, run driver and writers
 // as the desktop program, and writes them out. See kUsage for the command line.
+#include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,11 +13,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <new>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -33,6 +36,7 @@
 #include "app/batch/Figures.h"
 #include "app/batch/InputChecks.h"
 #include "app/batch/InstanceSet.h"
+#include "app/batch/InstanceWindow.h"
 #include "app/batch/Manifest.h"
 #include "app/batch/MeasureWorker.h"
 #include "app/batch/ProcessGuards.h"
@@ -54,6 +58,13 @@ namespace {
 constexpr int kDone = 0;
 constexpr int kExportFailed = 1;
 constexpr int kUsageError = 2;
+// Not an exit status: an instance made in a lane was cut short by a stop.
+constexpr int kStoppedHere = -1;
+
+// Sets of networks up to this size are made two at a time; larger ones use both cores in each
+// run. How far a maker may run ahead of the instances reported.
+constexpr int32_t kLaneNodes = 10'000;
+constexpr int64_t kLaneWindow = 256;
 
 // A test hook that is no part of the command line: VESKGEN_BATCH_TEST_INTERRUPT names the stage
 // at which the tool sends itself a signal, so that tests can interrupt each stage exactly:
@@ -175,6 +186,29 @@ class Batch {
             CommandContext{*model_, dictionary_, views_, status_, boxes_, {}})),
         set_(options.sets, options.count) {}
 
+  struct Twin {};
+  // A second maker of instances for MakeInLanes: the state the set starts from, with tables and
+  // run state of its own; no progress line, no test hook.
+  Batch(const Batch& main, Twin)
+      : options_(main.options_),
+        model_(std::make_unique<ModelState>(main.model_->store.Capacity())),
+        progress_(false),
+        run_(std::make_unique<RunContext>(RunContext{*model_, views_, status_, boxes_, {}})),
+        commands_(std::make_unique<CommandContext>(
+            CommandContext{*model_, dictionary_, views_, status_, boxes_, {}})),
+        set_(main.options_.sets, main.options_.count) {
+    StartUp(*commands_);
+    CopyStateWithoutTables(*main.model_, *model_);
+    dictionary_ = main.dictionary_;
+    views_ = main.views_;
+    boxes_ = main.boxes_;
+    base_ = main.base_;
+    testInterrupt_ = {};
+    lanesRan_ = true;
+    inlineMeasures_ = true;
+    InstallPump();
+  }
+
   int Main() {
     std::string patterns;
     for (const Output& output : options_.outputs)
@@ -232,11 +266,14 @@ class Batch {
     }
     if (!options_.summary.empty()) summary_.emplace(set_);
 
-    int exitCode = kDone;
-    std::vector<int64_t> withoutCandidate;
+    manifest_ = manifest ? &*manifest : nullptr;
     const int64_t instances = set_.instances();
     const std::vector<std::string> header = ManifestHeader();
-    for (int64_t i = options_.shard.index; i <= instances; i += options_.shard.count) {
+    if (LanesPay(kept)) {
+      if (const int ended = MakeInLanes()) return ended;
+    }
+    for (int64_t i = options_.shard.index; i <= instances && !lanesRan_;
+         i += options_.shard.count) {
       const InstancePlace place = set_.Place(i);
       if (const auto row = kept.find(i); row != kept.end()) {
         try {
@@ -252,63 +289,19 @@ class Batch {
       instance_ = i;
       written_.assign(options_.outputs.size(), false);
       progress_.SetInstance(i, instances);
-      GeneratorSettings madeFrom;
-      int32_t rejected = 0;
-      const Requirement* failed = nullptr;
-      for (;; ++rejected) {
-        PrepareInstance(place, rejected);
-        NoteWhatAStopLeaves();
-        madeFrom = model_->settings;
-        MakeNetwork();
-        if (StopSignal()) break;
-        MeasureInstance();
-        if (StopSignal()) break;
-        failed = FirstFailed(options_.requirements, figures_);
-        // A rejected candidate is made and measured, never written.
-        if (failed == nullptr || rejected + 1 >= Tries()) break;
-      }
-      if (options_.estimate && !StopSignal())
-        EstimateFileSizes(*commands_, DictionaryLoad::AsLoaded);
+      InstanceMade made;
+      MakeCandidates(place, made);
       progress_.Clear();
-      if (failed != nullptr && !StopSignal()) {
-        Error("instance " + std::to_string(i) + ": none of its " + std::to_string(Tries()) +
-              " candidates meets the requirements (the last failed \"" + failed->text +
-              "\"); no files, no row");
-        withoutCandidate.push_back(i);
+      if (made.failed != nullptr && !StopSignal()) {
+        NoCandidate(made);
         continue;
       }
-      const int lastLine = options_.estimate ? 6 : 4;
-      for (int k = 1; k <= lastLine; ++k) PrintLine(stdout, status_[k]);
-      // Report lines lost on a full disk or a closed pipe are a failure, not a run done; a
-      // stop that cut the write short says so itself.
-      if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        if (StopSignal()) return Stopped();
-        Error(std::string("cannot write the report lines: ") + std::strerror(errno));
-        return kExportFailed;
-      }
+      if (!PrintReport(made)) return StopSignal() ? Stopped() : kExportFailed;
       if (StopSignal()) return Stopped();
       if (const int refused = RefuseClashingOutputs(place, true)) return refused;
-      std::vector<std::string> written;
-      const bool complete = WriteOutputs({place, model_->settings.RandomSeed, instances}, written);
-      if (!complete) exitCode = kExportFailed;
+      WriteInstance(place, made);
       if (StopSignal()) return Stopped();
-      if (complete) SettleMeasures();
-      if (StopSignal()) return Stopped();
-      if (complete && summary_) summary_->Add(place.cell, figures_);
-      if (manifest && complete) {
-        // The seed the generator used: a clock seed is known only now.
-        madeFrom.RandomSeed = model_->settings.RandomSeed;
-        try {
-          // Runs leave the distribution as they found it.
-          manifest->Append(
-              ManifestRow({place, madeFrom, model_->distribution, options_.newWeights, written,
-                           instanceKeys_, rejected, &figures_, DrawnResources()},
-                          *model_));
-        } catch (const FileError& e) {
-          Error(std::string("cannot write the manifest ") + e.what());
-          return kExportFailed;
-        }
-      }
+      if (const int ended = Record(made)) return ended;
     }
     if (manifest) {
       try {
@@ -325,19 +318,19 @@ class Batch {
         return Stopped();
       } catch (const FileError& e) {
         Error(std::string("cannot write the summary ") + e.what());
-        exitCode = kExportFailed;
+        exitCode_ = kExportFailed;
       }
     }
-    if (!withoutCandidate.empty()) {
+    if (!withoutCandidate_.empty()) {
       std::string list;
-      for (const int64_t i : withoutCandidate)
+      for (const int64_t i : withoutCandidate_)
         list += (list.empty() ? "" : ", ") + std::to_string(i);
-      Error(std::string(withoutCandidate.size() == 1 ? "instance " : "instances ") + list +
+      Error(std::string(withoutCandidate_.size() == 1 ? "instance " : "instances ") + list +
             ": no candidate meets the requirements within --tries " + std::to_string(Tries()) +
             "; they have no files and no rows");
-      exitCode = kExportFailed;
+      exitCode_ = kExportFailed;
     }
-    return exitCode;
+    return exitCode_;
   }
 
   // The shortage of memory that ended Main, named by the instance it hit.
@@ -349,6 +342,250 @@ class Batch {
   }
 
  private:
+  // Makes the candidates of an instance until one meets the requirements or the tries end; a
+  // rejected candidate is made and measured, never written. Leaves its report lines in made.
+  void MakeCandidates(const InstancePlace& place, InstanceMade& made) {
+    made.instance = place.instance;
+    made.cell = place.cell;
+    const Requirement* failed = nullptr;
+    for (made.rejected = 0;; ++made.rejected) {
+      PrepareInstance(place, made.rejected);
+      if (!lanesRan_) NoteWhatAStopLeaves(instance_, model_->settings);
+      made.madeFrom = model_->settings;
+      MakeNetwork();
+      if (StopSignal()) break;
+      MeasureInstance();
+      if (StopSignal()) break;
+      failed = FirstFailed(options_.requirements, figures_);
+      if (failed == nullptr || made.rejected + 1 >= Tries()) break;
+    }
+    if (options_.estimate && !StopSignal()) EstimateFileSizes(*commands_, DictionaryLoad::AsLoaded);
+    made.failed = failed != nullptr ? &failed->text : nullptr;
+    made.seed = model_->settings.RandomSeed;
+    const int lastLine = options_.estimate ? 6 : 4;
+    made.lines.clear();
+    for (int k = 1; k <= lastLine; ++k) made.lines.push_back(status_[k]);
+  }
+
+  // Writes an instance's files; when all are written, takes its figures and manifest row.
+  void WriteInstance(const InstancePlace& place, InstanceMade& made) {
+    std::vector<std::string> written;
+    made.complete = WriteOutputs({place, model_->settings.RandomSeed, set_.instances()}, written);
+    if (!made.complete || StopSignal()) return;
+    SettleMeasures();
+    if (StopSignal()) return;
+    made.figures = figures_;
+    if (options_.manifest.empty()) return;
+    // The seed the generator used: a clock seed is known only now.
+    made.madeFrom.RandomSeed = model_->settings.RandomSeed;
+    // Runs leave the distribution as they found it.
+    made.row = ManifestRow({place, made.madeFrom, model_->distribution, options_.newWeights,
+                            written, instanceKeys_, made.rejected, &figures_, DrawnResources()},
+                           *model_);
+  }
+
+  void NoCandidate(const InstanceMade& made) {
+    Error("instance " + std::to_string(made.instance) + ": none of its " + std::to_string(Tries()) +
+          " candidates meets the requirements (the last failed \"" + *made.failed +
+          "\"); no files, no row");
+    withoutCandidate_.push_back(made.instance);
+  }
+
+  // Report lines lost on a full disk or a closed pipe are a failure, not a run done; a stop that
+  // cut the write short says so itself. False when they could not be written.
+  bool PrintReport(const InstanceMade& made) {
+    for (const std::string& line : made.lines) PrintLine(stdout, line);
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+    if (!StopSignal()) Error(std::string("cannot write the report lines: ") + std::strerror(errno));
+    return false;
+  }
+
+  // The summary and manifest row of an instance whose files are written.
+  int Record(const InstanceMade& made) {
+    if (!made.complete) {
+      exitCode_ = kExportFailed;
+      return 0;
+    }
+    if (summary_) summary_->Add(made.cell, made.figures);
+    if (manifest_ == nullptr) return 0;
+    try {
+      manifest_->Append(made.row);
+    } catch (const FileError& e) {
+      Error(std::string("cannot write the manifest ") + e.what());
+      return kExportFailed;
+    }
+    return 0;
+  }
+
+  // Instances are made two at a time where that pays: small networks on two cores or more,
+  // with every instance's seed known before it is made (two makers could read one clock seed),
+  // and no rows carried over from a resumed manifest.
+  bool LanesPay(const std::unordered_map<int64_t, const ManifestRecord*>& kept) const {
+    if (!kept.empty() || !helperThreads.secondCore || options_.shard.index > set_.instances())
+      return false;
+    // A test hook stops the first instance at a stage: nothing may be made beside it.
+    if (testInterrupt_.stage != Stage::None) return false;
+    if ((set_.instances() - options_.shard.index) / options_.shard.count < 1) return false;
+    if (LargestNetwork() > kLaneNodes) return false;
+    if (options_.seed) return true;
+    for (const SettingList& list : set_.lists())
+      if (list.key == "KeepRandomSeed") return false;
+    return base_.settings.KeepRandomSeed;
+  }
+
+  int64_t InstanceAt(int64_t position) const {
+    return options_.shard.index + position * options_.shard.count;
+  }
+
+  // The instances of this process made by this thread and a twin maker at once, each
+  // instance's files written by its maker; report lines, rows, messages and the stop line come
+  // from this thread in the order of the set. A stop leaves the files of instances made beyond
+  // the first unfinished one, without their rows, as a resumed set would make them again.
+  int MakeInLanes() {
+    std::unique_ptr<Batch> twin;
+    try {
+      twin = std::make_unique<Batch>(*this, Twin{});
+    } catch (const std::bad_alloc&) {
+      return 0;  // one maker then
+    }
+    lanesRan_ = true;
+    inlineMeasures_ = true;
+    const int64_t positions = (set_.instances() - options_.shard.index) / options_.shard.count + 1;
+    InstanceWindow window(positions, kLaneWindow);
+    // The first instance is this thread's, so that it is the one a test hook stops.
+    int64_t position = window.Take();
+    std::thread maker;
+    {
+      // The twin blocks every signal: a stop reaches this thread, which may be blocked in a
+      // write of the report lines.
+      sigset_t all, previous;
+      sigfillset(&all);
+      pthread_sigmask(SIG_BLOCK, &all, &previous);
+      try {
+        maker = std::thread([&window, &twin = *twin] { twin.MakeLane(window); });
+      } catch (const std::system_error&) {
+        // No thread to be had: this one makes them all.
+      }
+      pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    }
+    struct Joined {
+      InstanceWindow& window;
+      std::thread& maker;
+      ~Joined() {
+        window.Close();
+        if (maker.joinable()) maker.join();
+      }
+    } joined{window, maker};
+
+    NoteWhatAStopLeaves(InstanceAt(0), SeedSettings(set_.Place(InstanceAt(0))));
+    int ended = 0;
+    for (;;) {
+      if (position >= 0) {
+        MakeInLane(InstanceAt(position), window.Slot(position));
+        window.Made(position);
+      }
+      // Waits only when there is nothing to make until more is taken back.
+      const int64_t before = window.takenBack();
+      for (InstanceMade* made = window.Next(position < 0); made != nullptr;
+           made = window.Next(false)) {
+        if ((ended = CommitMade(*made)) != 0) break;
+        window.TakenBack();
+      }
+      if (ended != 0 || StopSignal()) break;
+      if (position == InstanceWindow::kNone && window.takenBack() == window.handedOut()) break;
+      if (window.takenBack() != before && window.takenBack() < positions) {
+        const int64_t at = InstanceAt(window.takenBack());
+        NoteWhatAStopLeaves(at, SeedSettings(set_.Place(at)));
+      }
+      position = window.TakeUnlessAhead();
+    }
+    if (ended != 0 && ended != kStoppedHere) return ended;
+    window.Close();
+    if (maker.joinable()) maker.join();
+    if (window.takenBack() >= positions) return 0;
+    if (!StopSignal()) return 0;
+    // The stop line names the first instance not taken back: what of it is missing, and how
+    // many after it have no files.
+    const int64_t first = window.takenBack();
+    const InstanceMade* cut = first < window.handedOut() ? &window.Slot(first) : nullptr;
+    int64_t madeBeyond = 0;
+    for (int64_t p = first + 1; p < window.handedOut(); ++p)
+      madeBeyond += window.Slot(p).complete ? 1 : 0;
+    const int64_t at = InstanceAt(first);
+    return StoppedAt(at, cut != nullptr ? &cut->written : nullptr,
+                     cut != nullptr ? cut->seed : SeedSettings(set_.Place(at)).RandomSeed,
+                     madeBeyond);
+  }
+
+  // One instance, made in a lane: nothing is printed or recorded here.
+  void MakeInLane(int64_t i, InstanceMade& made) {
+    made = InstanceMade{};
+    messages_ = &made.messages;
+    SettleMeasures();
+    instance_ = i;
+    written_.assign(options_.outputs.size(), false);
+    progress_.SetInstance(i, set_.instances());
+    const InstancePlace place = set_.Place(i);
+    MakeCandidates(place, made);
+    progress_.Clear();
+    if (!StopSignal() && made.failed == nullptr) {
+      made.refused = RefuseClashingOutputs(place, true);
+      if (made.refused == 0) WriteInstance(place, made);
+    }
+    made.stopped = StopSignal() != 0;
+    made.written = written_;
+    messages_ = nullptr;
+  }
+
+  // The twin's loop.
+  void MakeLane(InstanceWindow& window) {
+    for (int64_t position = window.Take(); position >= 0; position = window.Take()) {
+      InstanceMade& made = window.Slot(position);
+      try {
+        MakeInLane(InstanceAt(position), made);
+      } catch (...) {
+        made.failure = std::current_exception();
+        made.instance = InstanceAt(position);
+        messages_ = nullptr;
+      }
+      window.Made(position);
+      if (made.failure || made.stopped) {
+        window.Close();
+        return;
+      }
+    }
+  }
+
+  // Reports and records an instance made in a lane. kStoppedHere when a stop cut it short.
+  int CommitMade(const InstanceMade& made) {
+    instance_ = made.instance;  // for OutOfMemory
+    if (made.failure) std::rethrow_exception(made.failure);
+    const auto messages = [&] {
+      for (const std::string& message : made.messages) Error(message);
+    };
+    if (made.stopped) {
+      // Its lines say where the run was aborted.
+      PrintReport(made);
+      messages();
+      return kStoppedHere;
+    }
+    if (made.failed != nullptr) {
+      NoCandidate(made);
+      return 0;
+    }
+    if (!PrintReport(made)) return StopSignal() ? kStoppedHere : kExportFailed;
+    messages();
+    if (made.refused != 0) return made.refused;
+    return Record(made);
+  }
+
+  void Say(const std::string& text) {
+    if (messages_ != nullptr)
+      messages_->push_back(text);
+    else
+      Error(text);
+  }
+
   // The largest node count of any instance: of the settings retrieved and of every value that a
   // --set gives NumberOfNodes.
   int32_t LargestNetwork() const {
@@ -480,20 +717,19 @@ class Batch {
   }
 
   // What a second stop signal, which ends the process at once, says is not written.
-  void NoteWhatAStopLeaves() {
+  // at: the first instance not finished; settings: its seed settings.
+  void NoteWhatAStopLeaves(int64_t at, const GeneratorSettings& settings) {
     const int64_t instances = set_.instances();
     std::string text;
     for (const Output& output : options_.outputs) {
       if (!text.empty()) text += ", ";
-      const bool seedKnown =
-          model_->settings.KeepRandomSeed || !NameHoldsSeed(output.pattern, instances);
-      text += Escaped(
-          seedKnown ? ExpandOutputName(output.pattern, {set_.Place(instance_),
-                                                        model_->settings.RandomSeed, instances})
-                    : output.pattern);
+      const bool seedKnown = settings.KeepRandomSeed || !NameHoldsSeed(output.pattern, instances);
+      text += Escaped(seedKnown ? ExpandOutputName(output.pattern,
+                                                   {set_.Place(at), settings.RandomSeed, instances})
+                                : output.pattern);
     }
     if (text.empty()) text = "none named";
-    const int64_t further = (instances - instance_) / options_.shard.count;
+    const int64_t further = (instances - at) / options_.shard.count;
     if (!options_.outputs.empty() && further > 0)
       text += "; nor the outputs of " + std::to_string(further) +
               (further == 1 ? " further network" : " further networks");
@@ -575,32 +811,38 @@ class Batch {
     }
     if (clash.empty()) return 0;
     // Once networks are made, earlier instances may have written theirs.
-    Error(clash + (made && set_.instances() > 1
-                       ? "; instance " + std::to_string(place.instance) + " not written"
-                       : "; nothing written"));
+    Say(clash + (made && set_.instances() > 1
+                     ? "; instance " + std::to_string(place.instance) + " not written"
+                     : "; nothing written"));
     return kUsageError;
   }
 
   // The one line of a run that a signal stopped: which outputs are missing.
   int Stopped() {
+    if (instance_ == 0) return StoppedAt(0, nullptr, 0, 0);
+    return StoppedAt(instance_, &written_, model_->settings.RandomSeed, 0);
+  }
+
+  // at: the instance cut short, 0 before the first (whose names may not be known yet); written:
+  // its outputs written, seed: that of its names; madeBeyond: instances after it whose files
+  // are written all the same.
+  int StoppedAt(int64_t at, const std::vector<bool>* written, int32_t seed, int64_t madeBeyond) {
     const int signal = StopSignal();
     const int64_t instances = set_.instances();
-    const int64_t at = instance_ == 0 ? options_.shard.index : instance_;
     std::string missing;
     for (size_t k = 0; k < options_.outputs.size(); ++k) {
-      if (instance_ != 0 && k < written_.size() && written_[k]) continue;
+      if (written != nullptr && k < written->size() && (*written)[k]) continue;
       if (!missing.empty()) missing += ", ";
-      // Before the first instance its seed, and so its names, may not be known yet.
-      missing +=
-          instance_ == 0
-              ? options_.outputs[k].pattern
-              : ExpandOutputName(options_.outputs[k].pattern,
-                                 {set_.Place(instance_), model_->settings.RandomSeed, instances});
+      missing += at == 0 ? options_.outputs[k].pattern
+                         : ExpandOutputName(options_.outputs[k].pattern,
+                                            {set_.Place(at), seed, instances});
     }
     if (missing.empty()) missing = options_.outputs.empty() ? "none named" : "none";
     std::string text =
         std::string("stopped by ") + SignalName(signal) + "; not written: " + missing;
-    const int64_t further = at > instances ? 0 : (instances - at) / options_.shard.count;
+    const int64_t from = at == 0 ? options_.shard.index : at;
+    const int64_t further =
+        (from > instances ? 0 : (instances - from) / options_.shard.count) - madeBeyond;
     if (!options_.outputs.empty() && further > 0) {
       text += "; nor the outputs of " + std::to_string(further) +
               (further == 1 ? " further network" : " further networks");
@@ -722,7 +964,7 @@ class Batch {
     measureOptions.abortRequested = [] { return StopSignal() != 0; };
     // A small network is measured beside the writing of its files, unless a requirement must
     // judge it first; a large one uses both cores by itself.
-    if (options_.requirements.empty() && !HelperThreadPays(model.E())) {
+    if (options_.requirements.empty() && !HelperThreadPays(model.E()) && !inlineMeasures_) {
       if (!measureWorker_) measureWorker_ = std::make_unique<MeasureWorker>();
       measureWorker_->Start(model.store, model.N(), std::move(measureOptions));
       measuresPending_ = true;
@@ -810,22 +1052,22 @@ class Batch {
             written_[k] = true;
             break;
           case ExportOutcome::RefusedMfw:
-            Error(Quoted(name) + ": " + kMfwRefusal);
+            Say(Quoted(name) + ": " + kMfwRefusal);
             allWritten = false;
             break;
           case ExportOutcome::NotWritten:
           case ExportOutcome::Unavailable:
-            Error(Quoted(name) + ": not written, no finished network");
+            Say(Quoted(name) + ": not written, no finished network");
             allWritten = false;
             break;
         }
       } catch (const FileInterrupted&) {
         allWritten = false;  // the stop line names it
       } catch (const FileError& e) {
-        Error(std::string("cannot write ") + e.what());
+        Say(std::string("cannot write ") + e.what());
         allWritten = false;
       } catch (const std::bad_alloc&) {
-        Error("cannot write \"" + name + "\": not enough memory");
+        Say("cannot write \"" + name + "\": not enough memory");
         allWritten = false;
       }
     }
@@ -865,6 +1107,12 @@ class Batch {
   ResourceAssignment resources_;  // none when K = 0
   InstanceFigures figures_;
   std::optional<SetSummary> summary_;
+  Manifest* manifest_ = nullptr;
+  int exitCode_ = kDone;
+  std::vector<int64_t> withoutCandidate_;  // instances that no candidate of met the requirements
+  bool lanesRan_ = false;                  // the instances are made two at a time
+  bool inlineMeasures_ = false;            // measured by the thread that made them
+  std::vector<std::string>* messages_ = nullptr;  // where Say puts them; printed when null
 };
 
 }  // namespace
