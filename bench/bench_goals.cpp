@@ -178,9 +178,13 @@ void SetAgainstFullSize(const Options& o, const char* goal, const char* measure,
   std::vector<std::string> command = {o.batch};
   command.insert(command.end(), setArguments.begin(), setArguments.end());
   for (int r = 0; r < o.rounds; ++r) {
+    // Each side starts with no dirty pages of the other's files, whose writeback would
+    // otherwise fall into its time.
     fs::create_directory("set");
+    ::sync();
     const double set = Run(command).ms;
     fs::remove_all("set");
+    ::sync();
     const double big = Run({o.batch, "big.VeskS", "--seed", "1", "-q", "-o", "big.Vesk"}).ms;
     fs::remove("big.Vesk");
     ratios.push_back(set / big);
