@@ -140,14 +140,17 @@ bool FindCycleComponents(const Graph& graph, const TopologicalOrder& order, Meas
     if (control.Aborted()) return false;
   }
 
+  const bool prefetch = n >= kPrefetchFromNodes;
   const auto enter = [&](int32_t v) {
     rindex[v] = index++;
     frames.push_back({v, 0});
     // Every head is looked up soon: ask for them all at once, so that the misses overlap.
-    for (const int32_t slot : graph.Heads(v)) {
-      const int32_t w = std::abs(slot);
-      __builtin_prefetch(&rindex[w]);
-      graph.PrefetchHeads(w);
+    if (prefetch) {
+      for (const int32_t slot : graph.Heads(v)) {
+        const int32_t w = std::abs(slot);
+        __builtin_prefetch(&rindex[w]);
+        graph.PrefetchHeads(w);
+      }
     }
     if (++visited % kPollNodes == 0) {
       control.Progress("cycle components", 100.0 * static_cast<double>(visited) / n);

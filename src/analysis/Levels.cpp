@@ -102,7 +102,9 @@ bool MeasureLevels(const Graph& graph, const TopologicalOrder& order, MeasureCon
     int32_t regressive = 0;
   };
   std::vector<Level> level(static_cast<size_t>(n) + 1);
+  const bool prefetch = n >= kPrefetchFromNodes;
   const auto ask = [&](int32_t p) {
+    if (!prefetch) return;
     if (!ids && p + 2 * kPrefetchAhead < n && p + 2 * kPrefetchAhead >= 0)
       graph.PrefetchHeads(order.order[p + 2 * kPrefetchAhead]);
     if (p + kPrefetchAhead < n && p + kPrefetchAhead >= 0) {
@@ -126,8 +128,9 @@ bool MeasureLevels(const Graph& graph, const TopologicalOrder& order, MeasureCon
   std::vector<int64_t> ofLength(static_cast<size_t>(m) + 1, 0);  // n'(l)
   int64_t floatSum = 0;
   for (int32_t p = n - 1; p >= 0; --p) {
-    if (!ids && p >= 2 * kPrefetchAhead) graph.PrefetchHeads(order.order[p - 2 * kPrefetchAhead]);
-    if (p >= kPrefetchAhead) {
+    if (prefetch && !ids && p >= 2 * kPrefetchAhead)
+      graph.PrefetchHeads(order.order[p - 2 * kPrefetchAhead]);
+    if (prefetch && p >= kPrefetchAhead) {
       for (const int32_t v : graph.Heads(order.NodeAt(p - kPrefetchAhead)))
         if (v > 0) __builtin_prefetch(&level[v]);
     }

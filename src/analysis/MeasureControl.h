@@ -14,6 +14,8 @@ namespace veskgen {
 
 // Nodes a pass visits between two polls: a few milliseconds of work at most.
 inline constexpr int32_t kPollNodes = 1 << 14;
+// Below this many nodes a network's tables sit in the cache: asking for lines ahead only costs.
+inline constexpr int32_t kPrefetchFromNodes = 1 << 14;
 
 class MeasureControl {
  public:

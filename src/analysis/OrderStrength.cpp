@@ -38,11 +38,7 @@ class BlockPasses {
  public:
   BlockPasses(const Graph& graph, const TopologicalOrder& order, int32_t words,
               MeasureControl& control)
-      : graph_(graph),
-        order_(order),
-        n_(graph.Nodes()),
-        words_(words),
-        control_(control) {}
+      : graph_(graph), order_(order), n_(graph.Nodes()), words_(words), control_(control) {}
 
   // Runs jobs from the shared queue until it is empty or the measuring stops; the caller's
   // thread also reports progress.
@@ -86,8 +82,8 @@ class BlockPasses {
     const bool byIds = order_.order.empty();
     for (int32_t p = top; p >= 0; --p) {
       if (Stop(p % kPollNodes == 0)) return false;
-      if (!byIds && p >= 16) graph_.PrefetchHeads(order_.order[p - 16]);
-      if (p >= 8) Ask(order_.NodeAt(p - 8), top);
+      if (prefetch_ && !byIds && p >= 16) graph_.PrefetchHeads(order_.order[p - 16]);
+      if (prefetch_ && p >= 8) Ask(order_.NodeAt(p - 8), top);
       const int32_t u = order_.NodeAt(p);
       std::fill_n(once, words_, 0);
       std::fill_n(twice, words_, 0);
@@ -125,6 +121,7 @@ class BlockPasses {
   const Graph& graph_;
   const TopologicalOrder& order_;
   int32_t n_;
+  bool prefetch_ = n_ >= kPrefetchFromNodes;
   int32_t words_;
   MeasureControl& control_;
   std::vector<uint64_t> bits_;  // a row of words_ a position
@@ -156,8 +153,8 @@ bool MeasureOrderStrength(const Graph& graph, const TopologicalOrder& order, boo
   const bool helper = HelperThreadPays(relations);
   const int32_t threads = helper ? 2 : 1;
   const int64_t fit = kOrderStrengthBytes / (threads * 8 * static_cast<int64_t>(n));
-  const auto words = static_cast<int32_t>(
-      std::clamp<int64_t>(fit, 1, (n + threads * 64 - 1) / (threads * 64)));
+  const auto words =
+      static_cast<int32_t>(std::clamp<int64_t>(fit, 1, (n + threads * 64 - 1) / (threads * 64)));
   const int32_t block = words * 64;
   JobQueue queue;
   for (int32_t first = 0; first < n; first += block) {
@@ -178,7 +175,8 @@ bool MeasureOrderStrength(const Graph& graph, const TopologicalOrder& order, boo
   }
   if (control.Aborted()) return false;
   out.exact = true;
-  out.os = 2.0 * static_cast<double>(caller.pairs + second.pairs) / (static_cast<double>(n) * (n - 1));
+  out.os =
+      2.0 * static_cast<double>(caller.pairs + second.pairs) / (static_cast<double>(n) * (n - 1));
   out.redundantArcs = caller.redundant + second.redundant;
   return true;
 }
