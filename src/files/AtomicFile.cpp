@@ -97,6 +97,27 @@ void AtomicFile::Open() {
     Fail(errno);
 
   const std::string folder = FolderOf(target_);
+  if (!exists && OpenUnnamed(folder)) return;
+  MakeTemporary(folder, [&](const char* path) {
+    fd_ = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    return fd_ >= 0;
+  });
+  if (exists) {
+    // The new file takes the place of the old one, so it takes its permissions and, where
+    // the system allows, its owner.
+    ::fchmod(fd_, info.st_mode & 07777);
+    if (info.st_uid != ::geteuid() || info.st_gid != ::getegid()) {
+      if (::fchown(fd_, info.st_uid, info.st_gid) != 0) {
+        // Not ours to give away: the file stays with its writer.
+      }
+    }
+  }
+}
+
+// Names a new temporary file beside the target and registers it: make(path) creates it there,
+// true when it did, false with errno set (EEXIST: another name is tried).
+template <typename Make>
+void AtomicFile::MakeTemporary(const std::string& folder, Make make) {
   const std::string base = target_.substr(folder.size(), kMaxBaseInTemporaryName);
   const std::string prefix = folder + "." + base + "." + std::to_string(::getpid()) + "-";
   for (;;) {
@@ -108,8 +129,7 @@ void AtomicFile::Open() {
       if (tooLong) Fail(ENAMETOOLONG);
       throw FileError(fileName_, "too many files written at once");
     }
-    fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd_ >= 0) break;
+    if (make(temporary_.c_str())) return;
     const int error = errno;
     temporary_.clear();
     UnregisterTemporaryFile(slot_);
@@ -119,16 +139,30 @@ void AtomicFile::Open() {
     if (error == EINTR) Interrupt();
     Fail(error);
   }
-  if (exists) {
-    // The new file takes the place of the old one, so it takes its permissions and, where
-    // the system allows, its owner.
-    ::fchmod(fd_, info.st_mode & 07777);
-    if (info.st_uid != ::geteuid() || info.st_gid != ::getegid()) {
-      if (::fchown(fd_, info.st_uid, info.st_gid) != 0) {
-        // Not ours to give away: the file stays with its writer.
-      }
+}
+
+// A file without a name in the target's folder (O_TMPFILE), linked in at Commit through its
+// /proc entry. False where that cannot be had (a file system without such files, no /proc):
+// the named temporary file then reports what is wrong, as before.
+bool AtomicFile::OpenUnnamed(const std::string& folder) {
+  static const bool procFds = ::access("/proc/self/fd", X_OK) == 0;
+  if (!procFds) return false;
+  // Registered without a path: it counts as a file being written, and there is nothing to
+  // remove.
+  slot_ = RegisterTemporaryFile("");
+  if (slot_ < 0) throw FileError(fileName_, "too many files written at once");
+  for (;;) {
+    fd_ = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd_ >= 0) {
+      unnamed_ = true;
+      return true;
     }
+    if (errno != EINTR) break;
+    if (FileStopRequested()) Interrupt();
   }
+  UnregisterTemporaryFile(slot_);
+  slot_ = -1;
+  return false;
 }
 
 void AtomicFile::OpenInPlace() {
@@ -160,6 +194,7 @@ bool AtomicFile::Commit() {
   if (committed_) return true;
   if (fd_ < 0) Open();
   if (FileStopRequested()) Interrupt();
+  if (unnamed_) return CommitUnnamed();
   // No fdatasync: the rename comes only after every write and the close succeeded, so a
   // failure or a kill never shows a partial file, and syncing each file would cost a set of
   // small networks many times what making them costs.
@@ -190,6 +225,45 @@ bool AtomicFile::Commit() {
   Discard();
   committed_ = true;
   return written;
+}
+
+// The name appears with the whole file. One that appeared since Open is kept, or replaced
+// through a named temporary file as a replacement always is.
+bool AtomicFile::CommitUnnamed() {
+  char self[32];
+  std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd_);
+  const auto close = [this] {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  };
+  if (::linkat(AT_FDCWD, self, AT_FDCWD, target_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+    if (!close()) {
+      const int error = errno;
+      ::unlink(target_.c_str());  // the name was free: it is only this file
+      Fail(error);
+    }
+    Discard();
+    committed_ = true;
+    return true;
+  }
+  if (errno != EEXIST) Fail(errno);
+  if (existing_ == Existing::Keep) {
+    Discard();
+    committed_ = true;
+    return false;
+  }
+  UnregisterTemporaryFile(slot_);
+  slot_ = -1;
+  MakeTemporary(FolderOf(target_), [&](const char* path) {
+    return ::linkat(AT_FDCWD, self, AT_FDCWD, path, AT_SYMLINK_FOLLOW) == 0;
+  });
+  if (!close()) Fail(errno);
+  if (::rename(temporary_.c_str(), target_.c_str()) != 0) Fail(errno);
+  temporary_.clear();  // it is the target now
+  Discard();
+  committed_ = true;
+  return true;
 }
 
 }  // namespace veskgen

@@ -1,9 +1,11 @@
 // Replacing a file whole or not at all. The bytes go to a temporary file beside the target
 // (same folder, so the rename cannot cross file systems), which is created at the first
-// write, synced, closed and renamed over the target by Commit. On any failure, on a stop
-// request (FileStop.h) and when the object dies uncommitted, the temporary file is removed
-// and the previous file stays exactly as it was. The temporary file is registered
-// (TemporaryFiles.h) while it exists, so a signal handler can remove it too.
+// write, closed and renamed over the target by Commit. On any failure, on a stop request
+// (FileStop.h) and when the object dies uncommitted, the temporary file is removed and the
+// previous file stays exactly as it was. The temporary file is registered (TemporaryFiles.h)
+// while it exists, so a signal handler can remove it too. A target that does not exist yet is
+// written, where the file system allows, as a file without a name that takes the target's
+// name whole at Commit: nothing shows in the folder before, and nothing stays after a kill.
 // Symbolic links are followed: the file they lead to is replaced, the link stays. A target
 // that exists and is no regular file (a device, a pipe) is written in place, since there is
 // nothing to keep. A replaced file keeps its permissions; one the caller may not write is
@@ -40,7 +42,11 @@ class AtomicFile {
 
  private:
   void Open();
+  bool OpenUnnamed(const std::string& folder);
   void OpenInPlace();
+  template <typename Make>
+  void MakeTemporary(const std::string& folder, Make make);
+  bool CommitUnnamed();
   void Discard() noexcept;
   [[noreturn]] void Fail(int errorNumber);
   [[noreturn]] void Interrupt();
@@ -52,6 +58,7 @@ class AtomicFile {
   int slot_ = -1;          // its registration
   int fd_ = -1;
   bool inPlace_ = false;
+  bool unnamed_ = false;  // fd_ is a file without a name yet
   bool committed_ = false;
 };
 

@@ -65,7 +65,7 @@ void RemoveTemporaryFiles() noexcept {
     }
     path[i] = '\0';
     std::atomic_thread_fence(std::memory_order_acquire);
-    if (slot.state.load(std::memory_order_relaxed) == before) ::unlink(path);
+    if (slot.state.load(std::memory_order_relaxed) == before && path[0] != '\0') ::unlink(path);
   }
 }
 

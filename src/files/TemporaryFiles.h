@@ -13,7 +13,8 @@ namespace veskgen {
 inline constexpr int kTemporaryFileSlots = 256;
 inline constexpr size_t kTemporaryPathRoom = 4096;  // bytes of a path, its end included
 
-// A free slot holding path, or -1 when every slot is taken or path does not fit.
+// A free slot holding path, or -1 when every slot is taken or path does not fit. An empty path
+// stands for a file without a name: counted, nothing to remove.
 int RegisterTemporaryFile(std::string_view path) noexcept;
 // The slot's file is gone or has become the target: forget it.
 void UnregisterTemporaryFile(int slot) noexcept;

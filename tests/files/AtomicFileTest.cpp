@@ -99,7 +99,7 @@ TEST_F(AtomicWrites, ACompleteWriteReplacesTheFileAndKeepsItsPermissions) {
 
 TEST_F(AtomicWrites, KeepLeavesAFileThatAppearedMeanwhile) {
   LineSink sink(Path("new.txt"), AtomicFile::Existing::Keep);
-  sink.EmitLine(std::string(2 << 20, 'n'));  // the temporary file exists now
+  sink.EmitLine(std::string(2 << 20, 'n'));  // the file being written exists now
   WriteBytes(Path("new.txt"), "came first");
   EXPECT_FALSE(sink.Close());
   EXPECT_EQ(ReadBytes(Path("new.txt")), "came first");
@@ -107,20 +107,57 @@ TEST_F(AtomicWrites, KeepLeavesAFileThatAppearedMeanwhile) {
 }
 
 TEST_F(AtomicWrites, WritersOnThreadsAndTheSignalPathSeeEveryTemporaryFile) {
+  // Replacements of existing files, with a named temporary file each, and new files, which
+  // are written without a name.
   constexpr int kWriters = 8;
   std::vector<std::unique_ptr<AtomicFile>> files;
-  for (int k = 0; k < kWriters; ++k)
-    files.push_back(std::make_unique<AtomicFile>(Path("f" + std::to_string(k))));
+  for (int k = 0; k < kWriters; ++k) {
+    const std::string name = (k % 2 == 0 ? "old" : "new") + std::to_string(k);
+    if (k % 2 == 0) WriteBytes(Path(name), kPrevious);
+    files.push_back(std::make_unique<AtomicFile>(Path(name)));
+  }
   std::vector<std::thread> threads;
   for (auto& file : files) threads.emplace_back([&file] { file->Write("x", 1); });
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(RegisteredTemporaryFiles(), kWriters);
-  EXPECT_EQ(FolderEntries(folder_).size(), kWriters + 1u);
+  const std::vector<std::string> before = {"old0", "old2", "old4", "old6", "out.txt"};
+  EXPECT_EQ(FolderEntries(folder_).size(), before.size() + kWriters / 2);
   // What a second signal does before the process ends.
   RemoveTemporaryFiles();
-  EXPECT_EQ(FolderEntries(folder_), (std::vector<std::string>{"out.txt"}));
+  EXPECT_EQ(FolderEntries(folder_), before);
   files.clear();
   EXPECT_EQ(RegisteredTemporaryFiles(), 0);
+  EXPECT_EQ(FolderEntries(folder_), before);
+  EXPECT_EQ(ReadBytes(Path("old0")), kPrevious);
+}
+
+TEST_F(AtomicWrites, ANewFileShowsOnlyWhole) {
+  const std::string data(1 << 20, 'd');
+  {
+    AtomicFile file(Path("new.txt"));
+    file.Write(data.data(), data.size());
+    EXPECT_EQ(FolderEntries(folder_), (std::vector<std::string>{"out.txt"}));
+    EXPECT_TRUE(file.Commit());
+  }
+  EXPECT_EQ(ReadBytes(Path("new.txt")), data);
+  struct stat info {};
+  ASSERT_EQ(::stat(Path("new.txt").c_str(), &info), 0);
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(info.st_mode & 07777, 0666u & ~mask);
+  {
+    AtomicFile dropped(Path("dropped.txt"));
+    dropped.Write("x", 1);
+  }
+  // A name that appeared while the file was written is replaced, as an existing one is.
+  {
+    AtomicFile file(Path("raced.txt"));
+    file.Write("ours", 4);
+    WriteBytes(Path("raced.txt"), "came first");
+    EXPECT_TRUE(file.Commit());
+  }
+  EXPECT_EQ(ReadBytes(Path("raced.txt")), "ours");
+  EXPECT_EQ(FolderEntries(folder_), (std::vector<std::string>{"new.txt", "out.txt", "raced.txt"}));
 }
 
 TEST_F(AtomicWrites, PlacesThatTakeNoFile) {
