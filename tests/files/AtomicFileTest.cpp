@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -28,6 +29,15 @@ using testing::ReadBytes;
 using testing::WriteBytes;
 
 const std::string kPrevious = "the previous file\r\n";
+
+// Whether files without a name can be made in folder (not on every file system); where not, a
+// new file is written through a named temporary file like a replacement.
+bool TakesUnnamedFiles(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
 
 class AtomicWrites : public testing::ScratchFolder {
  protected:
@@ -121,7 +131,8 @@ TEST_F(AtomicWrites, WritersOnThreadsAndTheSignalPathSeeEveryTemporaryFile) {
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(RegisteredTemporaryFiles(), kWriters);
   const std::vector<std::string> before = {"old0", "old2", "old4", "old6", "out.txt"};
-  EXPECT_EQ(FolderEntries(folder_).size(), before.size() + kWriters / 2);
+  const size_t named = TakesUnnamedFiles(folder_) ? kWriters / 2 : kWriters;
+  EXPECT_EQ(FolderEntries(folder_).size(), before.size() + named);
   // What a second signal does before the process ends.
   RemoveTemporaryFiles();
   EXPECT_EQ(FolderEntries(folder_), before);
@@ -133,10 +144,13 @@ TEST_F(AtomicWrites, WritersOnThreadsAndTheSignalPathSeeEveryTemporaryFile) {
 
 TEST_F(AtomicWrites, ANewFileShowsOnlyWhole) {
   const std::string data(1 << 20, 'd');
+  const size_t whileWritten = TakesUnnamedFiles(folder_) ? 1 : 2;
   {
     AtomicFile file(Path("new.txt"));
     file.Write(data.data(), data.size());
-    EXPECT_EQ(FolderEntries(folder_), (std::vector<std::string>{"out.txt"}));
+    const std::vector<std::string> entries = FolderEntries(folder_);
+    EXPECT_EQ(entries.size(), whileWritten);
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), "new.txt"), 0);
     EXPECT_TRUE(file.Commit());
   }
   EXPECT_EQ(ReadBytes(Path("new.txt")), data);
