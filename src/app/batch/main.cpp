@@ -425,7 +425,7 @@ class Batch {
       return false;
     // A test hook stops the first instance at a stage: nothing may be made beside it.
     if (testInterrupt_.stage != Stage::None) return false;
-    if ((set_.instances() - options_.shard.index) / options_.shard.count < 1) return false;
+    if (PositionsInShard() < 2) return false;
     if (LargestNetwork() > kLaneNodes) return false;
     if (options_.seed) return true;
     for (const SettingList& list : set_.lists())
@@ -433,6 +433,12 @@ class Batch {
     return base_.settings.KeepRandomSeed;
   }
 
+  // The instances this process makes (its shard's), at least one.
+  int64_t PositionsInShard() const {
+    return (set_.instances() - options_.shard.index) / options_.shard.count + 1;
+  }
+
+  // The instance at a position of this process's shard, from 0.
   int64_t InstanceAt(int64_t position) const {
     return options_.shard.index + position * options_.shard.count;
   }
@@ -450,7 +456,7 @@ class Batch {
     }
     lanesRan_ = true;
     inlineMeasures_ = true;
-    const int64_t positions = (set_.instances() - options_.shard.index) / options_.shard.count + 1;
+    const int64_t positions = PositionsInShard();
     InstanceWindow window(positions, kLaneWindow);
     // The first instance is this thread's, so that it is the one a test hook stops.
     int64_t position = window.Take();
@@ -468,13 +474,15 @@ class Batch {
       }
       pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     }
+    // The twin ends before this returns, however it returns.
     struct Joined {
       InstanceWindow& window;
       std::thread& maker;
-      ~Joined() {
+      void End() {
         window.Close();
         if (maker.joinable()) maker.join();
       }
+      ~Joined() { End(); }
     } joined{window, maker};
 
     NoteWhatAStopLeaves(InstanceAt(0), SeedSettings(set_.Place(InstanceAt(0))));
@@ -500,8 +508,7 @@ class Batch {
       position = window.TakeUnlessAhead();
     }
     if (ended != 0 && ended != kStoppedHere) return ended;
-    window.Close();
-    if (maker.joinable()) maker.join();
+    joined.End();
     if (window.takenBack() >= positions) return 0;
     if (!StopSignal()) return 0;
     // The stop line names the first instance not taken back: what of it is missing, and how
