@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "analysis/Resources.h"
+#include "instance/Resources.h"
 #include "files/NetworkFileReader.h"
 #include "files/RcpspMaxExport.h"
 #include "support/Networks.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "analysis/Resources.h"
+#include "instance/Resources.h"
 #include "files/LineLayout.h"
 #include "files/LineSink.h"
 #include "files/ReportFile.h"

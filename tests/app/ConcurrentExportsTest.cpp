@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "../files/FilesFixture.h"
-#include "analysis/Resources.h"
+#include "instance/Resources.h"
 #include "app/ConcurrentExports.h"
 #include "app/RunDriver.h"
 #include "distributions/WeightDistribution.h"

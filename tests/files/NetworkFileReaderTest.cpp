@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "FilesFixture.h"
-#include "analysis/Resources.h"
+#include "instance/Resources.h"
 #include "files/CommaSeparatedExport.h"
 #include "files/NetworkFileReader.h"
 #include "files/ProjectDictionary.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "analysis/NetworkMeasures.h"
-#include "analysis/Resources.h"
+#include "instance/Resources.h"
 #include "model/ModelState.h"
 
 namespace veskgen::batch {

@@ -7,7 +7,7 @@
 
 #include <cerrno>
 
-#include "analysis/Resources.h"
+#include "instance/Resources.h"
 #include "base/Version.h"
 #include "files/AtomicFile.h"
 #include "files/FileError.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "analysis/Resources.h"
+#include "instance/Resources.h"
 #include "app/batch/InstanceSet.h"
 
 namespace veskgen::batch {

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "analysis/NetworkMeasures.h"
-#include "analysis/Resources.h"
+#include "instance/Resources.h"
 #include "app/Commands.h"
 #include "app/ConcurrentExports.h"
 #include "app/RunDriver.h"

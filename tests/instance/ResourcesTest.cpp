@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "analysis/Resources.h"
+#include "instance/Resources.h"
 #include "base/Rounding.h"
 #include "support/GeneratedRun.h"
 

@@ -1,4 +1,4 @@
-#include "analysis/Resources.h"
+#include "instance/Resources.h"
 
 #include <algorithm>
 #include <numeric>
