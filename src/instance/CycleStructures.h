@@ -1,0 +1,74 @@
+// Cycle structures by design: after a run whose early potentials are a schedule, groups of
+// nodes joined by forward paths of minimum-lag relations (weight >= 0) are each closed into one
+// strongly connected component by a new maximum-type relation from the group's last node back
+// to its first. The new lag is set from the earliest-start schedule, so that schedule still
+// satisfies it: the instance stays time-feasible, and its earliest starts and project end do
+// not change. Drawn from a random stream of its own keyed by the seed, so the network, its
+// weights and everything drawn before are the same with or without it.
+//
+// The rules:
+// - Closing v -> u (u first, v last of a forward path) joins exactly the nodes x with
+//   u ->* x ->* v: the group's component is that interval, not only the path. Groups are drawn
+//   until the nodes in cycle components (the run's own cycles included) reach
+//   RoundHalfEven(share x N), each aiming at a size drawn uniformly in 2 .. 2 x size - 2 (mean
+//   size). A group grows along a random forward path from a random start through nodes in no
+//   cycle; it ends at the longest prefix whose interval holds no more nodes than its aim and no
+//   node of another cycle component.
+// - A group never starts at a node without predecessors nor ends at one without successors or
+//   with 16 relations, so the sources and sinks of the network stay what they were.
+// - The lag: with gap = Early(v) - Early(u) and float = Late(v) - Early(v) of the run,
+//   v -> u gets weight -max(1, gap + RoundHalfEven((1 - tightness) x float)): tightness 1
+//   leaves v no room beyond its earliest start after u, 0 the whole float of v. Never 0, so
+//   the minimum-lag graph stays free of cycles (a gap of 0 gets a lag of 1).
+// - Every group's component is checked on the whole network once all are closed; a group that
+//   joined something else (through the run's maximum-type relations) is taken back.
+// - The relations are appended to their tails' slots and counted as relations and bandits
+//   (they run back against the generation order); the tallies follow the generator's rule.
+//   The run's potentials, report, statistics and histogram are then computed again on the
+//   network with its new relations. With SingleCriticalPath off the run's early potentials
+//   place the nodes without predecessors late, so the lags are set from a calculation with it
+//   on (the earliest-start schedule) before the run's own calculation is repeated.
+// Nothing is drawn or changed when share is 0, nor when the run left no schedule (potentials
+// absent: a positive loop suspected, or aborted).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace veskgen {
+
+struct ModelState;
+
+struct CycleSettings {
+  double share = 0;        // of the nodes in cycle components, 0..1
+  int32_t size = 5;        // mean nodes of a component, 2..
+  double tightness = 0.5;  // 0..1
+
+  bool on() const { return share > 0; }
+};
+
+struct CycleGroup {
+  int32_t first;       // u: head of the closing relation
+  int32_t last;        // v: its tail
+  int32_t weight;      // of v -> u, -1 or below
+  size_t memberBegin;  // its component: members[memberBegin .. memberBegin + memberCount)
+  size_t memberCount;
+};
+
+struct CycleStructuresMade {
+  bool drawn = false;       // false: off, or no schedule to draw on
+  int64_t goal = 0;         // nodes meant to lie in cycle components
+  int64_t nodesBefore = 0;  // nodes in the run's own cycle components
+  int64_t nodesPlaced = 0;  // nodes in the new components
+  std::vector<CycleGroup> groups;
+  std::vector<int32_t> members;
+};
+
+// Draws and adds the cycle structures to the network on show, then recomputes what describes
+// it. Throws std::invalid_argument for settings out of their ranges (share or tightness
+// outside 0..1, size below 2).
+CycleStructuresMade AddCycleStructures(ModelState& state, const CycleSettings& settings,
+                                       uint32_t seed);
+
+}  // namespace veskgen
