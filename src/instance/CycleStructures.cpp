@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <span>
 #include <stdexcept>
 
 #include "analysis/CycleComponents.h"
@@ -55,85 +56,271 @@ void UntallyMaximumType(int32_t& tally) {
   tally = tally < 0 ? tally + 1 : tally - 1;
 }
 
-// The drawing: the forward graph (every relation whose head comes later in the generation
-// order, that is all but the bandits) with its predecessor lists, and marks by stamp so that
-// nothing is cleared between groups.
+// The drawing: the network's relations with their predecessor lists, the cycle components
+// placed so far (the run's own and the groups), and marks by stamp so that nothing is cleared
+// between searches.
 class GroupDrawer {
  public:
   GroupDrawer(const NetworkStore& store, int32_t n, std::vector<uint8_t>& taken)
-      : store_(store), n_(n), taken_(taken), markB_(n + 1, 0), markI_(n + 1, 0) {
+      : store_(store),
+        taken_(taken),
+        componentOf_(static_cast<size_t>(n) + 1, 0),
+        markF_(static_cast<size_t>(n) + 1, 0),
+        markB_(static_cast<size_t>(n) + 1, 0),
+        pendingF_(static_cast<size_t>(n) + 1, 0),
+        pendingB_(static_cast<size_t>(n) + 1, 0) {
     predFirst_.assign(static_cast<size_t>(n) + 2, 0);
-    for (int32_t x = 1; x <= n; ++x)
-      ForEachForward(x, [&](int32_t y, int32_t) { ++predFirst_[y + 1]; });
+    const auto each = [&](auto&& f) {
+      for (int32_t x = 1; x <= n; ++x) {
+        const SuccessorEntry& e = store.Successors[x];
+        for (int32_t k = 0; k < e.Count; ++k) f(x, std::abs(e.Slot[k]));
+      }
+    };
+    each([&](int32_t, int32_t y) { ++predFirst_[y + 1]; });
     for (int32_t y = 1; y <= n + 1; ++y) predFirst_[y] += predFirst_[y - 1];
     preds_.resize(static_cast<size_t>(predFirst_[n + 1]));
     std::vector<int32_t> fill(predFirst_.begin(), predFirst_.end() - 1);
-    for (int32_t x = 1; x <= n; ++x)
-      ForEachForward(x, [&](int32_t y, int32_t) { preds_[static_cast<size_t>(fill[y]++)] = x; });
+    each([&](int32_t x, int32_t y) { preds_[static_cast<size_t>(fill[y]++)] = x; });
+    components_.push_back({});  // number 0: none
+  }
+
+  int32_t Order(int32_t x) const { return store_.OriginalId[x]; }
+
+  // A component of the network (members ascending by nothing in particular); returns its number.
+  int32_t AddComponent(std::span<const int32_t> members) {
+    Component c{Order(members[0]), Order(members[0]), componentMembers_.size(), members.size(), 0};
+    for (const int32_t x : members) {
+      componentOf_[x] = static_cast<int32_t>(components_.size());
+      taken_[x] = 1;
+      c.lo = std::min(c.lo, Order(x));
+      c.hi = std::max(c.hi, Order(x));
+    }
+    componentMembers_.insert(componentMembers_.end(), members.begin(), members.end());
+    components_.push_back(c);
+    return static_cast<int32_t>(components_.size()) - 1;
+  }
+  void DropComponent(int32_t number) {
+    const Component& c = components_[static_cast<size_t>(number)];
+    for (size_t i = c.begin; i < c.begin + c.count; ++i) {
+      componentOf_[componentMembers_[i]] = 0;
+      taken_[componentMembers_[i]] = 0;
+    }
   }
 
   // The relations of x whose heads come later in the generation order: f(head, slot index).
   template <typename F>
   void ForEachForward(int32_t x, F&& f) const {
     const SuccessorEntry& e = store_.Successors[x];
-    const int32_t gx = store_.OriginalId[x];
+    const int32_t gx = Order(x);
     for (int32_t k = 0; k < e.Count; ++k) {
       const int32_t y = std::abs(e.Slot[k]);
-      if (store_.OriginalId[y] > gx) f(y, k);
+      if (Order(y) > gx) f(y, k);
     }
   }
 
-  // The interval u ->* x ->* w of the forward graph into members, when it holds at most most
-  // nodes and none that is taken; false otherwise. The ancestors of w are searched only down
-  // to u's place in the generation order, and at most budget of them.
-  bool Interval(int32_t u, int32_t w, size_t most, std::vector<int32_t>& members) {
-    ++stamp_;
-    const int32_t gu = store_.OriginalId[u];
-    const size_t budget = 64 * most + 1024;
-    queue_.clear();
-    queue_.push_back(w);
-    markB_[w] = stamp_;
-    for (size_t i = 0; i < queue_.size(); ++i) {
-      const int32_t x = queue_[i];
-      if (x == u) continue;
-      for (int32_t k = predFirst_[x]; k < predFirst_[x + 1]; ++k) {
-        const int32_t p = preds_[static_cast<size_t>(k)];
-        if (markB_[p] == stamp_ || store_.OriginalId[p] < gu) continue;
-        markB_[p] = stamp_;
-        queue_.push_back(p);
-        if (queue_.size() > budget) return false;
+  // The predecessors p of x by a relation p -> x of weight >= 0.
+  template <typename F>
+  void ForEachMinimumLagPredecessor(int32_t x, F&& f) const {
+    for (int32_t i = predFirst_[x]; i < predFirst_[x + 1]; ++i) {
+      const int32_t p = preds_[static_cast<size_t>(i)];
+      const SuccessorEntry& e = store_.Successors[p];
+      for (int32_t k = 0; k < e.Count; ++k) {
+        if (std::abs(e.Slot[k]) == x && store_.Weights[p].Weight[k] >= 0) {
+          f(p);
+          break;
+        }
       }
     }
-    if (markB_[u] != stamp_) return false;
-    members.clear();
-    members.push_back(u);
-    markI_[u] = stamp_;
-    for (size_t i = 0; i < members.size(); ++i) {
-      bool fits = true;
-      ForEachForward(members[i], [&](int32_t y, int32_t) {
-        if (!fits || markB_[y] != stamp_ || markI_[y] == stamp_) return;
-        markI_[y] = stamp_;
-        if (taken_[y] != 0 || members.size() >= most) {
-          fits = false;
-          return;
+  }
+
+  // The nodes x with u ->* x ->* w into members (with group, strongly connected already and
+  // holding u or w: those that group and u reach and that reach group and w), when a closing
+  // w -> u would make them a component of their own of at most most nodes: false when they are
+  // more, when u reaches a cycle component that reaches w (the closing would join it), or when the
+  // searches grow beyond their budget. The searches from u forward and from w backward keep to the
+  // stretch of the generation order between them, where every path between them runs unless it
+  // passes a cycle component: one that a search meets is taken in whole and widens both stretches
+  // to its own. (A relation of the run that runs back outside the stretches may still join
+  // something; the check once all groups are closed finds it.)
+  bool Interval(std::span<const int32_t> group, int32_t u, int32_t w, size_t most,
+                std::vector<int32_t>& members) {
+    ++stamp_;
+    low_ = Order(u);
+    high_ = Order(w);
+    for (const int32_t x : group) {
+      low_ = std::min(low_, Order(x));
+      high_ = std::max(high_, Order(x));
+    }
+    budget_ = 64 * most + 1024;
+    visits_ = 0;
+    forward_.clear();
+    backward_.clear();
+    waitingF_.clear();
+    waitingB_.clear();
+    metF_.clear();
+    if (!VisitForward(u) || !VisitBackward(w)) return false;
+    for (const int32_t x : group) {
+      if (!VisitForward(x) || !VisitBackward(x)) return false;
+    }
+    size_t f = 0;
+    size_t b = 0;
+    for (bool more = true; more;) {
+      for (; f < forward_.size(); ++f) {
+        const SuccessorEntry& e = store_.Successors[forward_[f]];
+        for (int32_t k = 0; k < e.Count; ++k)
+          if (!VisitForward(std::abs(e.Slot[k]))) return false;
+      }
+      for (; b < backward_.size(); ++b) {
+        const int32_t x = backward_[b];
+        for (int32_t i = predFirst_[x]; i < predFirst_[x + 1]; ++i)
+          if (!VisitBackward(preds_[static_cast<size_t>(i)])) return false;
+      }
+      // What waited beyond a stretch that has widened since.
+      more = false;
+      for (size_t i = 0; i < waitingF_.size();) {
+        const int32_t y = waitingF_[i];
+        if (Order(y) > high_) {
+          ++i;
+          continue;
         }
-        members.push_back(y);
-      });
-      if (!fits) return false;
+        waitingF_[i] = waitingF_.back();
+        waitingF_.pop_back();
+        if (!VisitForward(y)) return false;
+        more = true;
+      }
+      for (size_t i = 0; i < waitingB_.size();) {
+        const int32_t y = waitingB_[i];
+        if (Order(y) < low_) {
+          ++i;
+          continue;
+        }
+        waitingB_[i] = waitingB_.back();
+        waitingB_.pop_back();
+        if (!VisitBackward(y)) return false;
+        more = true;
+      }
+      more = more || f < forward_.size() || b < backward_.size();
+    }
+    if (markB_[u] != stamp_ || markF_[w] != stamp_) return false;
+    for (const int32_t c : metF_)
+      if (components_[static_cast<size_t>(c)].metB == stamp_) return false;
+    members.clear();
+    for (const int32_t x : forward_) {
+      if (markB_[x] != stamp_) continue;
+      members.push_back(x);
+      if (members.size() > most) return false;
     }
     return true;
   }
 
  private:
+  struct Component {
+    int32_t lo;  // the stretch of the generation order it spans
+    int32_t hi;
+    size_t begin;  // in componentMembers_
+    size_t count;
+    uint32_t metB;  // the search that met it backward
+    uint32_t metF = 0;
+  };
+
+  // Meets a component: all of it lies on the side of the search that met it, and paths through
+  // it may leave anywhere in its stretch.
+  void Widen(const Component& c) {
+    low_ = std::min(low_, c.lo);
+    high_ = std::max(high_, c.hi);
+  }
+
+  bool VisitForward(int32_t y) {
+    if (markF_[y] == stamp_) return true;
+    if (Order(y) > high_) {
+      if (pendingF_[y] != stamp_) {
+        pendingF_[y] = stamp_;
+        waitingF_.push_back(y);
+      }
+      return true;
+    }
+    const int32_t number = componentOf_[y];
+    if (number == 0) {
+      markF_[y] = stamp_;
+      forward_.push_back(y);
+      return ++visits_ <= budget_;
+    }
+    Component& c = components_[static_cast<size_t>(number)];
+    c.metF = stamp_;
+    metF_.push_back(number);
+    Widen(c);
+    for (size_t i = c.begin; i < c.begin + c.count; ++i) {
+      const int32_t m = componentMembers_[i];
+      markF_[m] = stamp_;
+      forward_.push_back(m);
+    }
+    visits_ += c.count;
+    return visits_ <= budget_;
+  }
+
+  bool VisitBackward(int32_t y) {
+    if (markB_[y] == stamp_) return true;
+    if (Order(y) < low_) {
+      if (pendingB_[y] != stamp_) {
+        pendingB_[y] = stamp_;
+        waitingB_.push_back(y);
+      }
+      return true;
+    }
+    const int32_t number = componentOf_[y];
+    if (number == 0) {
+      markB_[y] = stamp_;
+      backward_.push_back(y);
+      return ++visits_ <= budget_;
+    }
+    Component& c = components_[static_cast<size_t>(number)];
+    c.metB = stamp_;
+    Widen(c);
+    for (size_t i = c.begin; i < c.begin + c.count; ++i) {
+      const int32_t m = componentMembers_[i];
+      markB_[m] = stamp_;
+      backward_.push_back(m);
+    }
+    visits_ += c.count;
+    return visits_ <= budget_;
+  }
+
   const NetworkStore& store_;
-  int32_t n_;
   std::vector<uint8_t>& taken_;
   std::vector<int32_t> predFirst_;
-  std::vector<int32_t> preds_;
+  std::vector<int32_t> preds_;  // of every relation
+  std::vector<Component> components_;
+  std::vector<int32_t> componentMembers_;
+  std::vector<int32_t> componentOf_;
+  std::vector<uint32_t> markF_;
   std::vector<uint32_t> markB_;
-  std::vector<uint32_t> markI_;
+  std::vector<uint32_t> pendingF_;
+  std::vector<uint32_t> pendingB_;
   uint32_t stamp_ = 0;
-  std::vector<int32_t> queue_;
+  int32_t low_ = 0;
+  int32_t high_ = 0;
+  size_t budget_ = 0;
+  size_t visits_ = 0;
+  std::vector<int32_t> forward_;
+  std::vector<int32_t> backward_;
+  std::vector<int32_t> waitingF_;
+  std::vector<int32_t> waitingB_;
+  std::vector<int32_t> metF_;
+};
+
+// Rounds of drawing and checking at most.
+constexpr int32_t kRounds = 4;
+// The share of its aim a group must reach to be kept, pass by pass.
+constexpr double kNearAim[] = {0.75, 0.5, 0};
+// The steps a group tries before it stops growing.
+constexpr int32_t kTriesPerStep = 8;
+
+// A step of a growing group: the closing head <- tail it would make, in place of the closing
+// replaces (or a new one when -1).
+struct Step {
+  int32_t replaces;
+  int32_t head;
+  int32_t tail;
 };
 
 // The closing lag of v -> u from the schedule; 0 when it does not fit a weight.
@@ -180,120 +367,205 @@ CycleStructuresMade AddCycleStructures(ModelState& s, const CycleSettings& setti
   }
   FindComponents(store, n, order, before);
   std::vector<uint8_t> taken(static_cast<size_t>(n) + 1, 0);
+  GroupDrawer drawer(store, n, taken);
   if (!before.component.empty()) {
-    for (int32_t x = 1; x <= n; ++x) taken[x] = before.component[x] != 0 ? 1 : 0;
+    // The run's own components, each as a list of its members.
+    std::vector<int32_t> first(static_cast<size_t>(n) + 2, 0);
+    for (int32_t x = 1; x <= n; ++x) ++first[static_cast<size_t>(before.component[x]) + 1];
+    for (int32_t c = 1; c <= n + 1; ++c) first[c] += first[c - 1];
+    std::vector<int32_t> byComponent(static_cast<size_t>(n));
+    std::vector<int32_t> fill(first.begin(), first.end() - 1);
+    for (int32_t x = 1; x <= n; ++x) byComponent[fill[before.component[x]]++] = x;
+    for (int32_t c = 1; c <= n; ++c) {
+      if (first[c + 1] > first[c])
+        drawer.AddComponent(std::span<const int32_t>(byComponent)
+                                .subspan(static_cast<size_t>(first[c]),
+                                         static_cast<size_t>(first[c + 1] - first[c])));
+    }
   }
   made.nodesBefore = before.nodesInCycles;
   made.goal = RoundHalfEven(settings.share * n);
 
-  GroupDrawer drawer(store, n, taken);
   SplitMix64 stream(StreamKey(seed));
   std::vector<int32_t> pool(static_cast<size_t>(n));
-  for (int32_t x = 1; x <= n; ++x) pool[x - 1] = x;
-  size_t left = pool.size();
-  std::vector<int32_t> path;
-  std::vector<int32_t> members;
-  std::vector<int32_t> best;
+  std::vector<uint32_t> inGroup(static_cast<size_t>(n) + 1, 0);  // by the group's stamp
+  uint32_t groupStamp = 0;
+  std::vector<int32_t> interval;
+  std::vector<int32_t> group;
+  std::vector<Step> steps;
+  std::vector<CycleClosing> closings;
+  std::vector<int32_t> pendingTails(static_cast<size_t>(n) + 1, 0);
+  std::vector<int32_t> groupComponent;  // the drawer's number of each group's component
   const int64_t sizeRange = 2 * static_cast<int64_t>(settings.size) - 3;  // aims 2 .. 2s - 2
   int64_t placed = made.nodesBefore;
-  while (placed + 2 <= made.goal && left > 0) {
-    // Every node is tried once as a start, in a random order.
-    const size_t pick = static_cast<size_t>(stream.Below(left));
-    const int32_t u = pool[pick];
-    pool[pick] = pool[--left];
-    if (taken[u] != 0 || store.PredecessorCount[u] == 0) continue;
-    const int64_t aim =
-        std::min<int64_t>(2 + static_cast<int64_t>(stream.Below(static_cast<uint64_t>(sizeRange))),
-                          made.goal - placed);
-    const auto most = static_cast<size_t>(aim);
 
-    // A random forward path of minimum-lag relations through nodes in no cycle.
-    path.assign(1, u);
-    while (path.size() < most) {
-      const WeightEntry& w = store.Weights[path.back()];
-      int32_t choices = 0;
-      int32_t choice[MaxSuccessors];
-      drawer.ForEachForward(path.back(), [&](int32_t y, int32_t k) {
-        if (w.Weight[k] >= 0 && taken[y] == 0) choice[choices++] = y;
+  // A closing tail -> head may be added: the tail has a successor and a free slot, the head a
+  // predecessor, and the lag fits a weight.
+  const auto mayClose = [&](int32_t head, int32_t tail) {
+    return store.SuccessorCount[tail] != 0 && store.PredecessorCount[head] != 0 &&
+           store.Successors[tail].Count + pendingTails[tail] < MaxSuccessors &&
+           ClosingWeight(store, head, tail, settings.tightness) != 0;
+  };
+  // The steps from a node of the group over minimum-lag relations to free nodes outside it:
+  // closing the way back joins the interval between them.
+  const auto offer = [&](int32_t x, int32_t replaces, bool forward, bool backward,
+                         int32_t otherHead, int32_t otherTail) {
+    if (forward) {
+      const WeightEntry& w = store.Weights[x];
+      drawer.ForEachForward(x, [&](int32_t y, int32_t k) {
+        if (w.Weight[k] >= 0 && taken[y] == 0 && inGroup[y] != groupStamp)
+          steps.push_back({replaces, replaces < 0 ? x : otherHead, y});
       });
-      if (choices == 0) break;
-      path.push_back(choice[stream.Below(static_cast<uint64_t>(choices))]);
     }
-    if (path.size() < 2) continue;
-
-    // The longest prefix whose interval fits (fitting shrinks with the prefix), then the
-    // longest one up to it whose last node may close it.
-    size_t low = 1;  // prefix lengths: low fits (1: the start alone), high does not
-    size_t high = path.size() + 1;
-    while (high - low > 1) {
-      const size_t mid = (low + high) / 2;
-      if (drawer.Interval(u, path[mid - 1], most, members))
-        low = mid;
-      else
-        high = mid;
+    if (backward) {
+      drawer.ForEachMinimumLagPredecessor(x, [&](int32_t y) {
+        if (taken[y] == 0 && inGroup[y] != groupStamp)
+          steps.push_back({replaces, y, replaces < 0 ? x : otherTail});
+      });
     }
-    int32_t weight = 0;
-    size_t length = low;
-    for (; length >= 2; --length) {
-      const int32_t v = path[length - 1];
-      if (store.Successors[v].Count >= MaxSuccessors || store.SuccessorCount[v] == 0) continue;
-      weight = ClosingWeight(store, u, v, settings.tightness);
-      if (weight != 0) break;
+  };
+
+  // Rounds of drawing and checking: the nodes of groups taken back are free again for the next.
+  for (int32_t round = 0; round < kRounds; ++round) {
+    // Passes over the free nodes as starts, each in a random order, taking at first only groups
+    // that come near their aim, so that small ones do not use up the room of large ones.
+    for (const double near : kNearAim) {
+      size_t left = 0;
+      for (int32_t x = 1; x <= n; ++x) {
+        if (taken[x] == 0) pool[left++] = x;
+      }
+      while (placed + 2 <= made.goal && left > 0) {
+        const size_t pick = static_cast<size_t>(stream.Below(left));
+        const int32_t u = pool[pick];
+        pool[pick] = pool[--left];
+        if (taken[u] != 0 || store.PredecessorCount[u] == 0) continue;
+        const auto most = static_cast<size_t>(std::min<int64_t>(
+            2 + static_cast<int64_t>(stream.Below(static_cast<uint64_t>(sizeRange))),
+            made.goal - placed));
+
+        // The group grows one minimum-lag relation at a time. A step beyond an end of one of
+        // its closings moves that closing (no new relation); only when none fits does a step
+        // from another of its nodes add a closing.
+        ++groupStamp;
+        group.assign(1, u);
+        inGroup[u] = groupStamp;
+        closings.clear();
+        while (group.size() < most) {
+          bool grown = false;
+          for (int32_t kind = 0; kind < 2 && !grown; ++kind) {
+            steps.clear();
+            if (kind == 0) {
+              for (size_t i = 0; i < closings.size(); ++i) {
+                const CycleClosing& c = closings[i];
+                offer(c.tail, static_cast<int32_t>(i), true, false, c.head, c.tail);
+                offer(c.head, static_cast<int32_t>(i), false, true, c.head, c.tail);
+              }
+            } else {
+              for (const int32_t x : group) offer(x, -1, true, true, 0, 0);
+            }
+            for (int32_t tries = 0; tries < kTriesPerStep && !steps.empty() && !grown; ++tries) {
+              const size_t k = static_cast<size_t>(stream.Below(steps.size()));
+              const Step step = steps[k];
+              steps[k] = steps.back();
+              steps.pop_back();
+              const int32_t oldTail = step.replaces >= 0 ? closings[step.replaces].tail : 0;
+              if (step.replaces >= 0) --pendingTails[oldTail];
+              grown = mayClose(step.head, step.tail) &&
+                      drawer.Interval(group, step.head, step.tail, most, interval);
+              if (!grown) {
+                if (step.replaces >= 0) ++pendingTails[oldTail];
+                continue;
+              }
+              for (const int32_t x : interval) {
+                if (inGroup[x] == groupStamp) continue;
+                inGroup[x] = groupStamp;
+                group.push_back(x);
+              }
+              ++pendingTails[step.tail];
+              if (step.replaces >= 0)
+                closings[step.replaces] = {step.head, step.tail, 0};
+              else
+                closings.push_back({step.head, step.tail, 0});
+            }
+          }
+          if (!grown) break;
+        }
+        for (const CycleClosing& c : closings) --pendingTails[c.tail];
+        if (group.size() < 2 ||
+            static_cast<double>(group.size()) < near * static_cast<double>(most))
+          continue;
+
+        std::sort(group.begin(), group.end());
+        const size_t closingBegin = made.closings.size();
+        for (CycleClosing c : closings) {
+          c.weight = ClosingWeight(store, c.head, c.tail, settings.tightness);
+          SuccessorEntry& tail = store.Successors[c.tail];
+          store.Weights[c.tail].Weight[tail.Count] = c.weight;
+          tail.Slot[tail.Count++] = -c.head;
+          TallyMaximumType(store.SuccessorCount[c.tail]);
+          TallyMaximumType(store.PredecessorCount[c.head]);
+          made.closings.push_back(c);
+        }
+        groupComponent.push_back(drawer.AddComponent(group));
+        made.groups.push_back({made.members.size(), group.size(), closingBegin, closings.size()});
+        made.members.insert(made.members.end(), group.begin(), group.end());
+        placed += static_cast<int64_t>(group.size());
+      }
     }
-    if (length < 2 || !drawer.Interval(u, path[length - 1], most, members)) continue;
-
-    const int32_t v = path[length - 1];
-    SuccessorEntry& tail = store.Successors[v];
-    store.Weights[v].Weight[tail.Count] = weight;
-    tail.Slot[tail.Count++] = -u;
-    TallyMaximumType(store.SuccessorCount[v]);
-    TallyMaximumType(store.PredecessorCount[u]);
-    std::sort(members.begin(), members.end());
-    for (const int32_t x : members) taken[x] = 1;
-    made.groups.push_back({u, v, weight, made.members.size(), members.size()});
-    made.members.insert(made.members.end(), members.begin(), members.end());
-    placed += static_cast<int64_t>(members.size());
-  }
-
-  // Each group must be a component of its own on the whole network; one that joined another
-  // cycle through the run's maximum-type relations is taken back.
-  if (!made.groups.empty()) {
+    // Each group must be a component of its own on the whole network; one that joined another
+    // cycle (through the run's maximum-type relations, or other groups reached outside its
+    // stretch of the order) is taken back.
+    if (made.groups.empty()) break;
     CycleComponents after;
     FindComponents(store, n, order, after);
-    // Component numbers lie in 1..n.
-    std::vector<int32_t> sizeOf(static_cast<size_t>(n) + 1, 0);
-    if (!after.component.empty()) {
-      for (int32_t x = 1; x <= n; ++x) ++sizeOf[static_cast<size_t>(after.component[x])];
-    }
     const auto componentOf = [&](int32_t x) {
       return after.component.empty() ? 0 : after.component[x];
     };
+    // Component numbers lie in 1..n.
+    std::vector<int32_t> sizeOf(static_cast<size_t>(n) + 1, 0);
+    for (int32_t x = 1; x <= n; ++x) ++sizeOf[static_cast<size_t>(componentOf(x))];
     std::vector<int32_t> groupsOf(static_cast<size_t>(n) + 1, 0);
-    for (const CycleGroup& g : made.groups) ++groupsOf[static_cast<size_t>(componentOf(g.first))];
-    std::vector<CycleGroup> kept;
-    std::vector<int32_t> keptMembers;
+    for (const CycleGroup& g : made.groups)
+      ++groupsOf[static_cast<size_t>(componentOf(made.members[g.memberBegin]))];
+    CycleStructuresMade kept;
+    std::vector<int32_t> keptComponents;
+    int32_t takenBack = 0;
     for (const CycleGroup& g : made.groups) {
-      const int32_t c = componentOf(g.first);
+      const int32_t c = componentOf(made.members[g.memberBegin]);
       bool own = c != 0 && groupsOf[c] == 1 && static_cast<size_t>(sizeOf[c]) == g.memberCount;
       for (size_t i = 0; i < g.memberCount && own; ++i)
         own = componentOf(made.members[g.memberBegin + i]) == c;
       if (!own) {
-        SuccessorEntry& tail = store.Successors[g.last];
-        tail.Slot[--tail.Count] = 0;
-        UntallyMaximumType(store.SuccessorCount[g.last]);
-        UntallyMaximumType(store.PredecessorCount[g.first]);
+        // A tail's new slots are its group's alone, appended last.
+        for (size_t i = 0; i < g.closingCount; ++i) {
+          const CycleClosing& closing = made.closings[g.closingBegin + i];
+          SuccessorEntry& tail = store.Successors[closing.tail];
+          tail.Slot[--tail.Count] = 0;
+          UntallyMaximumType(store.SuccessorCount[closing.tail]);
+          UntallyMaximumType(store.PredecessorCount[closing.head]);
+        }
+        drawer.DropComponent(groupComponent[static_cast<size_t>(&g - made.groups.data())]);
+        placed -= static_cast<int64_t>(g.memberCount);
+        ++takenBack;
         continue;
       }
-      kept.push_back({g.first, g.last, g.weight, keptMembers.size(), g.memberCount});
-      keptMembers.insert(keptMembers.end(), made.members.begin() + g.memberBegin,
-                         made.members.begin() + g.memberBegin + g.memberCount);
+      keptComponents.push_back(groupComponent[static_cast<size_t>(&g - made.groups.data())]);
+      kept.groups.push_back(
+          {kept.members.size(), g.memberCount, kept.closings.size(), g.closingCount});
+      kept.members.insert(kept.members.end(), made.members.begin() + g.memberBegin,
+                          made.members.begin() + g.memberBegin + g.memberCount);
+      kept.closings.insert(kept.closings.end(), made.closings.begin() + g.closingBegin,
+                           made.closings.begin() + g.closingBegin + g.closingCount);
     }
-    made.groups = std::move(kept);
-    made.members = std::move(keptMembers);
+    made.groups = std::move(kept.groups);
+    groupComponent = std::move(keptComponents);
+    made.members = std::move(kept.members);
+    made.closings = std::move(kept.closings);
+    if (takenBack == 0) break;
   }
   made.nodesPlaced = static_cast<int64_t>(made.members.size());
 
-  const auto added = static_cast<int32_t>(made.groups.size());
+  const auto added = static_cast<int32_t>(made.closings.size());
   if (added == 0 && single) return made;
   s.result.RelationCount += added;
   s.result.BanditCount += added;

@@ -48,12 +48,18 @@ struct CycleSettings {
   bool on() const { return share > 0; }
 };
 
+// A new maximum-type relation tail -> head, running back against the generation order.
+struct CycleClosing {
+  int32_t head;
+  int32_t tail;
+  int32_t weight;  // -1 or below
+};
+
 struct CycleGroup {
-  int32_t first;       // u: head of the closing relation
-  int32_t last;        // v: its tail
-  int32_t weight;      // of v -> u, -1 or below
-  size_t memberBegin;  // its component: members[memberBegin .. memberBegin + memberCount)
+  size_t memberBegin;  // its component, ascending: members[memberBegin, + memberCount)
   size_t memberCount;
+  size_t closingBegin;  // its new relations: closings[closingBegin, + closingCount)
+  size_t closingCount;
 };
 
 struct CycleStructuresMade {
@@ -63,6 +69,7 @@ struct CycleStructuresMade {
   int64_t nodesPlaced = 0;  // nodes in the new components
   std::vector<CycleGroup> groups;
   std::vector<int32_t> members;
+  std::vector<CycleClosing> closings;
 };
 
 // Draws and adds the cycle structures to the network on show, then recomputes what describes

@@ -63,10 +63,11 @@ TEST(CycleStructures, ChainGetsTheLagOfItsTightness) {
     const CycleStructuresMade made = AddCycleStructures(s, {1.0, 2, c.tightness}, 7);
     ASSERT_TRUE(made.drawn);
     ASSERT_EQ(made.groups.size(), 1u) << c.tightness;
-    const CycleGroup& g = made.groups[0];
-    EXPECT_EQ(g.first, 2);
-    EXPECT_EQ(g.last, 3);
-    EXPECT_EQ(g.weight, c.weight);
+    ASSERT_EQ(made.closings.size(), 1u);
+    const CycleClosing& closing = made.closings[0];
+    EXPECT_EQ(closing.head, 2);
+    EXPECT_EQ(closing.tail, 3);
+    EXPECT_EQ(closing.weight, c.weight);
     EXPECT_EQ(made.members, (std::vector<int32_t>{2, 3}));
     EXPECT_EQ(made.goal, 5);
     EXPECT_EQ(made.nodesPlaced, 2);
@@ -99,7 +100,8 @@ TEST(CycleStructures, ZeroGapGetsALagOfOne) {
   ComputeTimePotentials(s);
   const CycleStructuresMade made = AddCycleStructures(s, {1.0, 2, 1.0}, 1);
   ASSERT_EQ(made.groups.size(), 1u);
-  EXPECT_EQ(made.groups[0].weight, -1);
+  ASSERT_EQ(made.closings.size(), 1u);
+  EXPECT_EQ(made.closings[0].weight, -1);
 }
 
 // Nothing is drawn while off, out of range, or without a schedule (a positive loop).
@@ -157,6 +159,7 @@ TEST(CycleStructures, GeneratedNetworksGetTheComponentsAsDrawn) {
       std::vector<PotentialEntry> potentials(s.store.Potentials.begin(),
                                              s.store.Potentials.begin() + n + 1);
       const int64_t projectEnd = s.projectEnd();
+      const int32_t bandits = s.result.BanditCount;
       MeasureOptions options;
       const NetworkMeasures measuredBefore = MeasureNetwork(s.store, n, options);
 
@@ -166,19 +169,18 @@ TEST(CycleStructures, GeneratedNetworksGetTheComponentsAsDrawn) {
       EXPECT_EQ(made.groups.empty(), made.nodesBefore + 2 > made.goal)
           << made.nodesBefore << " of " << made.goal;
       EXPECT_EQ(made.goal, RoundHalfEven(shape.share * n));
-      EXPECT_EQ(s.E(), static_cast<int32_t>(s.settings.NumberOfEdges + made.groups.size()));
+      EXPECT_EQ(s.E(), static_cast<int32_t>(s.settings.NumberOfEdges + made.closings.size()));
+      EXPECT_EQ(s.result.BanditCount, bandits + static_cast<int32_t>(made.closings.size()));
 
-      // Every node's own relations first, as they were; at most one new one, the last.
-      std::vector<int32_t> closing(static_cast<size_t>(n) + 1, 0);
-      for (const CycleGroup& g : made.groups) closing[g.last] = g.first;
+      // Every node's own relations first, as they were, then its new ones.
+      std::vector<std::vector<int32_t>> added(static_cast<size_t>(n) + 1);
+      for (const CycleClosing& c : made.closings) added[c.tail].push_back(-c.head);
       for (int32_t x = 1; x <= n; ++x) {
         const SuccessorEntry& e = s.store.Successors[x];
-        ASSERT_EQ(e.Count, before[x].Count + (closing[x] != 0 ? 1 : 0));
-        for (int32_t k = 0; k < before[x].Count; ++k) {
-          ASSERT_EQ(e.Slot[k], before[x].Slot[k]);
-        }
-        if (closing[x] != 0) {
-          EXPECT_EQ(e.Slot[e.Count - 1], -closing[x]);
+        ASSERT_EQ(e.Count, before[x].Count + static_cast<int32_t>(added[x].size()));
+        for (int32_t k = 0; k < e.Count; ++k) {
+          ASSERT_EQ(e.Slot[k],
+                    k < before[x].Count ? before[x].Slot[k] : added[x][k - before[x].Count]);
         }
       }
 
@@ -200,25 +202,31 @@ TEST(CycleStructures, GeneratedNetworksGetTheComponentsAsDrawn) {
         }
       }
 
-      // Each group is the interval first ->* x ->* last, closed by a lag of -1 or below that
-      // leaves no less room than the earliest-start gap.
+      // Each group is a component of its own, closed by lags of -1 or below that leave no
+      // less room than the earliest-start gap between their ends.
       for (const CycleGroup& g : made.groups) {
-        EXPECT_LE(g.weight, -1);
-        if (shape.singleCriticalPath) {
-          EXPECT_LE(potentials[g.first].Early, potentials[g.last].Early);
-          EXPECT_LE(g.weight, potentials[g.first].Early - potentials[g.last].Early);
-        }
-        const std::vector<bool> from = Reach(s, g.first, true);
-        const std::vector<bool> to = Reach(s, g.last, false);
-        std::vector<int32_t> interval;
-        for (int32_t x = 1; x <= n; ++x) {
-          if (from[x] && to[x]) interval.push_back(x);
-        }
         const std::vector<int32_t> members(made.members.begin() + g.memberBegin,
                                            made.members.begin() + g.memberBegin + g.memberCount);
-        EXPECT_EQ(interval, members);
-        EXPECT_GE(members.size(), 2u);
+        ASSERT_GE(members.size(), 2u);
+        const std::vector<bool> from = Reach(s, members[0], true);
+        const std::vector<bool> to = Reach(s, members[0], false);
+        std::vector<int32_t> component;
+        for (int32_t x = 1; x <= n; ++x) {
+          if (from[x] && to[x]) component.push_back(x);
+        }
+        EXPECT_EQ(component, members);
+        for (size_t i = g.closingBegin; i < g.closingBegin + g.closingCount; ++i) {
+          const CycleClosing& c = made.closings[i];
+          EXPECT_TRUE(std::binary_search(members.begin(), members.end(), c.head));
+          EXPECT_TRUE(std::binary_search(members.begin(), members.end(), c.tail));
+          EXPECT_LE(c.weight, -1);
+          EXPECT_GT(s.store.OriginalId[c.tail], s.store.OriginalId[c.head]);
+          if (shape.singleCriticalPath) {
+            EXPECT_LE(c.weight, potentials[c.head].Early - potentials[c.tail].Early);
+          }
+        }
       }
+      EXPECT_EQ(made.nodesPlaced, static_cast<int64_t>(made.members.size()));
 
       const NetworkMeasures after = MeasureNetwork(s.store, n, options);
       EXPECT_FALSE(after.positiveCycle);
