@@ -85,6 +85,8 @@ class GroupDrawer {
   }
 
   int32_t Order(int32_t x) const { return store_.OriginalId[x]; }
+  // Whether the last search gave up at its budget.
+  bool OverBudget() const { return visits_ > budget_; }
 
   // A component of the network (members ascending by nothing in particular); returns its number.
   int32_t AddComponent(std::span<const int32_t> members) {
@@ -151,13 +153,12 @@ class GroupDrawer {
       low_ = std::min(low_, Order(x));
       high_ = std::max(high_, Order(x));
     }
-    budget_ = 64 * most + 1024;
+    budget_ = 16 * most + 64;
     visits_ = 0;
     forward_.clear();
     backward_.clear();
     waitingF_.clear();
     waitingB_.clear();
-    metF_.clear();
     if (!VisitForward(u) || !VisitBackward(w)) return false;
     for (const int32_t x : group) {
       if (!VisitForward(x) || !VisitBackward(x)) return false;
@@ -165,15 +166,18 @@ class GroupDrawer {
     size_t f = 0;
     size_t b = 0;
     for (bool more = true; more;) {
-      for (; f < forward_.size(); ++f) {
-        const SuccessorEntry& e = store_.Successors[forward_[f]];
-        for (int32_t k = 0; k < e.Count; ++k)
-          if (!VisitForward(std::abs(e.Slot[k]))) return false;
-      }
-      for (; b < backward_.size(); ++b) {
-        const int32_t x = backward_[b];
-        for (int32_t i = predFirst_[x]; i < predFirst_[x + 1]; ++i)
-          if (!VisitBackward(preds_[static_cast<size_t>(i)])) return false;
+      // Both ways in step, so that a component met by both ends the search early.
+      while (f < forward_.size() || b < backward_.size()) {
+        if (f < forward_.size()) {
+          const SuccessorEntry& e = store_.Successors[forward_[f++]];
+          for (int32_t k = 0; k < e.Count; ++k)
+            if (!VisitForward(std::abs(e.Slot[k]))) return false;
+        }
+        if (b < backward_.size()) {
+          const int32_t x = backward_[b++];
+          for (int32_t i = predFirst_[x]; i < predFirst_[x + 1]; ++i)
+            if (!VisitBackward(preds_[static_cast<size_t>(i)])) return false;
+        }
       }
       // What waited beyond a stretch that has widened since.
       more = false;
@@ -202,8 +206,6 @@ class GroupDrawer {
       more = more || f < forward_.size() || b < backward_.size();
     }
     if (markB_[u] != stamp_ || markF_[w] != stamp_) return false;
-    for (const int32_t c : metF_)
-      if (components_[static_cast<size_t>(c)].metB == stamp_) return false;
     members.clear();
     for (const int32_t x : forward_) {
       if (markB_[x] != stamp_) continue;
@@ -246,8 +248,9 @@ class GroupDrawer {
       return ++visits_ <= budget_;
     }
     Component& c = components_[static_cast<size_t>(number)];
+    if (c.metF == stamp_) return true;
+    if (c.metB == stamp_) return false;  // the closing would join it
     c.metF = stamp_;
-    metF_.push_back(number);
     Widen(c);
     for (size_t i = c.begin; i < c.begin + c.count; ++i) {
       const int32_t m = componentMembers_[i];
@@ -274,6 +277,8 @@ class GroupDrawer {
       return ++visits_ <= budget_;
     }
     Component& c = components_[static_cast<size_t>(number)];
+    if (c.metB == stamp_) return true;
+    if (c.metF == stamp_) return false;  // the closing would join it
     c.metB = stamp_;
     Widen(c);
     for (size_t i = c.begin; i < c.begin + c.count; ++i) {
@@ -305,13 +310,12 @@ class GroupDrawer {
   std::vector<int32_t> backward_;
   std::vector<int32_t> waitingF_;
   std::vector<int32_t> waitingB_;
-  std::vector<int32_t> metF_;
 };
 
 // Rounds of drawing and checking at most.
 constexpr int32_t kRounds = 4;
 // The share of its aim a group must reach to be kept, pass by pass.
-constexpr double kNearAim[] = {0.75, 0.5, 0};
+constexpr double kNearAim[] = {0.5, 0};
 // The steps a group tries before it stops growing.
 constexpr int32_t kTriesPerStep = 8;
 
@@ -449,6 +453,8 @@ CycleStructuresMade AddCycleStructures(ModelState& s, const CycleSettings& setti
         ++groupStamp;
         group.assign(1, u);
         inGroup[u] = groupStamp;
+        int32_t groupLo = drawer.Order(u);
+        int32_t groupHi = groupLo;
         closings.clear();
         while (group.size() < most) {
           bool grown = false;
@@ -464,7 +470,24 @@ CycleStructuresMade AddCycleStructures(ModelState& s, const CycleSettings& setti
               for (const int32_t x : group) offer(x, -1, true, true, 0, 0);
             }
             for (int32_t tries = 0; tries < kTriesPerStep && !steps.empty() && !grown; ++tries) {
-              const size_t k = static_cast<size_t>(stream.Below(steps.size()));
+              size_t k = static_cast<size_t>(stream.Below(steps.size()));
+              {
+                // The step that widens the group's stretch of the order least, from a random
+                // place on: short relations keep the searches short.
+                int64_t narrowest = std::numeric_limits<int64_t>::max();
+                size_t at = k;
+                for (size_t i = 0; i < steps.size(); ++i) {
+                  const size_t j = (k + i) % steps.size();
+                  const Step& c = steps[j];
+                  const int32_t o = drawer.Order(inGroup[c.head] == groupStamp ? c.tail : c.head);
+                  const int64_t span = int64_t{std::max(groupHi, o)} - std::min(groupLo, o);
+                  if (span < narrowest) {
+                    narrowest = span;
+                    at = j;
+                  }
+                }
+                k = at;
+              }
               const Step step = steps[k];
               steps[k] = steps.back();
               steps.pop_back();
@@ -474,12 +497,16 @@ CycleStructuresMade AddCycleStructures(ModelState& s, const CycleSettings& setti
                       drawer.Interval(group, step.head, step.tail, most, interval);
               if (!grown) {
                 if (step.replaces >= 0) ++pendingTails[oldTail];
+                // The steps left widen the stretch more: their searches would give up too.
+                if (drawer.OverBudget()) break;
                 continue;
               }
               for (const int32_t x : interval) {
                 if (inGroup[x] == groupStamp) continue;
                 inGroup[x] = groupStamp;
                 group.push_back(x);
+                groupLo = std::min(groupLo, drawer.Order(x));
+                groupHi = std::max(groupHi, drawer.Order(x));
               }
               ++pendingTails[step.tail];
               if (step.replaces >= 0)
