@@ -45,6 +45,13 @@ TEST(SetKeys, ValuesCheckedAndWrittenAsUsed) {
       {"RelationsPerNode", "0", false, ""},
       {"RelationsPerNode", "2.", false, ""},
       {"RelationsPerNode", "-2", false, ""},
+      {"CycleShare", "0.45", true, "0.45"},
+      {"CycleShare", "1.5", false, ""},
+      {"CycleSize", "2", true, "2"},
+      {"CycleSize", "1", false, ""},
+      {"CycleSize", "9.5", false, ""},
+      {"CycleTightness", "1", true, "1"},
+      {"CycleTightness", "-0.5", false, ""},
       {"NumberOfNodes", "100", false, ""},  // a settings key, no set key
   };
   for (const auto& c : cases) {
@@ -60,7 +67,7 @@ TEST(SetKeys, DefaultsAsWritten) {
   const SetKeyValues values;
   std::vector<std::string> written;
   for (std::string_view key : kSetKeys) written.push_back(SetKeyText(values, key));
-  EXPECT_EQ(written, (std::vector<std::string>{"0", "0.5", "0.5", "1", "10", ""}));
+  EXPECT_EQ(written, (std::vector<std::string>{"0", "0.5", "0.5", "1", "10", "", "0", "5", "0.5"}));
 }
 
 TEST(SetKeys, RelationsPerNodeRoundsHalfToEvenWithinTheRange) {
