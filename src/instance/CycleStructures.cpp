@@ -153,7 +153,7 @@ class GroupDrawer {
       low_ = std::min(low_, Order(x));
       high_ = std::max(high_, Order(x));
     }
-    budget_ = 16 * most + 64;
+    budget_ = 8 * most + 32;
     visits_ = 0;
     forward_.clear();
     backward_.clear();
