@@ -39,10 +39,9 @@ struct RowCheck {
 
 // The row's instance and seed, that instance in this set and shard, and its candidate and
 // figures under this set's requirements. Empty when they hold.
-std::string PlaceDifference(const SetPlan& plan, const std::vector<std::string>& fields, int64_t i,
-                            int32_t& rejected) {
+std::string PlaceDifference(const SetPlan& plan, const std::vector<std::string>& header,
+                            const std::vector<std::string>& fields, int64_t i, int32_t& rejected) {
   const BatchOptions& options = plan.options;
-  const std::vector<std::string> header = ManifestHeader();
   const std::string at = "instance " + fields[0] + ": ";
   if (i < 1 || i > plan.instances())
     return at + "the set has " + std::to_string(plan.instances()) + " instances";
@@ -62,9 +61,9 @@ std::string PlaceDifference(const SetPlan& plan, const std::vector<std::string>&
   return {};
 }
 
-RowCheck CheckRow(const SetPlan& plan, InstanceMaker& maker, const ManifestRecord& record) {
+RowCheck CheckRow(const SetPlan& plan, InstanceMaker& maker, const std::vector<std::string>& header,
+                  const ManifestRecord& record) {
   const std::vector<std::string>& fields = record.fields;
-  const std::vector<std::string> header = ManifestHeader();
   const size_t seedColumn =
       static_cast<size_t>(std::find(header.begin(), header.end(), "seed") - header.begin());
   RowCheck check;
@@ -75,7 +74,7 @@ RowCheck CheckRow(const SetPlan& plan, InstanceMaker& maker, const ManifestRecor
     return check;
   }
   int32_t rejected = 0;
-  check.difference = PlaceDifference(plan, fields, check.instance, rejected);
+  check.difference = PlaceDifference(plan, header, fields, check.instance, rejected);
   if (!check.difference.empty()) return check;
   const InstancePlace place = plan.set.Place(check.instance);
   const PreparedInstance prepared = maker.Prepare(place, rejected);
@@ -126,8 +125,9 @@ int Journal::Keep(const SetPlan& plan, InstanceMaker& maker) {
           " is the manifest of another set: " + difference);
     return kUsageError;
   };
+  const std::vector<std::string> header = ManifestHeader();
   for (const ManifestRecord& record : manifest_->previousRows()) {
-    const RowCheck check = CheckRow(plan, maker, record);
+    const RowCheck check = CheckRow(plan, maker, header, record);
     if (!check.difference.empty()) return refuse(check.difference);
     if (!kept_.emplace(check.instance, &record).second)
       return refuse("instance " + record.fields[0] + ": it has two rows");
