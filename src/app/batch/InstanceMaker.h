@@ -79,6 +79,7 @@ class InstanceMaker {
   void Pump();
   void InterruptAtTestStage();
   void MakeNetwork();
+  void AddCycles();
   void MeasureInstance();
   bool WriteOutputs(const NameFields& fields, std::vector<std::string>& written);
   const ResourceAssignment* DrawnResources() const;

@@ -12,6 +12,7 @@
 #include "app/batch/Requirement.h"
 #include "files/FileError.h"
 #include "files/SettingsFile.h"
+#include "instance/CycleStructures.h"
 #include "model/HelperThread.h"
 
 namespace veskgen::batch {
@@ -73,6 +74,8 @@ void InstanceMaker::MakeCandidates(const InstancePlace& place, InstanceMade& mad
     made.madeFrom = model_->settings;
     MakeNetwork();
     if (StopSignal()) break;
+    AddCycles();
+    if (StopSignal()) break;
     MeasureInstance();
     if (StopSignal()) break;
     failed = FirstFailed(options.requirements, figures_);
@@ -93,6 +96,15 @@ void InstanceMaker::MakeNetwork() {
   stage_ = Stage::NewWeights;
   for (int32_t w = 0; w < plan_.options.newWeights && !StopSignal(); ++w) NewWeightSetByKey(*run_);
   stage_ = Stage::None;
+}
+
+// Cycle structures on the network just made (its seed keys their stream); the report lines
+// then describe the network with its new relations, as everything after them does.
+void InstanceMaker::AddCycles() {
+  if (!instanceKeys_.cycles.on()) return;
+  AddCycleStructures(*model_, instanceKeys_.cycles,
+                     static_cast<uint32_t>(model_->settings.RandomSeed));
+  for (int k = 1; k <= 4; ++k) status_.Show(k, model_->report.lines[k]);
 }
 
 // The figures the manifest, the summary and the requirements read, and the resources the .sch
