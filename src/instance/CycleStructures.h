@@ -1,8 +1,8 @@
 // Cycle structures by design: after a run whose early potentials are a schedule, groups of
 // nodes joined by forward paths of minimum-lag relations (weight >= 0) are each closed into one
 // strongly connected component by new maximum-type relations running back from later nodes of
-// the group to earlier ones. The new lag is set from the earliest-start schedule, so that schedule still
-// satisfies it: the instance stays time-feasible, and its earliest starts and project end do
+// the group to earlier ones. The new lag is set from the earliest-start schedule, so that schedule
+// still satisfies it: the instance stays time-feasible, and its earliest starts and project end do
 // not change. Drawn from a random stream of its own keyed by the seed, so the network, its
 // weights and everything drawn before are the same with or without it.
 //
