@@ -3,8 +3,10 @@
 #include <charconv>
 
 #include "app/Commands.h"
+#include "app/ConcurrentExports.h"
 #include "app/batch/CandidateSeeds.h"
 #include "app/batch/SetKeys.h"
+#include "base/AsciiText.h"
 
 namespace veskgen::batch {
 
@@ -20,8 +22,11 @@ const char* const kUsage =
     "\n"
     "  SETTINGS          settings to retrieve; without it the defaults are used\n"
     "  -o FILE           write FILE by the writer of its extension: .Vesk, .VeskX,\n"
-    "                    .VeskTXT, .MPPTXT, .MFW (at most 2,000 nodes), .VeskS or .sch\n"
-    "                    (RCPSP/max, ProGen/max layout) (any case); may be repeated\n"
+    "                    .VeskTXT, .MPPTXT, .MFW (at most 2,000 nodes), .VeskS, .sch\n"
+    "                    (RCPSP/max, ProGen/max layout), .json (the instance as one JSON\n"
+    "                    object) or .dzn (MiniZinc data for the model in share/veskgen)\n"
+    "                    (any case); may be repeated. Solver files (.sch, .json, .dzn)\n"
+    "                    give each ordered pair once, with its largest lag\n"
     "  --seed N          use random seed N and keep it (KeepRandomSeed on, whatever\n"
     "                    RandomSeed says); in a set, instance i uses N+i-1\n"
     "  --count K         make K networks (of every cell of a set); without --seed, a kept\n"
@@ -35,7 +40,7 @@ const char* const kUsage =
     "                    Set keys beside the settings (never written to a .VeskS):\n"
     "                    Resources (K, 0..100, default 0), ResourceFactor (0..1, 0.5),\n"
     "                    ResourceStrength (0..1, 0.5), DemandMin, DemandMax (1..1000000,\n"
-    "                    1 and 10, Min <= Max): renewable resources of the .sch files;\n"
+    "                    1 and 10, Min <= Max): renewable resources of the solver files;\n"
     "                    RelationsPerNode (0.01..16): NumberOfEdges = D x NumberOfNodes,\n"
     "                    rounded half to even, per cell (not with NumberOfEdges)\n"
     "  --require EXPR    keep only instances whose figures meet EXPR, NAME OP VALUE with\n"
@@ -136,6 +141,18 @@ bool ParseInt(std::string_view text, int32_t& value) {
 
 }  // namespace
 
+int32_t OutputFilterOfExtension(std::string_view path) {
+  if (const int32_t filter = ExportFilterOfExtension(path)) return filter;
+  const std::string_view name = FileNamePart(path);
+  const size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return 0;
+  const std::string_view extension = name.substr(dot);
+  for (int32_t k = 0; k < kOutputFilterCount - kExportFilterCount; ++k)
+    if (EqualsIgnoringCase(extension, kSolverFileFilters[k].extension))
+      return kExportFilterCount + 1 + k;
+  return 0;
+}
+
 std::string ParseBatchArguments(int argc, const char* const* argv, BatchOptions& options) {
   std::vector<std::string_view> given;  // the options that may be given once
   const auto once = [&](std::string_view arg) {
@@ -188,7 +205,7 @@ std::string ParseBatchArguments(int argc, const char* const* argv, BatchOptions&
       options.force = true;
     } else if (arg == "-o") {
       if (!value(text)) return "-o needs a file name";
-      const int32_t filter = ExportFilterOfExtension(text);
+      const int32_t filter = OutputFilterOfExtension(text);
       if (filter == 0) return "unknown output file type: " + std::string(text);
       if (std::string error = PlaceholderError(text); !error.empty()) return error;
       options.outputs.push_back({std::string(text), filter});
