@@ -12,7 +12,6 @@ include "cumulative.mzn";
 
 int: n_activities;
 int: n_resources;
-int: n_relations;
 % No optimal schedule of a feasible instance ends later: the sum over the activities of the
 % largest of 0, the duration and the lags out of it.
 int: horizon;
@@ -23,12 +22,12 @@ set of int: Resource = 1..n_resources;
 array[Activity] of int: duration;
 array[Activity, Resource] of int: demand;
 array[Resource] of int: capacity;
-array[1..n_relations, 1..3] of int: relation;  % from, to, lag
+array[int, 1..3] of int: relation;  % rows from, to, lag
 
 array[Activity] of var 0..horizon: start;
 var 0..horizon: project_end;
 
-constraint forall (r in 1..n_relations) (
+constraint forall (r in index_set_1of2(relation)) (
   start[relation[r, 2]] >= start[relation[r, 1]] + relation[r, 3]
 );
 constraint forall (i in Activity) (start[i] + duration[i] <= project_end);

@@ -95,7 +95,7 @@ void EmitJsonInstance(LineSink& sink, const ModelState& state, const SolverFileI
   const SolverInstance instance(state, inputs.resources);
   const int32_t n = instance.Activities();
   const int32_t k = instance.Resources();
-  const int64_t pairs = instance.Count().pairs;
+  const int64_t pairs = instance.Pairs();
   const std::string settings = SettingsLine(state, inputs.instanceKeys);
   std::string generator = "\"generator\": ";
   AppendJsonString(generator, std::string("VeskGen ") + kVersionText);

@@ -10,17 +10,23 @@
 
 namespace veskgen {
 
+namespace {
+
+// Values of this many activities share a line: fewer line ends to write.
+constexpr int32_t kActivitiesPerLine = 10;
+
+}  // namespace
+
 void EmitMiniZincData(LineSink& sink, const ModelState& state, const SolverFileInputs& inputs) {
   sink.UseLfLineEnds();
   const SolverInstance instance(state, inputs.resources);
   const int32_t n = instance.Activities();
   const int32_t k = instance.Resources();
-  const SolverInstance::Totals totals = instance.Count();
 
   LineBuilder line;
   SolverArc arcs[MaxSuccessors];
   EmitLayout(sink, line, [&](auto& out) {
-    out.Room(160);
+    out.Room(160 + static_cast<size_t>(k) * 21);
     out.Text("% RCPSP/max instance made by VeskGen ");
     out.Text(kVersionText);
     out.Text(" from seed ");
@@ -36,26 +42,6 @@ void EmitMiniZincData(LineSink& sink, const ModelState& state, const SolverFileI
     out.Int(k);
     out.Char(';');
     out.EndLine();
-    out.Text("n_relations = ");
-    out.Int(totals.pairs);
-    out.Char(';');
-    out.EndLine();
-    out.Text("horizon = ");
-    out.Int(totals.horizon);
-    out.Char(';');
-    out.EndLine();
-
-    out.Text("duration = [");
-    out.EndLine();
-    for (int32_t j = 1; j <= n; ++j) {
-      out.Int(instance.Duration(j));
-      out.Char(',');
-      out.EndLine();
-    }
-    out.Text("];");
-    out.EndLine();
-
-    out.Room(static_cast<size_t>(k) * 21 + 32);
     out.Text("capacity = [");
     for (int32_t r = 0; r < k; ++r) {
       out.Int(instance.Capacity(r));
@@ -64,7 +50,18 @@ void EmitMiniZincData(LineSink& sink, const ModelState& state, const SolverFileI
     out.Text("];");
     out.EndLine();
 
-    out.Room(static_cast<size_t>(k) * 12 + 64);
+    out.Room(kActivitiesPerLine * 12);
+    out.Text("duration = [");
+    out.EndLine();
+    for (int32_t j = 1; j <= n; ++j) {
+      out.Int(instance.Duration(j));
+      out.Char(',');
+      if (j % kActivitiesPerLine == 0 || j == n) out.EndLine();
+    }
+    out.Text("];");
+    out.EndLine();
+
+    out.Room(static_cast<size_t>(kActivitiesPerLine) * static_cast<size_t>(k) * 12 + 64);
     out.Text("demand = array2d(1..");
     out.Int(n);
     out.Text(", 1..");
@@ -77,29 +74,41 @@ void EmitMiniZincData(LineSink& sink, const ModelState& state, const SolverFileI
           out.Int(demand);
           out.Char(',');
         });
-        out.EndLine();
+        if (j % kActivitiesPerLine == 0 || j == n) out.EndLine();
       }
     }
     out.Text("]);");
     out.EndLine();
 
-    out.Text("relation = array2d(1..");
-    out.Int(totals.pairs);
-    out.Text(", 1..3, [");
+    // Rows from, to, lag; those of one activity on one line, every row after the first led by
+    // "|". The horizon follows from the same pass: the sum over the activities of the largest
+    // of 0, the duration and the lags out of it.
+    out.Room(MaxSuccessors * 36 + 8);
+    out.Text("relation = [|");
     out.EndLine();
+    int64_t horizon = 0;
+    bool first = true;
     for (int32_t j = 1; j <= n; ++j) {
       const int32_t count = instance.Successors(j, arcs);
+      int64_t longest = instance.Duration(j) > 0 ? instance.Duration(j) : 0;
       for (int32_t i = 0; i < count; ++i) {
+        if (!first) out.Char('|');
+        first = false;
         out.Int(j);
         out.Char(',');
         out.Int(arcs[i].to);
         out.Char(',');
         out.Int(arcs[i].lag);
-        out.Char(',');
-        out.EndLine();
+        if (arcs[i].lag > longest) longest = arcs[i].lag;
       }
+      horizon += longest;
+      if (count > 0) out.EndLine();
     }
-    out.Text("]);");
+    out.Text("|];");
+    out.EndLine();
+    out.Text("horizon = ");
+    out.Int(horizon);
+    out.Char(';');
     out.EndLine();
   });
 }

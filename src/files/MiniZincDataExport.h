@@ -1,10 +1,11 @@
 // "NAME.dzn": one RCPSP/max instance as MiniZinc data for the model the project installs
-// (share/veskgen/rcpsp-max.mzn): n_activities, n_resources, n_relations, horizon (no optimal
-// schedule of a feasible instance ends later), duration (per activity 1..N), capacity (per
-// resource), demand (activities x resources) and relation (one row from, to, lag per ordered
-// pair with its largest lag, SolverInstance). A comment first names the maker and the seed.
-// One activity or relation a line, every value followed by a comma, LF line ends. Written and
-// counted through one line layout, so an estimate equals the file.
+// (share/veskgen/rcpsp-max.mzn): n_activities, n_resources, capacity (per resource), duration
+// (per activity 1..N), demand (activities x resources), relation (rows from, to, lag: one per
+// ordered pair with its largest lag, SolverInstance) and horizon (no optimal schedule of a
+// feasible instance ends later), found in the same pass as the relations and so written last.
+// A comment first names the maker and the seed. Ten activities' values a line, the relations
+// of one activity a line; LF line ends. Written and counted through one line layout, so an
+// estimate equals the file.
 #pragma once
 
 #include <cstdint>

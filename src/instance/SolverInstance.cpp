@@ -33,17 +33,11 @@ int32_t SolverInstance::Successors(int32_t j, std::span<SolverArc, MaxSuccessors
   return count;
 }
 
-SolverInstance::Totals SolverInstance::Count() const {
-  Totals totals;
+int64_t SolverInstance::Pairs() const {
+  int64_t pairs = 0;
   SolverArc arcs[MaxSuccessors];
-  for (int32_t j = 1; j <= n_; ++j) {
-    const int32_t count = Successors(j, arcs);
-    totals.pairs += count;
-    int64_t longest = std::max(0, Duration(j));
-    for (int32_t k = 0; k < count; ++k) longest = std::max<int64_t>(longest, arcs[k].lag);
-    totals.horizon += longest;
-  }
-  return totals;
+  for (int32_t j = 1; j <= n_; ++j) pairs += Successors(j, arcs);
+  return pairs;
 }
 
 }  // namespace veskgen

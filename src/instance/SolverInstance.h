@@ -56,14 +56,8 @@ class SolverInstance {
   }
   int64_t Capacity(int32_t r) const { return resources_->capacity[static_cast<size_t>(r)]; }
 
-  // The pairs over all activities (relations to the dummies not counted) and the horizon
-  // T = sum over j of max(0, d_j, largest lag out of j): a feasible instance has an optimal
-  // schedule ending by T. One pass over the relations.
-  struct Totals {
-    int64_t pairs = 0;
-    int64_t horizon = 0;
-  };
-  Totals Count() const;
+  // The pairs over all activities, relations to the dummies not counted: one pass.
+  int64_t Pairs() const;
 
  private:
   const NetworkStore& store_;

@@ -128,13 +128,13 @@ TEST_F(ConcurrentExports, SolverFilesAsAlone) {
   for (const ExportResult& result : ExportFiles(context, requests))
     EXPECT_EQ(result.outcome, ExportOutcome::Written);
   ASSERT_TRUE(WriteJsonInstanceFile(model, Path("alone.json"), inputs));
-  ASSERT_TRUE(WriteMiniZincDataFile(model, Path("alone.dzn"), {&resources}));
+  ASSERT_TRUE(WriteMiniZincDataFile(model, Path("alone.dzn"), {&resources, {}}));
   EXPECT_EQ(ReadBytes(Path("i.json")), ReadBytes(Path("alone.json")));
   EXPECT_EQ(ReadBytes(Path("i.dzn")), ReadBytes(Path("alone.dzn")));
   EXPECT_NE(ReadBytes(Path("i.json")).find("\"Resources\": 2}"), std::string::npos);
   EXPECT_EQ(SolverFileSize(model, kJsonFilter, inputs),
             static_cast<int64_t>(std::filesystem::file_size(Path("i.json"))));
-  EXPECT_EQ(SolverFileSize(model, kDznFilter, {&resources}),
+  EXPECT_EQ(SolverFileSize(model, kDznFilter, {&resources, {}}),
             static_cast<int64_t>(std::filesystem::file_size(Path("i.dzn"))));
   EXPECT_EQ(SolverFileSize(model, kRcpspMaxFilter, inputs), 0);
 }

@@ -124,7 +124,7 @@ Instance FromDzn(const std::string& bytes) {
                           demand.begin() + static_cast<ptrdiff_t>((j + 1) * k));
   s.capacity = items.at("capacity");
   const std::vector<int64_t>& relation = items.at("relation");
-  EXPECT_EQ(static_cast<int64_t>(relation.size()), 3 * items.at("n_relations").at(0));
+  EXPECT_EQ(relation.size() % 3, 0u);
   for (size_t r = 0; r + 2 < relation.size(); r += 3) {
     s.lag[{relation[r], relation[r + 1]}] = relation[r + 2];
     ++s.relations;
@@ -162,7 +162,7 @@ TEST_F(SolverFiles, DescribeTheSameInstance) {
   for (const ResourceAssignment* drawn :
        {&resources, static_cast<const ResourceAssignment*>(nullptr)}) {
     SCOPED_TRACE(drawn != nullptr ? "with resources" : "without");
-    const SolverFileInputs inputs{drawn};
+    const SolverFileInputs inputs{drawn, {}};
     ASSERT_TRUE(WriteRcpspMaxFile(s, Path("i.sch"), drawn));
     ASSERT_TRUE(WriteJsonInstanceFile(s, Path("i.json"), inputs));
     ASSERT_TRUE(WriteMiniZincDataFile(s, Path("i.dzn"), inputs));
@@ -258,14 +258,13 @@ TEST_F(SolverFiles, ThreeNodeData) {
   EXPECT_EQ(dzn.substr(dzn.find("\nn_activities")),
             "\nn_activities = 3;\n"
             "n_resources = 0;\n"
-            "n_relations = 4;\n"
-            "horizon = 14;\n"
-            "duration = [\n5,\n3,\n4,\n];\n"
             "capacity = [];\n"
+            "duration = [\n5,3,4,\n];\n"
             "demand = array2d(1..3, 1..0, []);\n"
-            "relation = array2d(1..4, 1..3, [\n"
-            "1,2,7,\n1,3,2,\n2,3,0,\n3,1,-12,\n"
-            "]);\n");
+            "relation = [|\n"
+            "1,2,7|1,3,2\n|2,3,0\n|3,1,-12\n"
+            "|];\n"
+            "horizon = 14;\n");
   EXPECT_TRUE(dzn.starts_with("% RCPSP/max instance made by VeskGen "));
   EXPECT_NE(dzn.find(" from seed 9\n"), std::string::npos);
 }
