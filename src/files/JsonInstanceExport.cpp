@@ -31,6 +31,11 @@ bool IsJsonNumber(std::string_view text) {
     ++i;
     if (digits() == 0) return false;
   }
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (digits() == 0) return false;
+  }
   return i == text.size();
 }
 

@@ -224,7 +224,8 @@ TEST(JsonValueText, TypesAndEscapes) {
                                                        {"a\"b\\c", "\"a\\\"b\\\\c\""},
                                                        {"x\ty", "\"x\\u0009y\""},
                                                        {"TRUE", "\"TRUE\""},
-                                                       {"1e5", "\"1e5\""}};
+                                                       {"1e-05", "1e-05"},
+                                                       {"1e", "\"1e\""}};
   for (const auto& [value, text] : cases) {
     EXPECT_EQ(JsonValueText(value), text) << value;
     EXPECT_NO_THROW(nlohmann::json::parse(text)) << text;
