@@ -1,5 +1,8 @@
 #include "files/MiniZincDataExport.h"
 
+#include <charconv>
+#include <string_view>
+
 #include "base/Version.h"
 #include "files/LineLayout.h"
 #include "files/LineSink.h"
@@ -88,14 +91,18 @@ void EmitMiniZincData(LineSink& sink, const ModelState& state, const SolverFileI
     out.EndLine();
     int64_t horizon = 0;
     bool first = true;
+    char from[16];
     for (int32_t j = 1; j <= n; ++j) {
       const int32_t count = instance.Successors(j, arcs);
       int64_t longest = instance.Duration(j) > 0 ? instance.Duration(j) : 0;
+      // "j," once for the rows of j.
+      char* end = std::to_chars(from, from + 11, j).ptr;
+      *end++ = ',';
+      const std::string_view prefix(from, static_cast<size_t>(end - from));
       for (int32_t i = 0; i < count; ++i) {
         if (!first) out.Char('|');
         first = false;
-        out.Int(j);
-        out.Char(',');
+        out.Text(prefix);
         out.Int(arcs[i].to);
         out.Char(',');
         out.Int(arcs[i].lag);
