@@ -69,7 +69,8 @@ void Write(benchmark::State& state, Kind kind) {
         break;
     }
   }
-  state.SetBytesProcessed(state.iterations() * Size(kind, resources));
+  state.SetBytesProcessed(state.iterations() *
+                          static_cast<int64_t>(std::filesystem::file_size(path)));
   std::filesystem::remove_all(folder);
 }
 
