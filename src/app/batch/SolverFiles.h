@@ -12,7 +12,8 @@
 
 namespace veskgen::batch {
 
-// Every set key with its value as the manifest writes it, in manifest order.
+// Every set key with its value as the manifest writes it, in manifest order; the cycle-structure
+// keys only when cycle structures are made.
 std::vector<NamedValue> SetKeyItems(const SetKeyValues& values);
 
 // After EstimateFileSizes: report and status line 6 count the .sch with the instance's

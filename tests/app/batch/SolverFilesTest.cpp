@@ -23,6 +23,15 @@ TEST(SolverFiles, SetKeyItemsInManifestOrder) {
   EXPECT_EQ(items,
             (std::vector<std::string>{"Resources=4", "ResourceFactor=0.5", "ResourceStrength=0.25",
                                       "DemandMin=1", "DemandMax=10", "RelationsPerNode="}));
+  // The cycle-structure keys only when cycle structures are made.
+  ASSERT_TRUE(ApplySetKey(values, "CycleShare", "0.45"));
+  items.clear();
+  for (const NamedValue& item : SetKeyItems(values))
+    items.push_back(std::string(item.key) + "=" + item.value);
+  EXPECT_EQ(items, (std::vector<std::string>{"Resources=4", "ResourceFactor=0.5",
+                                             "ResourceStrength=0.25", "DemandMin=1", "DemandMax=10",
+                                             "RelationsPerNode=", "CycleShare=0.45", "CycleSize=5",
+                                             "CycleTightness=0.5"}));
 }
 
 // Line 6 counts the .sch with the resources the batch tool writes, line 7 the .json and .dzn
