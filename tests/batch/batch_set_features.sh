@@ -185,8 +185,10 @@ for i in 3 17; do
     fail "instance $i: the file's cycle measures differ from its row"
 done
 "$BATCH" --set NumberOfNodes=100 --set RelationsPerNode=1.5 --set CycleShare=0.45 \
-  --set CycleSize=9 --seed 5 -q -o C/again.sch > /dev/null
+  --set CycleSize=9 --seed 5 -q -o C/again.sch -o C/again.json > /dev/null
 cmp -s C/5.sch C/again.sch || fail "instance 5 made alone differs"
+[ "$(grep -o '"from"' C/again.json | wc -l)" = "$(column relations C/m.csv | sed -n 5p)" ] ||
+  fail "the .json of instance 5 lacks relations of its row"
 "$BATCH" --set NumberOfNodes=100 --seed 5 -q -o C/plain.Vesk -o C/plain.VeskTXT > /dev/null
 "$BATCH" --set NumberOfNodes=100 --set CycleShare=0 --set CycleSize=9 --seed 5 -q \
   -o C/off.Vesk -o C/off.VeskTXT > /dev/null
