@@ -588,6 +588,7 @@ CycleStructuresMade AddCycleStructures(ModelState& s, const CycleSettings& setti
     groupComponent = std::move(keptComponents);
     made.members = std::move(kept.members);
     made.closings = std::move(kept.closings);
+    made.takenBack += takenBack;
     if (takenBack == 0) break;
   }
   made.nodesPlaced = static_cast<int64_t>(made.members.size());

@@ -71,6 +71,7 @@ struct CycleStructuresMade {
   int64_t goal = 0;         // nodes meant to lie in cycle components
   int64_t nodesBefore = 0;  // nodes in the run's own cycle components
   int64_t nodesPlaced = 0;  // nodes in the new components
+  int64_t takenBack = 0;    // groups closed and taken back because they joined something else
   std::vector<CycleGroup> groups;
   std::vector<int32_t> members;
   std::vector<CycleClosing> closings;

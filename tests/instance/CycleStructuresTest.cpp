@@ -122,6 +122,43 @@ TEST(CycleStructures, OffOrWithoutScheduleChangesNothing) {
   EXPECT_EQ(loop.E(), 3);
 }
 
+// 2 -> 5 -> 6 runs past 3 and the relation 6 -> 3 of the run comes back: closing 3 -> 2 would
+// join 5 and 6 as well, which the checks of a step do not see (6 lies beyond the stretch 2..3
+// of its forward search). Whatever the draws, every group kept is a component of its own, and
+// such a group is taken back.
+TEST(CycleStructures, GroupJoiningThroughARelationOfTheRunIsTakenBack) {
+  int64_t takenBack = 0;
+  for (uint32_t seed = 1; seed <= 40; ++seed) {
+    ModelState s{16};
+    BuildHandNetwork(s, 7,
+                     {{1, 2, 1},
+                      {2, 3, 1},
+                      {3, 4, 1},
+                      {2, 5, 1},
+                      {5, 6, 1},
+                      {6, 3, -10, true},
+                      {4, 7, 1},
+                      {6, 7, 1}});
+    s.result.BanditCount = 1;
+    ComputeTimePotentials(s);
+    ASSERT_GT(s.maxEarly(), 0);
+    const CycleStructuresMade made = AddCycleStructures(s, {1.0, 2, 0.5}, seed);
+    takenBack += made.takenBack;
+    for (const CycleGroup& g : made.groups) {
+      const std::vector<int32_t> members(made.members.begin() + g.memberBegin,
+                                         made.members.begin() + g.memberBegin + g.memberCount);
+      const std::vector<bool> from = Reach(s, members[0], true);
+      const std::vector<bool> to = Reach(s, members[0], false);
+      std::vector<int32_t> component;
+      for (int32_t x = 1; x <= 7; ++x) {
+        if (from[x] && to[x]) component.push_back(x);
+      }
+      EXPECT_EQ(component, members) << "seed " << seed;
+    }
+  }
+  EXPECT_GT(takenBack, 0);
+}
+
 struct Shape {
   const char* name;
   int32_t nodes, edges;
