@@ -66,6 +66,12 @@ grep -qx "Runtime: [0-9]* \[msec\]; 1 trials; TPMax: $w ( $end )" two.out ||
 grep -qx "No pos.loop; 1 spanning edges + 0 closing edges" two.out || fail "2 nodes: spanning: $(cat two.out)"
 grep -q '^1 source ("AAA"); 1 sink ("AAB")' two.out || fail "2 nodes: ends: $(cat two.out)"
 
+# Its measures by hand: 2 levels, 1 arc per 2 nodes, the one pair ordered, I2 = (2 - 1) / (2 - 1),
+# I3 and I6 0 with as many levels as nodes, I4 and I5 1 with the one arc the levels need.
+"$BATCH" --describe two.VeskTXT > two.csv || fail "2 nodes: --describe failed"
+[ "$(tail -1 two.csv | tr -d '\r')" = "two.VeskTXT,2,1,2,0.500000,1.000000,0.000000,0.500000,1.000000,0.000000,1.000000,1.000000,0.000000,0,0,0.000000,false" ] ||
+  fail "2 nodes: measures $(tail -1 two.csv)"
+
 if diff <(digests) "$RECORDED"; then
   echo "small-size digests match"
 else
