@@ -15,6 +15,7 @@
 #include "app/AppState.h"
 #include "app/gui/GraphWindow.h"
 #include "app/gui/MainWindow.h"
+#include "app/gui/MeasuresWindow.h"
 #include "views/GraphView.h"
 #include "views/TableNavigation.h"
 
@@ -382,6 +383,10 @@ class TableAndGraphWindowTest : public QObject, private testing::MainWindowUnder
     QCOMPARE(app->model.result.WeightSetNumber, 2);
     QTest::mouseClick(c.Estimate(), Qt::LeftButton);
     QVERIFY(c.ReportLine(5).startsWith("Estimated Filesizes"));
+    QTest::keyClick(window.get(), Qt::Key_F7);
+    QTRY_VERIFY(!window->Measures().Measuring());
+    QCOMPARE(window->Measures().ValueOf("nodes"), QString("2"));
+    QCOMPARE(window->Measures().ValueOf("levels"), QString("2"));
   }
 
   void retrieveResetsTheGraphViewButKeepsHints() {
