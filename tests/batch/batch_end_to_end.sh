@@ -95,7 +95,7 @@ grep -qxF 'veskgen-batch: "no.MFW": Not executed! - Data size incompatible with 
 [ -s yes.Vesk ] || fail "the other output was not written after the MFW refusal"
 
 # Failed retrievals: the two report lines on stderr, exit 2; unreadable files are named.
-crlf "{ Test Settings }" "NumberOfNodes=99" > bad.VeskS
+crlf "{ Test Settings }" "NumberOfNodes=1" > bad.VeskS
 "$BATCH" bad.VeskS -o x.Vesk > /dev/null 2> err.txt; expect_code 2 $? "bad settings"
 grep -q "Incomplete or failed retrieval of settings" err.txt || fail "no failure line 1"
 grep -q "Check settings data in the selected file!" err.txt || fail "no failure line 2"

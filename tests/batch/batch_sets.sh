@@ -351,7 +351,7 @@ while IFS='|' read -r message args; do
   grep -qF -- "$message" err.txt || fail "$args: $(head -1 err.txt)"
   [ -z "$(ls | grep -v -e out.txt -e err.txt)" ] || fail "$args made files: $(ls)"
 done <<'CASES'
-NumberOfNodes: "99" is not accepted; NumberOfNodes takes an integer from 100 to 2000000|--set NumberOfNodes=100,99
+NumberOfNodes: "1" is not accepted; NumberOfNodes takes an integer from 2 to 2000000|--set NumberOfNodes=100,1
 Tightening..[%]: "0" is not accepted; Tightening..[%] takes an integer from 1 to 1000|--set 'Tightening..[%]=0'
 KeepRandomSeed: "TRUE" is not accepted; KeepRandomSeed takes true or false|--set KeepRandomSeed=TRUE
 takes Constant, Normal, Fuzzy or Beta|--set DistributionType=Gauss

@@ -40,24 +40,36 @@ std::string Quoted(std::string_view text) {
   return "\"" + std::string(text) + "\"";
 }
 
+// A row is made for every instance: fields go straight into it, without a string of their own.
+void AppendCsvField(std::string& out, std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    out += text;
+    return;
+  }
+  out += '"';
+  for (char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
 }  // namespace
 
 std::string CsvField(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-  std::string field = "\"";
-  for (char c : text) {
-    if (c == '"') field += '"';
-    field += c;
-  }
-  field += '"';
+  std::string field;
+  AppendCsvField(field, text);
   return field;
 }
 
 std::string CsvRow(const std::vector<std::string>& fields) {
+  size_t size = 2;
+  for (const std::string& field : fields) size += field.size() + 1;
   std::string row;
+  row.reserve(size);
   for (size_t k = 0; k < fields.size(); ++k) {
     if (k > 0) row += ',';
-    row += CsvField(fields[k]);
+    AppendCsvField(row, fields[k]);
   }
   row += "\r\n";
   return row;

@@ -5,13 +5,12 @@
 #include <cmath>
 
 #include "base/Rounding.h"
+#include "model/GeneratorSettings.h"
 
 namespace veskgen::batch {
 
 namespace {
 
-constexpr int32_t kMinEdges = 100;
-constexpr int32_t kMaxEdges = 10'000'000;
 // RelationsPerNode: 0.01 .. 16, at most 9 decimals (exact in 64 bits times any node count).
 constexpr int32_t kMaxDensityDecimals = 9;
 // A component holds at most every node.
@@ -141,7 +140,8 @@ int32_t RelationsForDensity(const SetKeyValues& values, int32_t nodes) {
   int64_t relations = product / scale;
   const int64_t rest = product % scale;
   if (2 * rest > scale || (2 * rest == scale && relations % 2 != 0)) ++relations;
-  return static_cast<int32_t>(std::clamp<int64_t>(relations, kMinEdges, kMaxEdges));
+  return static_cast<int32_t>(std::clamp<int64_t>(relations, GeneratorSettings::EdgesRange.lowest,
+                                                  GeneratorSettings::EdgesRange.highest));
 }
 
 std::string SetKeysDesignError(std::span<const SettingList> lists) {

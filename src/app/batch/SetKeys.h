@@ -48,8 +48,8 @@ bool ApplySetKey(SetKeyValues& values, std::string_view key, std::string_view va
 // when not given.
 std::string SetKeyText(const SetKeyValues& values, std::string_view key);
 
-// The relations asked for at D relations per node: RoundHalfEven(D x nodes), within
-// 100 .. 10,000,000.
+// The relations asked for at D relations per node: RoundHalfEven(D x nodes), within the
+// range of NumberOfEdges (1 .. 10,000,000).
 int32_t RelationsForDensity(const SetKeyValues& values, int32_t nodes);
 
 // The error text of a design whose set keys do not fit together, else empty: RelationsPerNode
