@@ -265,6 +265,76 @@ fault_case "a resumed manifest of another set" 2 \
 SETUP="printf 'my notes\n' > notes.csv"
 fault_case "a foreign file as manifest" 2 '"notes.csv" is not a manifest of veskgen-batch' \
   "$BATCH" net.VeskS -q -o new.Vesk --manifest notes.csv
+# A temporary manifest left by a killed process is removed (a file not removed shows as new).
+NEW=(m.csv new.Vesk)
+fault_case "a manifest's temporary file left by a killed process" 0 \
+  'removed ".m.csv.4194999-m1.tmp", left by a process that ended' \
+  sh -c 'printf "x\r\n" > .m.csv.4194999-m1.tmp && exec "$0" "$@"' \
+  "$BATCH" net.VeskS -q -o new.Vesk --manifest m.csv
+# One held by a running process stays.
+SETUP="flock .m.csv.4194998-m1.tmp sleep 30 & holder=\$!; sleep 0.2"
+NEW=(m.csv new.Vesk .m.csv.4194998-m1.tmp)
+fault_case "a manifest's temporary file held by a running process" 0 "" \
+  "$BATCH" net.VeskS -q -o new.Vesk --manifest m.csv
+[ -e case/.m.csv.4194998-m1.tmp ] || fail "a temporary manifest in use was removed"
+kill "$holder"
+# A manifest, a summary or a report that is standard output: one file after the other, in
+# order, nothing replaced by a rename.
+NEW=(out.txt n1.Vesk n2.Vesk)
+fault_case "manifest and summary on standard output, a file" 0 "" \
+  sh -c '"$0" "$@" > out.txt' "$BATCH" net.VeskS --seed 1 --count 2 -o 'n{i}.Vesk' \
+  --manifest /dev/stdout --summary /dev/stderr
+[ "$(grep -c '^instance,cell,' case/out.txt)" = 1 ] && [ "$(grep -c '^[12],1,' case/out.txt)" = 2 ] &&
+  [ "$(grep -c ' nodes; ' case/out.txt)" = 2 ] || fail "standard output: $(cat case/out.txt)"
+grep -q '^cell,NumberOfNodes' case-err.txt || grep -q '^cell,' case-err.txt ||
+  fail "summary on standard error: $(cat case-err.txt)"
+NEW=(out.txt n1.Vesk n2.Vesk)
+fault_case "a manifest on standard output, a pipe" 0 "" \
+  sh -c '"$0" "$@" | cat > out.txt' "$BATCH" net.VeskS -q --seed 1 --count 2 -o 'n{i}.Vesk' \
+  --manifest /dev/stdout
+[ "$(grep -c '^[12],1,' case/out.txt)" = 2 ] || fail "manifest through a pipe: $(cat case/out.txt)"
+SETUP="ln -s /dev/stdout m.csv"
+NEW=(out.txt new.Vesk)
+fault_case "a manifest that is a link to standard output" 0 "" \
+  sh -c '"$0" "$@" > out.txt' "$BATCH" net.VeskS -q -o new.Vesk --manifest m.csv
+[ "$(grep -c '^1,1,' case/out.txt)" = 1 ] || fail "linked to standard output: $(cat case/out.txt)"
+# One SIGTERM sent twice at once by one process (timeout signals the tool and then its process
+# group) is one stop.
+fault_case "timeout -s TERM" 143 "veskgen-batch: stopped by SIGTERM" \
+  timeout --preserve-status -s TERM 0.5 "$BATCH" large.VeskS -q --count 1000
+grep -q "at once" case-err.txt && fail "timeout -s TERM: $(cat case-err.txt)"
+twice() {  # how the second signal is sent, then the tool's arguments
+  local how=$1
+  shift
+  "$BATCH" "$@" & local pid=$!
+  sleep 0.3
+  kill -TERM "$pid"
+  $how -TERM "$pid"
+  wait "$pid"
+}
+fault_case "one process sending SIGTERM twice" 143 "veskgen-batch: stopped by SIGTERM; " \
+  twice kill large.VeskS -q --count 1000
+grep -q "at once" case-err.txt && fail "SIGTERM sent twice: $(cat case-err.txt)"
+# Every value a manifest writes is one --set takes: the README's way makes a row's instance again.
+row_again() {
+  "$BATCH" --set NumberOfNodes=100 --set Resources=2 --set ResourceFactor=0.000001 --seed 4 -q \
+    -o a.sch --manifest m.csv > /dev/null || return 1
+  local keys row args=() k
+  IFS=, read -r -a keys < <(head -n 1 m.csv | tr -d '\r')
+  IFS=, read -r -a row < <(sed -n 2p m.csv | tr -d '\r')
+  for k in "${!keys[@]}"; do
+    case ${keys[$k]} in
+      seed) args+=(--seed "${row[$k]}") ;;
+      new_weight_sets) args+=(--new-weights "${row[$k]}") ;;
+      RelationsPerNode) ;;
+      [A-Z]*) [ -n "${row[$k]}" ] && args+=(--set "${keys[$k]}=${row[$k]}") ;;
+    esac
+  done
+  "$BATCH" "${args[@]}" -q -o b.sch > /dev/null && cmp a.sch b.sch
+}
+NEW=(m.csv a.sch b.sch)
+fault_case "a row given back to --set" 0 "" row_again
+grep -q ',0.000001,' case/m.csv || fail "ResourceFactor 0.000001 written as: $(sed -n 2p case/m.csv)"
 fault_case "a name clash above 250,000 names" 2 'instances 1 and 2 would both write "n1.Vesk"' \
   "$BATCH" --count 250001 -q -o 'n{cell}.Vesk'
 SETUP="cp net.VeskS n3.VeskS"
@@ -285,6 +355,20 @@ NEW=(new.Vesk)
 fault_case "SIGINT ignored from the start stays ignored" 0 "" \
   bash -c 'trap "" INT; exec env VESKGEN_BATCH_TEST_INTERRUPT=generation "$0" "$@"' \
   "$BATCH" net.VeskS -q -o new.Vesk
+
+# A manifest saved by common tools is the same manifest: --resume keeps its rows and writes it
+# back with CR LF, as it was.
+mkdir edited && cp net.VeskS edited/ && cd edited
+"$BATCH" "${previous_set[@]}" > /dev/null && cp m.csv original.csv
+for edit in "sed -i 's/\r\$//' m.csv" "sed -i '1s/^/\xef\xbb\xbf/' m.csv" "printf '\r\n' >> m.csv" \
+  "printf '\n\n' >> m.csv"; do
+  cp original.csv m.csv && eval "$edit"
+  cmp -s m.csv original.csv && fail "the edit changed nothing: $edit"
+  "$BATCH" "${previous_set[@]}" --resume > /dev/null 2> err.txt
+  expect_code 0 $? "a manifest edited by: $edit ($(cat err.txt))"
+  cmp -s m.csv original.csv || fail "a manifest edited by $edit was not written back as it was"
+done
+cd ..
 
 # No thread to be had (a process limit, as on shared nodes): one thread makes the same files.
 # The limit counts the user's processes, so as root the tool runs as "nobody".

@@ -63,9 +63,11 @@ bool ParseDensity(std::string_view text, int64_t& units, int32_t& decimals) {
   return true;
 }
 
+// The shortest decimal that reads back as the value, never in exponent form, which ParseShare
+// (and so --set) refuses: 1e-06 is written 0.000001.
 std::string ShortestText(double value) {
-  char text[32];
-  const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+  char text[400];  // room for the smallest double in fixed notation
+  const auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
   return std::string(text, end);
 }
 

@@ -29,6 +29,8 @@ TEST(SetKeys, ValuesCheckedAndWrittenAsUsed) {
       {"ResourceFactor", "0,5", false, ""},
       {"ResourceFactor", "nan", false, ""},
       {"ResourceFactor", "-0", false, ""},
+      {"ResourceFactor", "0.000001", true, "0.000001"},  // not 1e-06, which --set refuses
+      {"ResourceStrength", "0.00000000000000000000001", true, "0.00000000000000000000001"},
       {"ResourceStrength", "0", true, "0"},
       {"ResourceStrength", "1e-1", false, ""},
       {"DemandMin", "1", true, "1"},
