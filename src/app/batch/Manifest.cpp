@@ -8,13 +8,13 @@
 
 #include <cerrno>
 
-#include "instance/Resources.h"
 #include "base/Version.h"
 #include "files/AtomicFile.h"
 #include "files/FileError.h"
 #include "files/FileStop.h"
 #include "files/SettingsFile.h"
 #include "files/TemporaryFiles.h"
+#include "instance/Resources.h"
 #include "model/ModelState.h"
 
 namespace veskgen::batch {
@@ -275,8 +275,8 @@ Manifest::~Manifest() {
 void Manifest::StartTemporary() {
   const TemporaryName name = TemporaryNameOf(target_);
   for (int n = 1;; ++n) {
-    temporary_ = name.folder + name.prefix + std::to_string(::getpid()) + "-m" + std::to_string(n) +
-                 ".tmp";
+    temporary_ =
+        name.folder + name.prefix + std::to_string(::getpid()) + "-m" + std::to_string(n) + ".tmp";
     slot_ = RegisterTemporaryFile(temporary_);
     if (slot_ < 0) {
       temporary_.clear();
