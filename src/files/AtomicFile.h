@@ -65,10 +65,10 @@ class AtomicFile {
 
 // Whether fileName is written in place rather than replaced: a device, a pipe or a socket
 // (links followed, those of /proc and /dev/fd included), or the file that standard output or
-// standard error leads to. For the last, sharedFd is a new descriptor of that stream, so the
-// bytes go after what the program wrote there and never over it; otherwise it is -1 and the
-// name is opened. A regular file of its own, a folder or a missing name: false.
-bool WrittenInPlace(const std::string& fileName, int& sharedFd);
+// standard error leads to. For the last, *sharedFd (when asked for) is a new descriptor of that
+// stream, so the bytes go after what the program wrote there and never over it; otherwise it is
+// -1 and the name is opened. A regular file of its own, a folder or a missing name: false.
+bool WrittenInPlace(const std::string& fileName, int* sharedFd = nullptr);
 
 // The file a write to fileName replaces: fileName with its symbolic links followed (the
 // last name may not exist). Throws FileError for a loop or an unreadable path.

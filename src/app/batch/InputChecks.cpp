@@ -92,6 +92,8 @@ std::string NameGuard::Clash(const std::string& name) const {
 }
 
 int NameGuard::FolderError(const std::string& name) {
+  // A device, a pipe or standard output is written where it is: no file is made in its folder.
+  if (WrittenInPlace(name)) return 0;
   const size_t slash = name.rfind('/');
   const std::string folder = slash == std::string::npos ? "."
                              : slash == 0               ? "/"

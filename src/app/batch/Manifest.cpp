@@ -158,7 +158,7 @@ std::vector<ManifestRecord> ParseCsvRecords(std::string_view text) {
 }
 
 Manifest::Manifest(std::string path, bool force) : path_(std::move(path)) {
-  if (WrittenInPlace(path_, fd_)) {
+  if (WrittenInPlace(path_, &fd_)) {
     // A device, a pipe or standard output: nothing to keep or to lock, so the rows go straight
     // to it, after whatever is there.
     while (fd_ < 0) {
@@ -168,7 +168,8 @@ Manifest::Manifest(std::string path, bool force) : path_(std::move(path)) {
     }
     committed_ = true;
     inPlace_ = true;
-    Write(CsvRow(ManifestHeader()));
+    // The header waits for the set's first row or its end: a set refused before it makes
+    // anything writes nothing there.
     return;
   }
   target_ = WriteTarget(path_);
@@ -300,6 +301,10 @@ void Manifest::StartTemporary() {
 
 void Manifest::Write(const std::string& text) {
   if (fd_ < 0) StartTemporary();
+  if (inPlace_ && size_ == 0 && !text.empty()) {
+    const std::string header = CsvRow(ManifestHeader());
+    if (text != header) Write(header);
+  }
   const char* data = text.data();
   size_t left = text.size();
   while (left > 0) {
@@ -340,6 +345,7 @@ void Manifest::Carry(const ManifestRecord& record) {
 }
 
 void Manifest::Finish() {
+  if (inPlace_ && size_ == 0) Write(CsvRow(ManifestHeader()));
   Commit();
 }
 
