@@ -134,6 +134,17 @@ int32_t RelationsForDensity(const SetKeyValues& values, int32_t nodes) {
   return static_cast<int32_t>(std::clamp<int64_t>(relations, kMinEdges, kMaxEdges));
 }
 
+std::string DensityNote(int64_t cell, int32_t nodes, int32_t asked, int32_t made) {
+  char density[32];
+  const double perNode = nodes > 0 ? static_cast<double>(made) / nodes : 0;
+  const auto [end, ec] =
+      std::to_chars(density, density + sizeof density, perNode, std::chars_format::fixed, 3);
+  return "cell " + std::to_string(cell) + ": " + std::to_string(made) + " relations made where " +
+         std::to_string(asked) +
+         " were asked for (the spanning and closing relations come first); at these settings " +
+         "the least density is about " + std::string(density, end) + " relations per node";
+}
+
 std::string SetKeysDesignError(std::span<const SettingList> lists) {
   const SettingList* density = nullptr;
   const SettingList* edges = nullptr;

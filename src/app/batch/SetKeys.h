@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "instance/Resources.h"
 #include "app/batch/InstanceSet.h"
+#include "instance/Resources.h"
 
 namespace veskgen::batch {
 
@@ -47,6 +47,12 @@ std::string SetKeyText(const SetKeyValues& values, std::string_view key);
 // The relations asked for at D relations per node: RoundHalfEven(D x nodes), within
 // 100 .. 10,000,000.
 int32_t RelationsForDensity(const SetKeyValues& values, int32_t nodes);
+
+// The note of a cell whose instance made more relations than were asked for: the spanning and
+// closing relations come first, so that cells asking for fewer collapse into one. Names the
+// least density at the cell's settings, as this instance made it (it varies a little with the
+// seed).
+std::string DensityNote(int64_t cell, int32_t nodes, int32_t asked, int32_t made);
 
 // The error text of a design whose set keys do not fit together, else empty: RelationsPerNode
 // beside NumberOfEdges, or a cell whose DemandMin is above its DemandMax.

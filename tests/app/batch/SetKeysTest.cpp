@@ -110,5 +110,12 @@ TEST(SetKeys, DesignsThatDoNotFitTogetherAreRefused) {
   }
 }
 
+TEST(SetKeys, DensityNoteNamesTheCellAndTheLeastDensity) {
+  EXPECT_EQ(DensityNote(2, 1000, 1000, 1757),
+            "cell 2: 1757 relations made where 1000 were asked for (the spanning and closing "
+            "relations come first); at these settings the least density is about 1.757 "
+            "relations per node");
+}
+
 }  // namespace
 }  // namespace veskgen::batch
