@@ -114,9 +114,9 @@ rows=0
 for i in $(seq 1 "$rows"); do [ -s "c$i.Vesk" ] || fail "stopped set: row $i without its file"; done
 line=$(cat err.txt)
 first=$((rows + 1))
-if [[ $line =~ ^veskgen-batch:\ stopped\ by\ SIGTERM\;\ not\ written:\ (c$first.Vesk|none)(\;\ nor\ the\ outputs\ of\ ([0-9]+)\ further\ networks?)?$ ]]; then
+if [[ $line =~ ^veskgen-batch:\ stopped\ by\ SIGTERM\;\ not\ written:\ (c$first.Vesk|the\ row\ of\ instance\ $first\ \(its\ files\ are\ whole\))(\;\ nor\ the\ outputs\ of\ ([0-9]+)\ further\ networks?)?$ ]]; then
   further=${BASH_REMATCH[3]:-0}
-  own=$([ "${BASH_REMATCH[1]}" = none ] && echo 1 || echo 0)
+  own=$([ "${BASH_REMATCH[1]}" = "c$first.Vesk" ] && echo 0 || echo 1)
   [ "$(ls c*.Vesk 2> /dev/null | wc -l)" = $((rows + own + 40 - first - further)) ] ||
     fail "stopped set: $(ls c*.Vesk | wc -l) files, $rows rows, and: $line"
 else
@@ -335,6 +335,54 @@ row_again() {
 NEW=(m.csv a.sch b.sch)
 fault_case "a row given back to --set" 0 "" row_again
 grep -q ',0.000001,' case/m.csv || fail "ResourceFactor 0.000001 written as: $(sed -n 2p case/m.csv)"
+# Under --require the seed kept is known only once made: names that a kept seed could make
+# meet are refused before the first network, as names that meet are without it.
+fault_case "{seed} beside {i} under --require" 2 \
+  '-o "a-{seed}.sch" and -o "a-{i}.sch" may name the same file' \
+  "$BATCH" --set NumberOfNodes=10001 --set RelationsPerNode=2 --count 4 --seed 3 \
+  --require 'nodes>0' -o 'a-{i}.sch' -o 'a-{seed}.sch' --manifest m.csv
+fault_case "cells keeping one RandomSeed under --require" 2 \
+  "cells 1 and 2 draw their candidates from the same seeds" \
+  "$BATCH" net.VeskS -q --set NumberOfNodes=100,200 --count 2 --require 'nodes>0' -o 'b-{seed}.Vesk'
+# The summary and the manifest are checked with every name before anything is made.
+fault_case "a summary named like a later instance's output" 2 \
+  'output "n4.VeskS" is the summary "n4.VeskS"; nothing written' \
+  "$BATCH" --set NumberOfNodes=100 --count 5 --seed 1 -q -o 'n{i}.VeskS' --summary n4.VeskS
+if [ "$(id -u)" = 0 ]; then
+  SETUP="chmod 777 . && mkdir ro && : > ro/m.csv && chmod 555 ro"
+  fault_case "a manifest whose folder takes no file" 1 \
+    'cannot write the manifest "ro/m.csv": Permission denied; nothing written' \
+    setpriv --reuid=65534 --regid=65534 --clear-groups "$BATCH" net.VeskS -q --count 2 --seed 1 \
+    -o 'n{i}.Vesk' --manifest ro/m.csv
+else
+  SETUP="mkdir ro && : > ro/m.csv && chmod 555 ro"
+  fault_case "a manifest whose folder takes no file" 1 \
+    'cannot write the manifest "ro/m.csv": Permission denied; nothing written' \
+    "$BATCH" net.VeskS -q --count 2 --seed 1 -o 'n{i}.Vesk' --manifest ro/m.csv
+fi
+chmod -R u+w case
+# Cells that ask for fewer relations than the spanning and closing ones are told so, once each.
+fault_case "relations asked for below those made" 0 \
+  "cell 2: 1757 relations made where 1500 were asked for" \
+  "$BATCH" --set NumberOfNodes=1000 --set NumberOfEdges=1000,1500,5000 --count 2 --seed 1 -q
+[ "$(grep -c 'relations made where' case-err.txt)" = 2 ] && ! grep -q '^veskgen-batch: cell 3' case-err.txt ||
+  fail "density notes: $(cat case-err.txt)"
+# The summary keeps what --require cost: candidates rejected and instances without one.
+NEW=(s.csv)
+fault_case "a summary of instances that found no candidate" 1 "no candidate meets the requirements" \
+  "$BATCH" --set NumberOfNodes=100 --count 2 --seed 1 -q --require 'nodes < 0' --tries 2 \
+  --summary s.csv
+summary_field() {  # column name: its field in row 1 of case/s.csv
+  paste -d= <(head -n 1 case/s.csv | tr -d '\r' | tr , '\n') \
+    <(sed -n 2p case/s.csv | tr -d '\r' | tr , '\n') | sed -n "s/^$1=//p"
+}
+[ "$(summary_field instances_without_candidate)" = 2 ] && [ "$(summary_field instances)" = 0 ] ||
+  fail "summary without candidates: $(cat case/s.csv)"
+NEW=(s.csv)
+fault_case "a summary of instances kept at once" 0 "" \
+  "$BATCH" --set NumberOfNodes=100 --count 2 --seed 1 -q --require 'nodes > 0' --summary s.csv
+[ "$(summary_field rejected_mean),$(summary_field rejected_max),$(summary_field instances_without_candidate)" \
+  = "0.000000,0,0" ] || fail "summary of candidates: $(cat case/s.csv)"
 fault_case "a name clash above 250,000 names" 2 'instances 1 and 2 would both write "n1.Vesk"' \
   "$BATCH" --count 250001 -q -o 'n{cell}.Vesk'
 SETUP="cp net.VeskS n3.VeskS"
