@@ -303,17 +303,10 @@ fault_case "a manifest that is a link to standard output" 0 "" \
 fault_case "timeout -s TERM" 143 "veskgen-batch: stopped by SIGTERM" \
   timeout --preserve-status -s TERM 0.5 "$BATCH" large.VeskS -q --count 1000
 grep -q "at once" case-err.txt && fail "timeout -s TERM: $(cat case-err.txt)"
-twice() {  # how the second signal is sent, then the tool's arguments
-  local how=$1
-  shift
-  "$BATCH" "$@" & local pid=$!
-  sleep 0.3
-  kill -TERM "$pid"
-  $how -TERM "$pid"
-  wait "$pid"
-}
-fault_case "one process sending SIGTERM twice" 143 "veskgen-batch: stopped by SIGTERM; " \
-  twice kill large.VeskS -q --count 1000
+# The same, sent by the tool to itself with kill() once the first was taken (the test hook).
+fault_case "SIGTERM sent twice by one process" 143 \
+  "veskgen-batch: stopped by SIGTERM; not written: old.VeskX" \
+  env VESKGEN_BATCH_TEST_INTERRUPT=mid-write:TERM:sent-twice "$BATCH" large.VeskS -q -o old.VeskX
 grep -q "at once" case-err.txt && fail "SIGTERM sent twice: $(cat case-err.txt)"
 # Every value a manifest writes is one --set takes: the README's way makes a row's instance again.
 row_again() {

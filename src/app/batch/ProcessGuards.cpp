@@ -45,7 +45,7 @@ void WriteText(const char* text) {
 // Who sent the first stop and when: the same signal sent again by the same process within a
 // moment is that stop delivered twice, as `timeout` does (to the child, then to its group).
 constexpr int64_t kSameStopNs = 500'000'000;
-pid_t firstSender = 0;  // 0: not sent by another process with kill()
+pid_t firstSender = 0;  // 0: not sent by a process with kill()
 int64_t firstStopNs = 0;
 std::atomic<bool> firstKnown{false};
 
@@ -55,10 +55,9 @@ int64_t MonotonicNs() {
   return static_cast<int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
-// Sent with kill() by another process; raise() and the terminal's keys count as they come.
+// Sent with kill() by a process; raise() and the terminal's keys count as they come.
 pid_t SenderOf(const siginfo_t* info) {
-  return info != nullptr && info->si_code == SI_USER && info->si_pid != ::getpid() ? info->si_pid
-                                                                                   : 0;
+  return info != nullptr && info->si_code == SI_USER ? info->si_pid : 0;
 }
 
 void OnStopSignal(int signal, siginfo_t* info, void*) {
