@@ -355,10 +355,10 @@ else
 fi
 chmod -R u+w case
 # Cells that ask for fewer relations than the spanning and closing ones are told so, once each.
-fault_case "relations asked for below those made" 0 \
-  "cell 2: 1757 relations made where 1500 were asked for" \
+fault_case "relations asked for below those made" 0 "relations made where 1500 were asked for" \
   "$BATCH" --set NumberOfNodes=1000 --set NumberOfEdges=1000,1500,5000 --count 2 --seed 1 -q
-[ "$(grep -c 'relations made where' case-err.txt)" = 2 ] && ! grep -q '^veskgen-batch: cell 3' case-err.txt ||
+grep -qE '^veskgen-batch: cell 1: 17[0-9]{2} relations made where 1000 were asked for .* about 1\.7[0-9]{2} relations per node$' case-err.txt &&
+  [ "$(grep -c 'relations made where' case-err.txt)" = 2 ] && ! grep -q '^veskgen-batch: cell 3' case-err.txt ||
   fail "density notes: $(cat case-err.txt)"
 # The summary keeps what --require cost: candidates rejected and instances without one.
 NEW=(s.csv)
