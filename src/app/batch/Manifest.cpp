@@ -154,8 +154,8 @@ Manifest::Manifest(std::string path, bool force) : path_(std::move(path)) {
     }
     committed_ = true;
     inPlace_ = true;
-    // The header waits for the set's first row or its end: a set refused before it makes
-    // anything writes nothing there.
+    // At once: a device that takes nothing (a full one) is found before the set is made.
+    Write(CsvRow(ManifestHeader()));
     return;
   }
   target_ = WriteTarget(path_);
@@ -297,10 +297,6 @@ void Manifest::StartTemporary() {
 
 void Manifest::Write(const std::string& text) {
   if (fd_ < 0) StartTemporary();
-  if (inPlace_ && size_ == 0 && !text.empty()) {
-    const std::string header = CsvRow(ManifestHeader());
-    if (text != header) Write(header);
-  }
   const char* data = text.data();
   size_t left = text.size();
   while (left > 0) {
@@ -341,7 +337,6 @@ void Manifest::Carry(const ManifestRecord& record) {
 }
 
 void Manifest::Finish() {
-  if (inPlace_ && size_ == 0) Write(CsvRow(ManifestHeader()));
   Commit();
 }
 
