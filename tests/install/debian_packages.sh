@@ -96,7 +96,8 @@ grep -qx "version: \"$version\"" "$SOURCE/CITATION.cff" ||
 # and the changelog's signature.
 if command -v lintian > /dev/null; then
   lintian --allow-root "$batch_deb" ${desktop_deb:+"$desktop_deb"} > lintian.txt 2>&1
-  [ $? -le 1 ] || fail "lintian did not run: $(head -c 600 lintian.txt)"
+  # Tags only, one a line; anything else is lintian failing to run.
+  ! grep -qvE '^[A-Z]: ' lintian.txt || fail "lintian did not run: $(head -c 600 lintian.txt)"
   remaining=$(grep -E '^[EW]: ' lintian.txt |
     grep -vE ': (malformed-contact Maintainer|bogus-mail-host-in-debian-changelog) ')
   [ -z "$remaining" ] || fail "lintian: $remaining"

@@ -118,7 +118,7 @@ const char* const kUsage =
     "temporary file removed, and one line on stderr names the outputs not written. A\n"
     "second such signal ends it at once, still removing its temporary files, with one\n"
     "line naming what is not written; the same signal sent again by the same process\n"
-    "within half a second (timeout -s TERM) is one stop. A SIGHUP ignored from the start\n"
+    "within half a second (as timeout does) is one stop. A SIGHUP ignored from the start\n"
     "(nohup), or a SIGINT (a script's background job), stays ignored. SIGPIPE and SIGXFSZ\n"
     "are ignored: the write that fails is reported (exit 1). SIGKILL cannot be caught;\n"
     "the previous files and manifest stay whole, and a temporary file \".NAME.PID-N.tmp\"\n"
