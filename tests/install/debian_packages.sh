@@ -47,7 +47,8 @@ done
 dpkg-deb --contents "$batch_deb" | awk '{ print $NF }' > batch-files.txt
 for f in ./usr/bin/veskgen-batch ./usr/share/man/man1/veskgen-batch.1.gz \
   ./usr/share/bash-completion/completions/veskgen-batch ./usr/share/doc/veskgen-batch/README.md \
-  ./usr/share/doc/veskgen-batch/copyright ./usr/share/doc/veskgen-batch/changelog.gz; do
+  ./usr/share/doc/veskgen-batch/copyright ./usr/share/doc/veskgen-batch/changelog.gz \
+  ./usr/share/veskgen/rcpsp-max.mzn; do
   grep -qxF "$f" batch-files.txt || fail "veskgen-batch lacks $f"
 done
 ! grep -q 'bin/veskgen$\|applications/\|icons/' batch-files.txt ||

@@ -23,6 +23,7 @@ expected=(
   share/doc/veskgen-batch/docs/settings.md
   share/doc/veskgen-batch/docs/screenshot.png
   share/doc/veskgen-batch/docs/graph-view.png
+  share/veskgen/rcpsp-max.mzn
 )
 desktop_files=(
   bin/veskgen

@@ -6,8 +6,10 @@
 #include <system_error>
 
 #include "app/Commands.h"
+#include "app/ConcurrentExports.h"
 #include "app/batch/CandidateSeeds.h"
 #include "app/batch/SetKeys.h"
+#include "base/AsciiText.h"
 
 namespace veskgen::batch {
 
@@ -23,8 +25,11 @@ const char* const kUsage =
     "\n"
     "  SETTINGS          settings to retrieve; without it the defaults are used\n"
     "  -o FILE           write FILE by the writer of its extension: .Vesk, .VeskX,\n"
-    "                    .VeskTXT, .MPPTXT, .MFW (at most 2,000 nodes), .VeskS or .sch\n"
-    "                    (RCPSP/max, ProGen/max layout) (any case); may be repeated\n"
+    "                    .VeskTXT, .MPPTXT, .MFW (at most 2,000 nodes), .VeskS, .sch\n"
+    "                    (RCPSP/max, ProGen/max layout), .json (the instance as one JSON\n"
+    "                    object) or .dzn (MiniZinc data for the model in share/veskgen)\n"
+    "                    (any case); may be repeated. Solver files (.sch, .json, .dzn)\n"
+    "                    give each ordered pair once, with its largest lag\n"
     "  --seed N          use random seed N and keep it (KeepRandomSeed on, whatever\n"
     "                    RandomSeed says); in a set, instance i uses N+i-1\n"
     "  --count K         make K networks (of every cell of a set); without --seed, a kept\n"
@@ -38,7 +43,7 @@ const char* const kUsage =
     "                    Set keys beside the settings (never written to a .VeskS):\n"
     "                    Resources (K, 0..100, default 0), ResourceFactor (0..1, 0.5),\n"
     "                    ResourceStrength (0..1, 0.5), DemandMin, DemandMax (1..1000000,\n"
-    "                    1 and 10, Min <= Max): renewable resources of the .sch files;\n"
+    "                    1 and 10, Min <= Max): renewable resources of the solver files;\n"
     "                    RelationsPerNode (0.01..16): NumberOfEdges = D x NumberOfNodes,\n"
     "                    rounded half to even, per cell (not with NumberOfEdges)\n"
     "  --require EXPR    keep only instances whose figures meet EXPR, NAME OP VALUE with\n"
@@ -79,7 +84,8 @@ const char* const kUsage =
     "  --force           replace a --manifest FILE that is not a manifest\n"
     "  --shard I/N       make only the instances i with (i-1) mod N = I-1; names, seeds\n"
     "                    and rows stay those of the whole set\n"
-    "  --estimate        estimate the export file sizes (report lines 5 and 6)\n"
+    "  --estimate        estimate the export file sizes (report lines 5 and 6; line 7:\n"
+    "                    .json and .dzn)\n"
     "  -q                no progress display\n"
     "  -h, --help        this text\n"
     "  --version         the version and the source revision it was built from\n"
@@ -155,6 +161,22 @@ constexpr Flag kFlags[] = {
     {"--force", &BatchOptions::force},
 };
 
+}  // namespace
+
+int32_t OutputFilterOfExtension(std::string_view path) {
+  if (const int32_t filter = ExportFilterOfExtension(path)) return filter;
+  const std::string_view name = FileNamePart(path);
+  const size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return 0;
+  const std::string_view extension = name.substr(dot);
+  for (int32_t k = 0; k < kOutputFilterCount - kExportFilterCount; ++k)
+    if (EqualsIgnoringCase(extension, kSolverFileFilters[k].extension))
+      return kExportFilterCount + 1 + k;
+  return 0;
+}
+
+namespace {
+
 // The arguments left: an option takes the next one as its value.
 struct Arguments {
   int argc;
@@ -188,7 +210,7 @@ std::string ParseValueOption(std::string_view arg, Arguments& args, BatchOptions
     options.summary = text;
   } else if (arg == "-o") {
     if (!args.Value(text)) return "-o needs a file name";
-    const int32_t filter = ExportFilterOfExtension(text);
+    const int32_t filter = OutputFilterOfExtension(text);
     if (filter == 0) return "unknown output file type: " + std::string(text);
     if (std::string error = PlaceholderError(text); !error.empty()) return error;
     options.outputs.push_back({std::string(text), filter});

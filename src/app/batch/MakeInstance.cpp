@@ -10,6 +10,7 @@
 #include "app/batch/Manifest.h"
 #include "app/batch/ProcessGuards.h"
 #include "app/batch/Requirement.h"
+#include "app/batch/SolverFiles.h"
 #include "files/FileError.h"
 #include "files/SettingsFile.h"
 #include "model/HelperThread.h"
@@ -78,13 +79,21 @@ void InstanceMaker::MakeCandidates(const InstancePlace& place, InstanceMade& mad
     failed = FirstFailed(options.requirements, figures_);
     if (failed == nullptr || made.rejected + 1 >= plan_.Tries()) break;
   }
-  if (options.estimate && !StopSignal()) EstimateFileSizes(*commands_, DictionaryLoad::AsLoaded);
+  // The solver files are counted as written: the .sch with the instance's resources, the .json
+  // with its set keys.
+  std::string solverFiles;
+  if (options.estimate && !StopSignal()) {
+    EstimateFileSizes(*commands_, DictionaryLoad::AsLoaded);
+    const std::vector<NamedValue> keys = SetKeyItems(instanceKeys_);
+    solverFiles = EstimateSolverFiles(*commands_, {DrawnResources(), keys});
+  }
   made.failed = failed != nullptr ? &failed->text : nullptr;
   made.seed = model_->settings.RandomSeed;
   made.relationsMade = model_->summary.edges;
   const int lastLine = options.estimate ? 6 : 4;
   made.lines.clear();
   for (int k = 1; k <= lastLine; ++k) made.lines.push_back(status_[k]);
+  if (!solverFiles.empty()) made.lines.push_back(solverFiles);
   progress_.Clear();
 }
 
@@ -96,7 +105,7 @@ void InstanceMaker::MakeNetwork() {
   stage_ = Stage::None;
 }
 
-// The figures the manifest, the summary and the requirements read, and the resources the .sch
+// The figures the manifest, the summary and the requirements read, and the resources the solver
 // files and the manifest take; nothing when none of them is asked for.
 void InstanceMaker::MeasureInstance() {
   const BatchOptions& options = plan_.options;
@@ -154,8 +163,10 @@ void InstanceMaker::WriteInstance(const InstancePlace& place, InstanceMade& made
 // written receives the names of those written.
 bool InstanceMaker::WriteOutputs(const NameFields& fields, std::vector<std::string>& written) {
   std::vector<ExportRequest> requests;
+  const std::vector<NamedValue> keys = SetKeyItems(instanceKeys_);
   for (const Output& output : plan_.options.outputs)
-    requests.push_back({ExpandOutputName(output.pattern, fields), output.filter, DrawnResources()});
+    requests.push_back(
+        {ExpandOutputName(output.pattern, fields), output.filter, DrawnResources(), keys});
   const std::vector<ExportResult> results = ExportFiles(
       *commands_, requests, [] { return StopSignal(); },
       [this](size_t) {
