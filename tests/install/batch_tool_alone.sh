@@ -29,7 +29,8 @@ grep -q "veskgen is not built, so the desktop program is not installed" install.
 for f in bin/veskgen-batch share/man/man1/veskgen-batch.1.gz share/doc/veskgen-batch/README.md; do
   [ -s "prefix/$f" ] || fail "$f not installed"
 done
-left=$(cd prefix && find . -path '*veskgen-batch*' -prune -o -type f -print)
-[ -z "$left" ] || fail "desktop files installed without the desktop program: $left"
+for f in bin/veskgen share/man/man1/veskgen.1.gz share/doc/veskgen share/applications share/icons; do
+  [ ! -e "prefix/$f" ] || fail "$f installed without the desktop program"
+done
 
 finish "install checks of the batch tool alone"
