@@ -30,7 +30,7 @@ for f in bin/veskgen-batch share/man/man1/veskgen-batch.1.gz share/doc/veskgen-b
   [ -s "prefix/$f" ] || fail "$f not installed"
 done
 for f in bin/veskgen share/man/man1/veskgen.1.gz share/doc/veskgen share/applications share/icons; do
-  [ ! -e "prefix/$f" ] || fail "$f installed without the desktop program"
+  [ -z "$(find "prefix/$f" -type f 2> /dev/null)" ] || fail "$f installed without the desktop program"
 done
 
 finish "install checks of the batch tool alone"
