@@ -277,6 +277,7 @@ NEW=(m.csv new.Vesk .m.csv.4194998-m1.tmp)
 fault_case "a manifest's temporary file held by a running process" 0 "" \
   "$BATCH" net.VeskS -q -o new.Vesk --manifest m.csv
 [ -e case/.m.csv.4194998-m1.tmp ] || fail "a temporary manifest in use was removed"
+# shellcheck disable=SC2154  # holder is set by the case's SETUP
 kill "$holder"
 # A manifest, a summary or a report that is standard output: one file after the other, in
 # order, nothing replaced by a rename.
@@ -399,7 +400,7 @@ fault_case "SIGINT ignored from the start stays ignored" 0 "" \
 
 # A manifest saved by common tools is the same manifest: --resume keeps its rows and writes it
 # back with CR LF, as it was.
-mkdir edited && cp net.VeskS edited/ && cd edited
+mkdir edited && cp net.VeskS edited/ && cd edited || exit 1
 "$BATCH" "${previous_set[@]}" > /dev/null && cp m.csv original.csv
 for edit in "sed -i 's/\r\$//' m.csv" "sed -i '1s/^/\xef\xbb\xbf/' m.csv" "printf '\r\n' >> m.csv" \
   "printf '\n\n' >> m.csv"; do
