@@ -52,6 +52,22 @@ std::string WriteTarget(const std::string& fileName, struct stat& info, bool& ex
   throw FileError::FromErrno(fileName, ELOOP);
 }
 
+bool WrittenInPlace(const std::string& fileName, int* sharedFd) {
+  if (sharedFd != nullptr) *sharedFd = -1;
+  struct stat named {};
+  if (::stat(fileName.c_str(), &named) != 0 || S_ISDIR(named.st_mode)) return false;
+  for (const int stream : {STDOUT_FILENO, STDERR_FILENO}) {
+    struct stat open {};
+    if (::fstat(stream, &open) == 0 && open.st_dev == named.st_dev && open.st_ino == named.st_ino) {
+      if (sharedFd == nullptr) return true;
+      *sharedFd = ::fcntl(stream, F_DUPFD_CLOEXEC, 3);
+      if (*sharedFd >= 0) return true;
+      throw FileError::FromErrno(fileName, errno);
+    }
+  }
+  return !S_ISREG(named.st_mode);
+}
+
 std::string WriteTarget(const std::string& fileName) {
   struct stat info {};
   bool exists = false;
@@ -86,6 +102,13 @@ void AtomicFile::Interrupt() {
 
 void AtomicFile::Open() {
   if (FileStopRequested()) Interrupt();
+  if (WrittenInPlace(fileName_, &fd_)) {
+    // Opened by the name given: a link of /proc or /dev/fd leads nowhere when read as a path.
+    target_ = fileName_;
+    if (fd_ < 0) OpenInPlace();
+    inPlace_ = true;
+    return;
+  }
   struct stat info {};
   bool exists = false;
   target_ = WriteTarget(fileName_, info, exists);

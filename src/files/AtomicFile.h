@@ -8,7 +8,8 @@
 // name whole at Commit: nothing shows in the folder before, and nothing stays after a kill.
 // Symbolic links are followed: the file they lead to is replaced, the link stays. A target
 // that exists and is no regular file (a device, a pipe) is written in place, since there is
-// nothing to keep. A replaced file keeps its permissions; one the caller may not write is
+// nothing to keep, and so is the file standard output or standard error leads to (see
+// WrittenInPlace). A replaced file keeps its permissions; one the caller may not write is
 // refused as before. Thread-safe across objects; one object belongs to one thread.
 #pragma once
 
@@ -61,6 +62,13 @@ class AtomicFile {
   bool unnamed_ = false;  // fd_ is a file without a name yet
   bool committed_ = false;
 };
+
+// Whether fileName is written in place rather than replaced: a device, a pipe or a socket
+// (links followed, those of /proc and /dev/fd included), or the file that standard output or
+// standard error leads to. For the last, *sharedFd (when asked for) is a new descriptor of that
+// stream, so the bytes go after what the program wrote there and never over it; otherwise it is
+// -1 and the name is opened. A regular file of its own, a folder or a missing name: false.
+bool WrittenInPlace(const std::string& fileName, int* sharedFd = nullptr);
 
 // The file a write to fileName replaces: fileName with its symbolic links followed (the
 // last name may not exist). Throws FileError for a loop or an unreadable path.

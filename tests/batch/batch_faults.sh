@@ -114,9 +114,9 @@ rows=0
 for i in $(seq 1 "$rows"); do [ -s "c$i.Vesk" ] || fail "stopped set: row $i without its file"; done
 line=$(cat err.txt)
 first=$((rows + 1))
-if [[ $line =~ ^veskgen-batch:\ stopped\ by\ SIGTERM\;\ not\ written:\ (c$first.Vesk|none)(\;\ nor\ the\ outputs\ of\ ([0-9]+)\ further\ networks?)?$ ]]; then
+if [[ $line =~ ^veskgen-batch:\ stopped\ by\ SIGTERM\;\ not\ written:\ (c$first.Vesk|the\ row\ of\ instance\ $first\ \(its\ files\ are\ whole\))(\;\ nor\ the\ outputs\ of\ ([0-9]+)\ further\ networks?)?$ ]]; then
   further=${BASH_REMATCH[3]:-0}
-  own=$([ "${BASH_REMATCH[1]}" = none ] && echo 1 || echo 0)
+  own=$([ "${BASH_REMATCH[1]}" = "c$first.Vesk" ] && echo 0 || echo 1)
   [ "$(ls c*.Vesk 2> /dev/null | wc -l)" = $((rows + own + 40 - first - further)) ] ||
     fail "stopped set: $(ls c*.Vesk | wc -l) files, $rows rows, and: $line"
 else
@@ -265,6 +265,118 @@ fault_case "a resumed manifest of another set" 2 \
 SETUP="printf 'my notes\n' > notes.csv"
 fault_case "a foreign file as manifest" 2 '"notes.csv" is not a manifest of veskgen-batch' \
   "$BATCH" net.VeskS -q -o new.Vesk --manifest notes.csv
+# A temporary manifest left by a killed process is removed (a file not removed shows as new).
+NEW=(m.csv new.Vesk)
+fault_case "a manifest's temporary file left by a killed process" 0 \
+  'removed ".m.csv.4194999-m1.tmp", left by a process that ended' \
+  sh -c 'printf "x\r\n" > .m.csv.4194999-m1.tmp && exec "$0" "$@"' \
+  "$BATCH" net.VeskS -q -o new.Vesk --manifest m.csv
+# One held by a running process stays.
+SETUP="flock .m.csv.4194998-m1.tmp sleep 30 & holder=\$!; sleep 0.2"
+NEW=(m.csv new.Vesk .m.csv.4194998-m1.tmp)
+fault_case "a manifest's temporary file held by a running process" 0 "" \
+  "$BATCH" net.VeskS -q -o new.Vesk --manifest m.csv
+[ -e case/.m.csv.4194998-m1.tmp ] || fail "a temporary manifest in use was removed"
+# shellcheck disable=SC2154  # holder is set by the case's SETUP
+kill "$holder"
+# A manifest, a summary or a report that is standard output: one file after the other, in
+# order, nothing replaced by a rename.
+NEW=(out.txt n1.Vesk n2.Vesk)
+fault_case "manifest and summary on standard output, a file" 0 "" \
+  sh -c '"$0" "$@" > out.txt' "$BATCH" net.VeskS --seed 1 --count 2 -o 'n{i}.Vesk' \
+  --manifest /dev/stdout --summary /dev/stderr
+[ "$(grep -c '^instance,cell,' case/out.txt)" = 1 ] && [ "$(grep -c '^[12],1,' case/out.txt)" = 2 ] &&
+  [ "$(grep -c ' nodes; ' case/out.txt)" = 2 ] || fail "standard output: $(cat case/out.txt)"
+grep -q '^cell,NumberOfNodes' case-err.txt || grep -q '^cell,' case-err.txt ||
+  fail "summary on standard error: $(cat case-err.txt)"
+NEW=(out.txt n1.Vesk n2.Vesk)
+fault_case "a manifest on standard output, a pipe" 0 "" \
+  sh -c '"$0" "$@" | cat > out.txt' "$BATCH" net.VeskS -q --seed 1 --count 2 -o 'n{i}.Vesk' \
+  --manifest /dev/stdout
+[ "$(grep -c '^[12],1,' case/out.txt)" = 2 ] || fail "manifest through a pipe: $(cat case/out.txt)"
+SETUP="ln -s /dev/stdout m.csv"
+NEW=(out.txt new.Vesk)
+fault_case "a manifest that is a link to standard output" 0 "" \
+  sh -c '"$0" "$@" > out.txt' "$BATCH" net.VeskS -q -o new.Vesk --manifest m.csv
+[ "$(grep -c '^1,1,' case/out.txt)" = 1 ] || fail "linked to standard output: $(cat case/out.txt)"
+# One SIGTERM sent twice at once by one process (timeout signals the tool and then its process
+# group) is one stop.
+fault_case "timeout -s TERM" 143 "veskgen-batch: stopped by SIGTERM" \
+  timeout --preserve-status -s TERM 0.5 "$BATCH" large.VeskS -q --count 1000
+grep -q "at once" case-err.txt && fail "timeout -s TERM: $(cat case-err.txt)"
+# The same, sent by the tool to itself with kill() once the first was taken (the test hook).
+fault_case "SIGTERM sent twice by one process" 143 \
+  "veskgen-batch: stopped by SIGTERM; not written: old.VeskX" \
+  env VESKGEN_BATCH_TEST_INTERRUPT=mid-write:TERM:sent-twice "$BATCH" large.VeskS -q -o old.VeskX
+grep -q "at once" case-err.txt && fail "SIGTERM sent twice: $(cat case-err.txt)"
+# Every value a manifest writes is one --set takes: the README's way makes a row's instance again.
+row_again() {
+  "$BATCH" --set NumberOfNodes=100 --set Resources=2 --set ResourceFactor=0.000001 --seed 4 -q \
+    -o a.sch --manifest m.csv > /dev/null || return 1
+  local keys row args=() k
+  IFS=, read -r -a keys < <(head -n 1 m.csv | tr -d '\r')
+  IFS=, read -r -a row < <(sed -n 2p m.csv | tr -d '\r')
+  for k in "${!keys[@]}"; do
+    case ${keys[$k]} in
+      seed) args+=(--seed "${row[$k]}") ;;
+      new_weight_sets) args+=(--new-weights "${row[$k]}") ;;
+      RelationsPerNode) ;;
+      [A-Z]*) [ -n "${row[$k]}" ] && args+=(--set "${keys[$k]}=${row[$k]}") ;;
+    esac
+  done
+  "$BATCH" "${args[@]}" -q -o b.sch > /dev/null && cmp a.sch b.sch
+}
+NEW=(m.csv a.sch b.sch)
+fault_case "a row given back to --set" 0 "" row_again
+grep -q ',0.000001,' case/m.csv || fail "ResourceFactor 0.000001 written as: $(sed -n 2p case/m.csv)"
+# Under --require the seed kept is known only once made: names that a kept seed could make
+# meet are refused before the first network, as names that meet are without it.
+fault_case "{seed} beside {i} under --require" 2 \
+  '-o "a-{seed}.sch" and -o "a-{i}.sch" may name the same file' \
+  "$BATCH" --set NumberOfNodes=10001 --set RelationsPerNode=2 --count 4 --seed 3 \
+  --require 'nodes>0' -o 'a-{i}.sch' -o 'a-{seed}.sch' --manifest m.csv
+fault_case "cells keeping one RandomSeed under --require" 2 \
+  "cells 1 and 2 draw their candidates from the same seeds" \
+  "$BATCH" net.VeskS -q --set NumberOfNodes=100,200 --count 2 --require 'nodes>0' -o 'b-{seed}.Vesk'
+# The summary and the manifest are checked with every name before anything is made.
+fault_case "a summary named like a later instance's output" 2 \
+  'output "n4.VeskS" is the summary "n4.VeskS"; nothing written' \
+  "$BATCH" --set NumberOfNodes=100 --count 5 --seed 1 -q -o 'n{i}.VeskS' --summary n4.VeskS
+if [ "$(id -u)" = 0 ]; then
+  SETUP="chmod 777 . && mkdir ro && : > ro/m.csv && chmod 555 ro"
+  fault_case "a manifest whose folder takes no file" 1 \
+    'cannot write the manifest "ro/m.csv": Permission denied; nothing written' \
+    setpriv --reuid=65534 --regid=65534 --clear-groups "$BATCH" net.VeskS -q --count 2 --seed 1 \
+    -o 'n{i}.Vesk' --manifest ro/m.csv
+else
+  SETUP="mkdir ro && : > ro/m.csv && chmod 555 ro"
+  fault_case "a manifest whose folder takes no file" 1 \
+    'cannot write the manifest "ro/m.csv": Permission denied; nothing written' \
+    "$BATCH" net.VeskS -q --count 2 --seed 1 -o 'n{i}.Vesk' --manifest ro/m.csv
+fi
+chmod -R u+w case
+# Cells that ask for fewer relations than the spanning and closing ones are told so, once each.
+fault_case "relations asked for below those made" 0 "relations made where 1500 were asked for" \
+  "$BATCH" --set NumberOfNodes=1000 --set NumberOfEdges=1000,1500,5000 --count 2 --seed 1 -q
+grep -qE '^veskgen-batch: cell 1: 17[0-9]{2} relations made where 1000 were asked for .* about 1\.7[0-9]{2} relations per node$' case-err.txt &&
+  [ "$(grep -c 'relations made where' case-err.txt)" = 2 ] && ! grep -q '^veskgen-batch: cell 3' case-err.txt ||
+  fail "density notes: $(cat case-err.txt)"
+# The summary keeps what --require cost: candidates rejected and instances without one.
+NEW=(s.csv)
+fault_case "a summary of instances that found no candidate" 1 "no candidate meets the requirements" \
+  "$BATCH" --set NumberOfNodes=100 --count 2 --seed 1 -q --require 'nodes < 0' --tries 2 \
+  --summary s.csv
+summary_field() {  # column name: its field in row 1 of case/s.csv
+  paste -d= <(head -n 1 case/s.csv | tr -d '\r' | tr , '\n') \
+    <(sed -n 2p case/s.csv | tr -d '\r' | tr , '\n') | sed -n "s/^$1=//p"
+}
+[ "$(summary_field instances_without_candidate)" = 2 ] && [ "$(summary_field instances)" = 0 ] ||
+  fail "summary without candidates: $(cat case/s.csv)"
+NEW=(s.csv)
+fault_case "a summary of instances kept at once" 0 "" \
+  "$BATCH" --set NumberOfNodes=100 --count 2 --seed 1 -q --require 'nodes > 0' --summary s.csv
+[ "$(summary_field rejected_mean),$(summary_field rejected_max),$(summary_field instances_without_candidate)" \
+  = "0.000000,0,0" ] || fail "summary of candidates: $(cat case/s.csv)"
 fault_case "a name clash above 250,000 names" 2 'instances 1 and 2 would both write "n1.Vesk"' \
   "$BATCH" --count 250001 -q -o 'n{cell}.Vesk'
 SETUP="cp net.VeskS n3.VeskS"
@@ -285,6 +397,20 @@ NEW=(new.Vesk)
 fault_case "SIGINT ignored from the start stays ignored" 0 "" \
   bash -c 'trap "" INT; exec env VESKGEN_BATCH_TEST_INTERRUPT=generation "$0" "$@"' \
   "$BATCH" net.VeskS -q -o new.Vesk
+
+# A manifest saved by common tools is the same manifest: --resume keeps its rows and writes it
+# back with CR LF, as it was.
+mkdir edited && cp net.VeskS edited/ && cd edited || exit 1
+"$BATCH" "${previous_set[@]}" > /dev/null && cp m.csv original.csv
+for edit in "sed -i 's/\r\$//' m.csv" "sed -i '1s/^/\xef\xbb\xbf/' m.csv" "printf '\r\n' >> m.csv" \
+  "printf '\n\n' >> m.csv"; do
+  cp original.csv m.csv && eval "$edit"
+  cmp -s m.csv original.csv && fail "the edit changed nothing: $edit"
+  "$BATCH" "${previous_set[@]}" --resume > /dev/null 2> err.txt
+  expect_code 0 $? "a manifest edited by: $edit ($(cat err.txt))"
+  cmp -s m.csv original.csv || fail "a manifest edited by $edit was not written back as it was"
+done
+cd ..
 
 # No thread to be had (a process limit, as on shared nodes): one thread makes the same files.
 # The limit counts the user's processes, so as root the tool runs as "nobody".

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The Debian packages that cpack makes from this build, checked without installing them: their
 # names, maintainer and dependencies (dpkg-deb --info), which files each holds, and the batch
-# tool extracted with dpkg-deb -x runs.
+# tool extracted with dpkg-deb -x runs, and lintian finds nothing a distribution would mind.
 # $1: the veskgen-batch binary, $2: the build folder, $3: 1 when the desktop program is built.
 set -u
 # shellcheck source=../batch/support.bash
 source "$(dirname "$0")/../batch/support.bash"
+SOURCE=$(realpath "$(dirname "$0")/../..")
 start_scratch "$1" packages
 BUILD=$2
 DESKTOP=$3
@@ -44,8 +45,9 @@ for name in libc6 libstdc++6; do
   grep -qx "$name" <<< "$batch_depends" || fail "veskgen-batch does not depend on $name"
 done
 dpkg-deb --contents "$batch_deb" | awk '{ print $NF }' > batch-files.txt
-for f in ./usr/bin/veskgen-batch ./usr/share/man/man1/veskgen-batch.1 \
-  ./usr/share/bash-completion/completions/veskgen-batch ./usr/share/doc/veskgen/README.md \
+for f in ./usr/bin/veskgen-batch ./usr/share/man/man1/veskgen-batch.1.gz \
+  ./usr/share/bash-completion/completions/veskgen-batch ./usr/share/doc/veskgen-batch/README.md \
+  ./usr/share/doc/veskgen-batch/copyright ./usr/share/doc/veskgen-batch/changelog.gz \
   ./usr/share/veskgen/rcpsp-max.mzn; do
   grep -qxF "$f" batch-files.txt || fail "veskgen-batch lacks $f"
 done
@@ -60,7 +62,8 @@ if [ -n "$desktop_deb" ]; then
   grep -qx veskgen-batch <<< "$desktop_depends" && fail "veskgen depends on the batch tool"
   dpkg-deb --contents "$desktop_deb" | awk '{ print $NF }' > desktop-files.txt
   for f in ./usr/bin/veskgen ./usr/share/applications/veskgen.desktop \
-    ./usr/share/icons/hicolor/scalable/apps/veskgen.svg; do
+    ./usr/share/icons/hicolor/scalable/apps/veskgen.svg ./usr/share/man/man1/veskgen.1.gz \
+    ./usr/share/doc/veskgen/copyright ./usr/share/doc/veskgen/changelog.gz; do
     grep -qxF "$f" desktop-files.txt || fail "veskgen lacks $f"
   done
   # No file in both: the two install side by side.
@@ -81,5 +84,26 @@ expect_code 0 $? "extracted veskgen-batch making a network"
 # The same bytes as the build's own tool makes.
 "$BATCH" --set NumberOfNodes=100 --seed 1 -q -o y.Vesk > /dev/null
 cmp -s x.Vesk y.Vesk || fail "the packaged tool's network differs from the build's"
+
+# The changelog's latest entry is this version, and so is the citation's.
+version=$(field "$batch_deb" Version)
+latest=$(zcat root/usr/share/doc/veskgen-batch/changelog.gz | head -n 1)
+[ "$latest" = "veskgen ($version) unstable; urgency=medium" ] ||
+  fail "the changelog does not start with version $version: $latest"
+grep -qx "version: \"$version\"" "$SOURCE/CITATION.cff" ||
+  fail "CITATION.cff does not give version $version"
+
+# Debian's own checker finds nothing but what needs a real person's address: the maintainer
+# and the changelog's signature.
+if command -v lintian > /dev/null; then
+  lintian --allow-root "$batch_deb" ${desktop_deb:+"$desktop_deb"} > lintian.txt 2>&1
+  # Tags only, one a line; anything else is lintian failing to run.
+  ! grep -qvE '^[A-Z]: ' lintian.txt || fail "lintian did not run: $(head -c 600 lintian.txt)"
+  remaining=$(grep -E '^[EW]: ' lintian.txt |
+    grep -vE ': (malformed-contact Maintainer|bogus-mail-host-in-debian-changelog) ')
+  [ -z "$remaining" ] || fail "lintian: $remaining"
+else
+  echo "SKIP: lintian is not installed (apt-get install lintian)"
+fi
 
 finish "package checks"

@@ -15,13 +15,21 @@ cmake --install "$BUILD" --prefix "$PREFIX" > install.log 2>&1 ||
 
 expected=(
   bin/veskgen-batch
-  share/man/man1/veskgen-batch.1
+  share/man/man1/veskgen-batch.1.gz
   share/bash-completion/completions/veskgen-batch
-  share/doc/veskgen/README.md
+  share/doc/veskgen-batch/README.md
+  share/doc/veskgen-batch/copyright
+  share/doc/veskgen-batch/changelog.gz
+  share/doc/veskgen-batch/docs/settings.md
+  share/doc/veskgen-batch/docs/screenshot.png
+  share/doc/veskgen-batch/docs/graph-view.png
   share/veskgen/rcpsp-max.mzn
 )
 desktop_files=(
   bin/veskgen
+  share/man/man1/veskgen.1.gz
+  share/doc/veskgen/copyright
+  share/doc/veskgen/changelog.gz
   share/applications/veskgen.desktop
   share/icons/hicolor/scalable/apps/veskgen.svg
   share/icons/hicolor/48x48/apps/veskgen.png
@@ -71,10 +79,18 @@ if [ "$DESKTOP" = 1 ]; then
     = 89504e470d0a1a0a ] || fail "the 48x48 icon is no PNG"
 fi
 
-# The man page renders without a warning where groff is there.
+# Every file the installed README links to is installed beside it.
+readme=$PREFIX/share/doc/veskgen-batch/README.md
+for link in $(grep -oE '\]\([^)#:]+\)' "$readme" | sed -E 's/^\]\(//; s/\)$//' | sort -u); do
+  [ -e "$(dirname "$readme")/$link" ] || fail "the installed README links to $link, not installed"
+done
+
+# The man pages render without a warning where groff is there.
 if command -v groff > /dev/null; then
-  warnings=$(groff -man -ww -z "$PREFIX/share/man/man1/veskgen-batch.1" 2>&1)
-  [ -z "$warnings" ] || fail "the man page has roff warnings: $warnings"
+  for page in "$PREFIX"/share/man/man1/*.1.gz; do
+    warnings=$(zcat "$page" | groff -man -ww -z 2>&1)
+    [ -z "$warnings" ] || fail "the man page $(basename "$page") has roff warnings: $warnings"
+  done
 fi
 # The completion loads in a plain bash and registers itself for the tool.
 bash -c "source '$PREFIX/share/bash-completion/completions/veskgen-batch' &&

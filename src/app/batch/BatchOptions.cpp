@@ -126,11 +126,12 @@ const char* const kUsage =
     "its report lines, nothing further starts, a file being written is abandoned and its\n"
     "temporary file removed, and one line on stderr names the outputs not written. A\n"
     "second such signal ends it at once, still removing its temporary files, with one\n"
-    "line naming what is not written. A SIGHUP ignored from the start (nohup), or a\n"
-    "SIGINT (a script's background job), stays ignored. SIGPIPE and SIGXFSZ are ignored:\n"
-    "the write that fails is reported (exit 1). SIGKILL cannot be caught; the previous\n"
-    "files and manifest stay whole, and a temporary file \".NAME.PID-N.tmp\" may remain\n"
-    "beside one.\n";
+    "line naming what is not written; the same signal sent again by the same process\n"
+    "within half a second (as timeout does) is one stop. A SIGHUP ignored from the start\n"
+    "(nohup), or a SIGINT (a script's background job), stays ignored. SIGPIPE and SIGXFSZ\n"
+    "are ignored: the write that fails is reported (exit 1). SIGKILL cannot be caught;\n"
+    "the previous files and manifest stay whole, and a temporary file \".NAME.PID-N.tmp\"\n"
+    "may remain beside one (a manifest's is removed by the next run naming it).\n";
 
 namespace {
 

@@ -12,8 +12,6 @@
 
 namespace veskgen::batch {
 
-namespace {
-
 // Which file a name stands for: an existing one by device and inode (links and other
 // spellings included), one still to be created by the absolute path it will get.
 struct FileIdentity {
@@ -27,6 +25,8 @@ struct FileIdentity {
     return exists ? device == other.device && inode == other.inode : path == other.path;
   }
 };
+
+namespace {
 
 FileIdentity IdentityOf(const std::string& name) {
   FileIdentity identity;
@@ -80,7 +80,25 @@ void NameGuard::Keep(const std::string& role, const std::string& name) {
     kept_.push_back({role + " \"" + name + "\"", info.st_dev, info.st_ino});
 }
 
+void NameGuard::KeepName(const std::string& role, const std::string& name) {
+  Keep(role, name);
+  const size_t slash = name.rfind('/');
+  named_.push_back({role + " \"" + name + "\"",
+                    name.substr(slash == std::string::npos ? 0 : slash + 1),
+                    std::make_shared<FileIdentity>(IdentityOf(name))});
+}
+
 std::string NameGuard::Clash(const std::string& name) const {
+  if (kept_.empty() && named_.empty()) return {};
+  const size_t slash = name.rfind('/');
+  const std::string_view base =
+      std::string_view(name).substr(slash == std::string::npos ? 0 : slash + 1);
+  for (const Named& named : named_) {
+    // A file still to be made is found by the path it will have; the base name comes first, as
+    // it settles nearly every name at no cost.
+    if (named.base == base && IdentityOf(name) == *named.identity)
+      return "output \"" + name + "\" is " + named.text;
+  }
   if (kept_.empty()) return {};
   struct stat info {};
   if (::stat(name.c_str(), &info) != 0) return {};
@@ -92,6 +110,8 @@ std::string NameGuard::Clash(const std::string& name) const {
 }
 
 int NameGuard::FolderError(const std::string& name) {
+  // A device, a pipe or standard output is written where it is: no file is made in its folder.
+  if (WrittenInPlace(name)) return 0;
   const size_t slash = name.rfind('/');
   const std::string folder = slash == std::string::npos ? "."
                              : slash == 0               ? "/"

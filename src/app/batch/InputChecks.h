@@ -5,11 +5,14 @@
 
 #include <sys/types.h>
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace veskgen::batch {
+
+struct FileIdentity;
 
 // The clash among names (the outputs of one network) and the settings file (empty when there
 // is none), as a message; empty when every output is a file of its own.
@@ -22,6 +25,8 @@ class NameGuard {
  public:
   // Each kept file by the name it was given; names that do not exist are left out.
   void Keep(const std::string& role, const std::string& name);
+  // A file kept whether it exists or is still to be made (the summary, written last).
+  void KeepName(const std::string& role, const std::string& name);
   // The refusal of name as a message, or empty. A folder that cannot take the file comes back in
   // folderError (errno), the rest as a clash.
   std::string Clash(const std::string& name) const;
@@ -34,6 +39,12 @@ class NameGuard {
     ino_t inode;
   };
   std::vector<Kept> kept_;
+  struct Named {
+    std::string text;
+    std::string base;  // the name after its last "/"
+    std::shared_ptr<const FileIdentity> identity;
+  };
+  std::vector<Named> named_;
   std::unordered_map<std::string, int> folders_;
 };
 

@@ -30,6 +30,7 @@ struct InstanceMade {
   std::vector<std::string> messages;    // from its maker, in the order they came
   std::vector<bool> written;            // its outputs written
   int32_t seed = 0;                     // the seed its names were made with
+  int32_t relationsMade = 0;            // by the candidate kept (more than asked for, at times)
   InstanceFigures figures;
   std::vector<std::string> row;  // its manifest row, when complete and asked for
   std::exception_ptr failure;    // what its maker threw

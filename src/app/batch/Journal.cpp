@@ -109,6 +109,8 @@ int Journal::Open(const SetPlan& plan) {
   if (const int refused = CheckManifestName(plan)) return refused;
   try {
     manifest_.emplace(options.manifest, options.force);
+    for (const std::string& leftover : manifest_->removedLeftovers())
+      Error("removed " + Quoted(leftover) + ", left by a process that ended");
   } catch (const ManifestRefused& e) {
     Error(e.what());
     return kUsageError;

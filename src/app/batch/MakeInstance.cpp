@@ -92,6 +92,7 @@ void InstanceMaker::MakeCandidates(const InstancePlace& place, InstanceMade& mad
   }
   made.failed = failed != nullptr ? &failed->text : nullptr;
   made.seed = model_->settings.RandomSeed;
+  made.relationsMade = model_->summary.edges;
   const int lastLine = options.estimate ? 6 : 4;
   made.lines.clear();
   for (int k = 1; k <= lastLine; ++k) made.lines.push_back(status_[k]);

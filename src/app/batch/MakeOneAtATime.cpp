@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cstdlib>
+
 #include "app/batch/PreStartChecks.h"
 #include "app/batch/ProcessGuards.h"
 #include "app/batch/SetMakers.h"
@@ -9,8 +12,14 @@ namespace {
 // A row kept from an earlier run of the set stands for its instance.
 int CarryKept(SetRun& run, const InstancePlace& place, const ManifestRecord& row) {
   if (const int failed = run.journal.Carry(row)) return failed;
-  if (run.outcome.summary)
-    run.outcome.summary->Add(place.cell, FiguresFromRow(ManifestHeader(), row.fields));
+  if (run.outcome.summary) {
+    const std::vector<std::string> header = ManifestHeader();
+    const size_t rejected =
+        static_cast<size_t>(std::find(header.begin(), header.end(), "rejected") - header.begin());
+    run.outcome.summary->Add(
+        place.cell, FiguresFromRow(header, row.fields),
+        rejected < row.fields.size() ? std::atoll(row.fields[rejected].c_str()) : 0);
+  }
   return 0;
 }
 

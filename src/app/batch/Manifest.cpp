@@ -1,5 +1,6 @@
 #include "app/batch/Manifest.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 
 #include "files/AtomicFile.h"
 #include "files/FileError.h"
+#include "files/FileStop.h"
 #include "files/TemporaryFiles.h"
 
 namespace veskgen::batch {
@@ -54,6 +56,33 @@ void AppendCsvField(std::string& out, std::string_view text) {
   out += '"';
 }
 
+// The temporary files of a manifest are FOLDER/.NAME.PID-mN.tmp.
+struct TemporaryName {
+  std::string folder;  // with its "/", or empty
+  std::string prefix;  // ".NAME."
+};
+TemporaryName TemporaryNameOf(const std::string& target) {
+  const size_t slash = target.rfind('/');
+  TemporaryName name;
+  name.folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+  name.prefix = "." + target.substr(name.folder.size(), 200) + ".";
+  return name;
+}
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// Whether an entry of the folder is a temporary file of this manifest (of any process).
+bool IsTemporaryOf(std::string_view entry, const TemporaryName& name) {
+  if (!entry.starts_with(name.prefix) || !entry.ends_with(".tmp")) return false;
+  entry.remove_prefix(name.prefix.size());
+  entry.remove_suffix(4);
+  const size_t mark = entry.find("-m");
+  return mark != std::string_view::npos && AllDigits(entry.substr(0, mark)) &&
+         AllDigits(entry.substr(mark + 2));
+}
+
 }  // namespace
 
 std::string CsvField(std::string_view text) {
@@ -77,6 +106,9 @@ std::string CsvRow(const std::vector<std::string>& fields) {
 
 std::vector<ManifestRecord> ParseCsvRecords(std::string_view text) {
   std::vector<ManifestRecord> records;
+  // A byte order mark, as some editors and spreadsheets save it, is no part of the header.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   size_t start = 0;
   size_t k = 0;
   ManifestRecord record;
@@ -102,12 +134,17 @@ std::vector<ManifestRecord> ParseCsvRecords(std::string_view text) {
       record.fields.push_back(std::move(field));
       field.clear();
       ++k;
-    } else if (c == '\r' && k + 1 < text.size() && text[k + 1] == '\n') {
+    } else if (c == '\n' || (c == '\r' && k + 1 < text.size() && text[k + 1] == '\n')) {
+      // An editor may have saved LF line ends; the row is carried with CR LF all the same.
       record.fields.push_back(std::move(field));
       field.clear();
-      k += 2;
-      record.text = std::string(text.substr(start, k - start));
-      records.push_back(std::move(record));
+      const size_t end = k;
+      k += c == '\n' ? 1 : 2;
+      // An empty line (one left at the end by an editor) is no row.
+      if (end != start) {
+        record.text = std::string(text.substr(start, end - start)) + "\r\n";
+        records.push_back(std::move(record));
+      }
       record = {};
       start = k;
     } else {
@@ -119,18 +156,23 @@ std::vector<ManifestRecord> ParseCsvRecords(std::string_view text) {
 }
 
 Manifest::Manifest(std::string path, bool force) : path_(std::move(path)) {
-  target_ = WriteTarget(path_);
-  struct stat existing {};
-  if (::stat(target_.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) &&
-      !S_ISDIR(existing.st_mode)) {
-    // A device or a pipe: nothing to keep or to lock, so the rows go straight to it.
-    fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd_ < 0) throw FileError::FromErrno(path_, errno);
+  if (WrittenInPlace(path_, &fd_)) {
+    // A device, a pipe or standard output: nothing to keep or to lock, so the rows go straight
+    // to it, after whatever is there.
+    while (fd_ < 0) {
+      fd_ = ::open(path_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+      if (fd_ < 0 && errno != EINTR) throw FileError::FromErrno(path_, errno);
+      if (fd_ < 0 && FileStopRequested()) throw FileInterrupted(path_);
+    }
     committed_ = true;
+    inPlace_ = true;
+    // At once: a device that takes nothing (a full one) is found before the set is made.
     Write(CsvRow(ManifestHeader()));
     return;
   }
+  target_ = WriteTarget(path_);
   Lock();
+  RemoveLeftovers();
   if (!created_) ReadPrevious(force);
 }
 
@@ -201,6 +243,29 @@ void Manifest::ReadPrevious(bool force) {
   previous_ = std::move(records);
 }
 
+void Manifest::RemoveLeftovers() {
+  const TemporaryName name = TemporaryNameOf(target_);
+  DIR* folder = ::opendir(name.folder.empty() ? "." : name.folder.c_str());
+  if (folder == nullptr) return;  // the set finds out soon enough, when it writes
+  const std::string own = name.prefix + std::to_string(::getpid()) + "-m";
+  while (const dirent* entry = ::readdir(folder)) {
+    const std::string_view entryName = entry->d_name;
+    if (!IsTemporaryOf(entryName, name) || entryName.starts_with(own)) continue;
+    const std::string path = name.folder + std::string(entryName);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    // Its writer holds it locked for as long as it lives; only one that ended lets go.
+    struct stat opened {};
+    struct stat named {};
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+        SameFile(named, opened) && ::unlink(path.c_str()) == 0)
+      removedLeftovers_.push_back(path);
+    ::close(fd);
+  }
+  ::closedir(folder);
+}
+
 Manifest::~Manifest() {
   if (fd_ >= 0) ::close(fd_);
   if (!committed_) {
@@ -217,12 +282,10 @@ Manifest::~Manifest() {
 }
 
 void Manifest::StartTemporary() {
-  const size_t slash = target_.rfind('/');
-  const std::string folder = slash == std::string::npos ? "" : target_.substr(0, slash + 1);
-  const std::string base = target_.substr(folder.size(), 200);
+  const TemporaryName name = TemporaryNameOf(target_);
   for (int n = 1;; ++n) {
     temporary_ =
-        folder + "." + base + "." + std::to_string(::getpid()) + "-m" + std::to_string(n) + ".tmp";
+        name.folder + name.prefix + std::to_string(::getpid()) + "-m" + std::to_string(n) + ".tmp";
     slot_ = RegisterTemporaryFile(temporary_);
     if (slot_ < 0) {
       temporary_.clear();
@@ -254,8 +317,10 @@ void Manifest::Write(const std::string& text) {
       if (errno == EINTR) continue;
       const int error = errno;
       // What went out of this row comes back out, so no reader ever meets half a row; should
-      // that fail too, the write's error is the one to report.
-      [[maybe_unused]] const int truncated = ::ftruncate(fd_, size_);
+      // that fail too, the write's error is the one to report. Written in place, the file may
+      // hold more than the manifest (the report lines), and nothing can be taken back.
+      if (!inPlace_ && ::ftruncate(fd_, size_) != 0) {
+      }
       throw FileError::FromErrno(path_, error);
     }
     data += n;

@@ -11,6 +11,8 @@
 // The lock moves with the rename: the temporary file is locked before it takes the name, and
 // the previous file stays locked until the process ends, so a process that opened the old file
 // cannot lock it either; one that locks a file the name no longer leads to opens the name again.
+// A manifest that is no regular file of its own (a device, a pipe, or the file standard output
+// leads to) is written in place, in order, without lock or rename, after what is there.
 #pragma once
 
 #include <cstdint>
@@ -47,6 +49,9 @@ class Manifest {
   ~Manifest();
 
   const std::string& path() const { return path_; }
+  // The temporary files of this manifest left by processes that ended (killed while they
+  // wrote it), removed when it was opened; for the set to say so.
+  const std::vector<std::string>& removedLeftovers() const { return removedLeftovers_; }
   // The complete rows of the previous manifest (none when forced over another file).
   const std::vector<ManifestRecord>& previousRows() const { return previous_; }
 
@@ -64,6 +69,7 @@ class Manifest {
   void Write(const std::string& text);
   void StartTemporary();
   void Commit();
+  void RemoveLeftovers();
 
   std::string path_;    // as given, for messages
   std::string target_;  // its links followed
@@ -73,16 +79,20 @@ class Manifest {
   std::string temporary_;
   int slot_ = -1;
   bool committed_ = false;
+  bool inPlace_ = false;  // a device, a pipe or standard output: no lock, no rename
   int64_t size_ = 0;
   int mode_ = -1;  // the previous file's permissions
   std::vector<ManifestRecord> previous_;
+  std::vector<std::string> removedLeftovers_;
 };
 
 // One field as RFC 4180 writes it.
 std::string CsvField(std::string_view text);
 // One row: the fields as CsvField writes them, separated by commas, ending in CR LF.
 std::string CsvRow(const std::vector<std::string>& fields);
-// The records of RFC 4180 text; a last record without its CR LF is left out.
+// The records of RFC 4180 text; a last record without its line end is left out. Read as common
+// tools may save it: a leading byte order mark, LF line ends and empty lines are no records,
+// and each record's text ends in CR LF.
 std::vector<ManifestRecord> ParseCsvRecords(std::string_view text);
 
 }  // namespace veskgen::batch

@@ -54,14 +54,18 @@ int RefuseClashingOutputs(const SetPlan& plan, const InstancePlace& place, int32
   return kUsageError;
 }
 
-// The folder of the summary must take it before the set is made for nothing.
-int CheckSummaryFolder(const SetPlan& plan, NameGuard& guard) {
-  const std::string& summary = plan.options.summary;
-  if (summary.empty()) return 0;
-  if (const int error = guard.FolderError(summary)) {
-    Error("cannot write the summary " + Quoted(summary) + ": " + std::strerror(error) +
-          "; nothing written");
-    return kExportFailed;
+// The folders of the summary and the manifest must take them before the set is made for
+// nothing (an existing manifest is replaced through a file made beside it).
+int CheckJournalFolders(const SetPlan& plan, NameGuard& guard) {
+  for (const auto& [role, name] :
+       {std::pair<const char*, const std::string&>{"the summary", plan.options.summary},
+        {"the manifest", plan.options.manifest}}) {
+    if (name.empty()) continue;
+    if (const int error = guard.FolderError(name)) {
+      Error(std::string("cannot write ") + role + " " + Quoted(name) + ": " + std::strerror(error) +
+            "; nothing written");
+      return kExportFailed;
+    }
   }
   return 0;
 }
@@ -85,14 +89,14 @@ std::string NameClash(const SetPlan& plan) {
   std::vector<std::string> patterns;
   for (const Output& output : plan.options.outputs) patterns.push_back(output.pattern);
   SeedSettings seeds(plan);
+  // Under requirements this is the first candidate's seed; the one kept is known once made.
   auto keptSeed = [&](const InstancePlace& place) -> std::optional<int32_t> {
     const GeneratorSettings& seeded = seeds.Of(place);
-    // Requirements pick the seed among candidates: distinct from every other, as a clock seed
-    // is taken to be.
-    if (!seeded.KeepRandomSeed || !plan.options.requirements.empty()) return std::nullopt;
+    if (!seeded.KeepRandomSeed) return std::nullopt;
     return seeded.RandomSeed;
   };
-  return NameClashError(plan.set, patterns, plan.options.seed, keptSeed);
+  const int32_t candidates = plan.options.requirements.empty() ? 1 : plan.Tries();
+  return NameClashError(plan.set, patterns, plan.options.seed, keptSeed, candidates);
 }
 
 int CheckManifestName(const SetPlan& plan) {
@@ -110,7 +114,9 @@ int CheckEveryName(const SetPlan& plan) {
   NameGuard guard;
   if (!options.settingsFile.empty()) guard.Keep("the settings file", options.settingsFile);
   if (!options.manifest.empty()) guard.Keep("the manifest", options.manifest);
-  if (const int refused = CheckSummaryFolder(plan, guard)) return refused;
+  // Written last, the summary may not exist yet; no output may take its name all the same.
+  if (!options.summary.empty()) guard.KeepName("the summary", options.summary);
+  if (const int refused = CheckJournalFolders(plan, guard)) return refused;
   SeedSettings seeds(plan);
   const int64_t instances = plan.instances();
   for (int64_t i = options.shard.index; i <= instances; i += options.shard.count) {

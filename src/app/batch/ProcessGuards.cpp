@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "files/FileStop.h"
@@ -40,12 +42,41 @@ void WriteText(const char* text) {
   WriteAll(text, n);
 }
 
-void OnStopSignal(int signal) {
-  int none = 0;
-  if (stopSignal.compare_exchange_strong(none, signal)) {
+// Who sent the first stop and when: the same signal sent again by the same process within a
+// moment is that stop delivered twice, as `timeout` does (to the child, then to its group).
+constexpr int64_t kSameStopNs = 500'000'000;
+pid_t firstSender = 0;  // 0: not sent by a process with kill()
+int64_t firstStopNs = 0;
+std::atomic<bool> firstKnown{false};
+
+int64_t MonotonicNs() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);  // async-signal-safe
+  return static_cast<int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// Sent with kill() by a process; raise() and the terminal's keys count as they come.
+pid_t SenderOf(const siginfo_t* info) {
+  return info != nullptr && info->si_code == SI_USER ? info->si_pid : 0;
+}
+
+void OnStopSignal(int signal, siginfo_t* info, void*) {
+  int first = 0;
+  if (stopSignal.compare_exchange_strong(first, signal)) {
+    firstSender = SenderOf(info);
+    firstStopNs = MonotonicNs();
+    firstKnown.store(true);
     RequestFileStop();
     return;
   }
+  // A thread that does not block the signals may take the second one while another still
+  // notes the first: a few instructions to wait for.
+  while (!firstKnown.load()) {
+  }
+  const pid_t sender = SenderOf(info);
+  if (signal == first && sender != 0 && sender == firstSender &&
+      MonotonicNs() - firstStopNs < kSameStopNs)
+    return;
   // The second one: no waiting for the stage to give up.
   RemoveTemporaryFiles();
   WriteText("veskgen-batch: stopped at once by a second ");
@@ -65,11 +96,11 @@ void OnStopSignal(int signal) {
 
 void InstallSignalHandlers() {
   struct sigaction action {};
-  action.sa_handler = OnStopSignal;
+  action.sa_sigaction = OnStopSignal;
   sigemptyset(&action.sa_mask);
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&action.sa_mask, signal);
   // No SA_RESTART: a blocking open or read (a pipe without writer) returns, and sees the stop.
-  action.sa_flags = 0;
+  action.sa_flags = SA_SIGINFO;
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
     struct sigaction previous {};
     // A hangup ignored from the start (nohup), or an interrupt (a background job of a

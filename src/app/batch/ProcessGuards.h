@@ -3,7 +3,9 @@
 // SIGINT, SIGTERM and SIGHUP stop a run: the first one is noted (StopSignal) and asks file
 // work to stop (FileStop.h), and the tool ends on its own once the running stage gives up;
 // a second one removes the temporary files of the writers and ends the process by that
-// signal at once, with one line naming what it leaves unwritten. A SIGHUP or SIGINT ignored
+// signal at once, with one line naming what it leaves unwritten. The same signal sent again
+// by the same process within half a second is the first one delivered twice (timeout -s TERM
+// signals the tool and then its process group), not a second stop. A SIGHUP or SIGINT ignored
 // from the start (nohup, a background job) stays ignored. SIGPIPE and SIGXFSZ are
 // ignored, so a write to a closed pipe or beyond the file size limit fails with an error that is
 // reported.

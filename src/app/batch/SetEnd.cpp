@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/batch/ProcessGuards.h"
+#include "app/batch/SetKeys.h"
 #include "files/FileError.h"
 
 namespace veskgen::batch {
@@ -22,6 +23,7 @@ void NoCandidate(const SetPlan& plan, const InstanceMade& made, SetOutcome& outc
         std::to_string(plan.Tries()) + " candidates meets the requirements (the last failed \"" +
         *made.failed + "\"); no files, no row");
   outcome.withoutCandidate.push_back(made.instance);
+  if (outcome.summary) outcome.summary->AddWithoutCandidate(made.cell);
 }
 
 int Record(const InstanceMade& made, Journal& journal, SetOutcome& outcome) {
@@ -29,7 +31,10 @@ int Record(const InstanceMade& made, Journal& journal, SetOutcome& outcome) {
     outcome.exitCode = kExportFailed;
     return 0;
   }
-  if (outcome.summary) outcome.summary->Add(made.cell, made.figures);
+  if (outcome.summary) outcome.summary->Add(made.cell, made.figures, made.rejected);
+  const GeneratorSettings& asked = made.madeFrom;
+  if (made.relationsMade > asked.NumberOfEdges && outcome.densityNoted.insert(made.cell).second)
+    Error(DensityNote(made.cell, asked.NumberOfNodes, asked.NumberOfEdges, made.relationsMade));
   return journal.Append(made.row);
 }
 

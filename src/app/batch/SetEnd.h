@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "app/batch/InstanceWindow.h"
@@ -21,7 +22,8 @@ namespace veskgen::batch {
 struct SetOutcome {
   std::optional<SetSummary> summary;
   int exitCode = kDone;
-  std::vector<int64_t> withoutCandidate;  // instances that no candidate of met the requirements
+  std::vector<int64_t> withoutCandidate;     // instances that no candidate of met the requirements
+  std::unordered_set<int64_t> densityNoted;  // cells told they made more relations than asked
 };
 
 // Report lines lost on a full disk or a closed pipe are a failure, not a run done; a stop that
@@ -32,7 +34,8 @@ bool PrintReport(const InstanceMade& made);
 void NoCandidate(const SetPlan& plan, const InstanceMade& made, SetOutcome& outcome);
 
 // The summary figures and manifest row of an instance whose files are all written; one with
-// files missing makes the set fail. 0 or the exit code that ends the set.
+// files missing makes the set fail. The first instance of a cell that made more relations than
+// were asked for says so. 0 or the exit code that ends the set.
 int Record(const InstanceMade& made, Journal& journal, SetOutcome& outcome);
 
 // The manifest finished, the summary written, the instances without a candidate named; the

@@ -64,9 +64,11 @@ bool ParseDensity(std::string_view text, int64_t& units, int32_t& decimals) {
   return true;
 }
 
+// The shortest decimal that reads back as the value, never in exponent form, which ParseShare
+// (and so --set) refuses: 1e-06 is written 0.000001.
 std::string ShortestText(double value) {
-  char text[32];
-  const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+  char text[400];  // room for the smallest double in fixed notation
+  const auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
   return std::string(text, end);
 }
 
@@ -142,6 +144,17 @@ int32_t RelationsForDensity(const SetKeyValues& values, int32_t nodes) {
   if (2 * rest > scale || (2 * rest == scale && relations % 2 != 0)) ++relations;
   return static_cast<int32_t>(std::clamp<int64_t>(relations, GeneratorSettings::EdgesRange.lowest,
                                                   GeneratorSettings::EdgesRange.highest));
+}
+
+std::string DensityNote(int64_t cell, int32_t nodes, int32_t asked, int32_t made) {
+  char density[32];
+  const double perNode = nodes > 0 ? static_cast<double>(made) / nodes : 0;
+  const auto [end, ec] =
+      std::to_chars(density, density + sizeof density, perNode, std::chars_format::fixed, 3);
+  return "cell " + std::to_string(cell) + ": " + std::to_string(made) + " relations made where " +
+         std::to_string(asked) +
+         " were asked for (the spanning and closing relations come first); at these settings " +
+         "the least density is about " + std::string(density, end) + " relations per node";
 }
 
 std::string SetKeysDesignError(std::span<const SettingList> lists) {

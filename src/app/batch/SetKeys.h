@@ -52,6 +52,12 @@ std::string SetKeyText(const SetKeyValues& values, std::string_view key);
 // range of NumberOfEdges (1 .. 10,000,000).
 int32_t RelationsForDensity(const SetKeyValues& values, int32_t nodes);
 
+// The note of a cell whose instance made more relations than were asked for: the spanning and
+// closing relations come first, so that cells asking for fewer collapse into one. Names the
+// least density at the cell's settings, as this instance made it (it varies a little with the
+// seed).
+std::string DensityNote(int64_t cell, int32_t nodes, int32_t asked, int32_t made);
+
 // The error text of a design whose set keys do not fit together, else empty: RelationsPerNode
 // beside NumberOfEdges, or a cell whose DemandMin is above its DemandMax.
 std::string SetKeysDesignError(std::span<const SettingList> lists);

@@ -48,10 +48,20 @@ void SetSummary::Statistic::Add(double value) {
   if (n == 1 || value > largest) largest = value;
 }
 
-void SetSummary::Add(int64_t cell, const InstanceFigures& figures) {
+SetSummary::Cell& SetSummary::CellEntry(int64_t cell) {
   Cell& entry = cells_[cell];
   entry.statistics.resize(kSummarised.size());
+  return entry;
+}
+
+void SetSummary::AddWithoutCandidate(int64_t cell) {
+  ++CellEntry(cell).withoutCandidate;
+}
+
+void SetSummary::Add(int64_t cell, const InstanceFigures& figures, int64_t rejected) {
+  Cell& entry = CellEntry(cell);
   ++entry.instances;
+  entry.rejected.Add(static_cast<double>(rejected));
   const bool positiveCycle =
       figures.Known(Figure::PositiveCycle) && figures[Figure::PositiveCycle] != 0;
   if (positiveCycle) ++entry.positiveCycles;
@@ -78,6 +88,8 @@ std::vector<std::string> SetSummary::Header() const {
     const std::string name(ColumnOf(figure).name);
     for (const char* suffix : {"_mean", "_sd", "_min", "_max"}) header.push_back(name + suffix);
   }
+  for (const char* column : {"rejected_mean", "rejected_max", "instances_without_candidate"})
+    header.emplace_back(column);
   return header;
 }
 
@@ -87,7 +99,8 @@ std::vector<std::string> SetSummary::Row(int64_t cell) const {
   const auto found = cells_.find(cell);
   if (found == cells_.end()) {
     row.emplace_back("0");
-    row.resize(row.size() + 2 + 4 * kSummarised.size());
+    row.resize(row.size() + 2 + 4 * kSummarised.size() + 2);
+    row.emplace_back("0");
     return row;
   }
   const Cell& entry = found->second;
@@ -106,6 +119,13 @@ std::vector<std::string> SetSummary::Row(int64_t cell) const {
     row.push_back(ValueText(kSummarised[k], s.least));
     row.push_back(ValueText(kSummarised[k], s.largest));
   }
+  if (entry.rejected.n == 0) {
+    row.resize(row.size() + 2);
+  } else {
+    row.push_back(RatioText(entry.rejected.mean));
+    row.push_back(std::to_string(static_cast<int64_t>(entry.rejected.largest)));
+  }
+  row.push_back(std::to_string(entry.withoutCandidate));
   return row;
 }
 

@@ -2,7 +2,9 @@
 // instances made, the shares with a positive cycle and with a suspected positive loop, and
 // the mean, sample standard deviation (n - 1 in the denominator), least and largest value of
 // relations, project_end (over the instances without a positive cycle only) and each
-// structural measure (nc only where it is known). A statistic that no instance gives is an
+// structural measure (nc only where it is known); last, how hard instances were to find under
+// --require: the candidates rejected before the one kept (mean and largest, over the instances
+// made) and the instances that found no candidate. A statistic that no instance gives is an
 // empty field; a standard deviation needs two values. RFC 4180 CSV with CR LF rows, like the
 // manifest, written whole or not at all once the set ends.
 // Keeps a few numbers per cell that has instances, nothing per instance.
@@ -23,8 +25,10 @@ class SetSummary {
   // The set must outlive the summary.
   explicit SetSummary(const InstanceSet& set) : set_(set) {}
 
-  // One instance of a cell, made and written.
-  void Add(int64_t cell, const InstanceFigures& figures);
+  // One instance of a cell, made and written, kept after rejecting that many candidates.
+  void Add(int64_t cell, const InstanceFigures& figures, int64_t rejected = 0);
+  // One instance of a cell that found no candidate meeting the requirements.
+  void AddWithoutCandidate(int64_t cell);
 
   std::vector<std::string> Header() const;
   // The row of a cell (1 .. cells).
@@ -47,7 +51,10 @@ class SetSummary {
     int64_t positiveCycles = 0;
     int64_t suspectedLoops = 0;
     std::vector<Statistic> statistics;
+    Statistic rejected;
+    int64_t withoutCandidate = 0;
   };
+  Cell& CellEntry(int64_t cell);
 
   const InstanceSet& set_;
   std::map<int64_t, Cell> cells_;  // only those with instances

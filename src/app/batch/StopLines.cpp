@@ -46,6 +46,10 @@ int StoppedAt(const SetPlan& plan, const StopPoint& point, int64_t madeBeyond) {
         at == 0 ? outputs[k].pattern
                 : ExpandOutputName(outputs[k].pattern, {plan.set.Place(at), point.seed, instances});
   }
+  // Its files may be whole while its row is not written yet: the first instance without a row
+  // is named all the same, as the one --resume makes first.
+  if (missing.empty() && at != 0 && !plan.options.manifest.empty())
+    missing = "the row of instance " + std::to_string(at) + " (its files are whole)";
   if (missing.empty()) missing = outputs.empty() ? "none named" : "none";
   const int64_t from = at == 0 ? plan.options.shard.index : at;
   const int64_t further =

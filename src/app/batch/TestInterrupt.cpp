@@ -1,5 +1,8 @@
 #include "app/batch/TestInterrupt.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <string_view>
@@ -13,10 +16,17 @@ namespace veskgen::batch {
 namespace {
 
 void SendTestSignal(const TestInterrupt& hook) {
-  ::raise(hook.signal);
-  if (!hook.twice) return;
+  // kill() is how another process sends it; raise() is as a key press counts.
+  const auto send = [&] {
+    if (hook.sentTwice)
+      ::kill(::getpid(), hook.signal);
+    else
+      ::raise(hook.signal);
+  };
+  send();
+  if (!hook.twice && !hook.sentTwice) return;
   while (StopSignal() == 0) std::this_thread::sleep_for(std::chrono::microseconds(100));
-  ::raise(hook.signal);
+  send();
 }
 
 }  // namespace
@@ -36,6 +46,7 @@ TestInterrupt TestInterruptFromEnvironment() {
   if (text.starts_with(":TERM")) hook.signal = SIGTERM;
   if (text.starts_with(":HUP")) hook.signal = SIGHUP;
   hook.twice = text.ends_with(":twice");
+  hook.sentTwice = text.ends_with(":sent-twice");
   return hook;
 }
 

@@ -1,6 +1,8 @@
 // A test hook that is no part of the command line: VESKGEN_BATCH_TEST_INTERRUPT names the stage
 // at which the tool sends itself a signal, so that tests can interrupt each stage exactly:
-// "STAGE", "STAGE:SIGNAL" or "STAGE:SIGNAL:twice" (SIGNAL INT, TERM or HUP; INT by default).
+// "STAGE", "STAGE:SIGNAL" or "STAGE:SIGNAL:twice" (SIGNAL INT, TERM or HUP; INT by default);
+// "STAGE:SIGNAL:sent-twice" sends it with kill() and again once the first was taken, as one
+// process delivering one stop twice does.
 // "mid-write" sends it while a temporary file exists, that is while a file is being written.
 // A hook fires once; only the set's first maker carries one.
 #pragma once
@@ -15,6 +17,7 @@ struct TestInterrupt {
   Stage stage = Stage::None;
   int signal = SIGINT;
   bool twice = false;
+  bool sentTwice = false;
 };
 
 TestInterrupt TestInterruptFromEnvironment();

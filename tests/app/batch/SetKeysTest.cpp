@@ -29,6 +29,8 @@ TEST(SetKeys, ValuesCheckedAndWrittenAsUsed) {
       {"ResourceFactor", "0,5", false, ""},
       {"ResourceFactor", "nan", false, ""},
       {"ResourceFactor", "-0", false, ""},
+      {"ResourceFactor", "0.000001", true, "0.000001"},  // not 1e-06, which --set refuses
+      {"ResourceStrength", "0.00000000000000000000001", true, "0.00000000000000000000001"},
       {"ResourceStrength", "0", true, "0"},
       {"ResourceStrength", "1e-1", false, ""},
       {"DemandMin", "1", true, "1"},
@@ -116,6 +118,13 @@ TEST(SetKeys, DesignsThatDoNotFitTogetherAreRefused) {
       EXPECT_NE(error.find(c.says), std::string::npos) << error;
     }
   }
+}
+
+TEST(SetKeys, DensityNoteNamesTheCellAndTheLeastDensity) {
+  EXPECT_EQ(DensityNote(2, 1000, 1000, 1757),
+            "cell 2: 1757 relations made where 1000 were asked for (the spanning and closing "
+            "relations come first); at these settings the least density is about 1.757 "
+            "relations per node");
 }
 
 }  // namespace

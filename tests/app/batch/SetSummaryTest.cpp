@@ -74,6 +74,34 @@ TEST(SetSummary, StatisticsPerCellOnASmallSet) {
   EXPECT_EQ(Field(summary, 4, "positive_cycle_share"), "");
 }
 
+TEST(SetSummary, CandidatesRejectedAndInstancesWithoutCandidatePerCell) {
+  const InstanceSet set({{"NumberOfNodes", {"100", "200", "300"}}}, 3);
+  SetSummary summary(set);
+  summary.Add(1, Instance(10, 100, false, 0.25), 0);
+  summary.Add(1, Instance(10, 100, false, 0.25), 5);
+  summary.AddWithoutCandidate(1);
+  summary.AddWithoutCandidate(2);  // none of the cell found one
+  const struct {
+    int64_t cell;
+    const char* instances;
+    const char* mean;
+    const char* largest;
+    const char* without;
+  } cases[] = {
+      {1, "2", "2.500000", "5", "1"},
+      {2, "0", "", "", "1"},
+      {3, "0", "", "", "0"},  // nothing made: another shard's
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Field(summary, c.cell, "instances"), c.instances) << c.cell;
+    EXPECT_EQ(Field(summary, c.cell, "rejected_mean"), c.mean) << c.cell;
+    EXPECT_EQ(Field(summary, c.cell, "rejected_max"), c.largest) << c.cell;
+    EXPECT_EQ(Field(summary, c.cell, "instances_without_candidate"), c.without) << c.cell;
+    EXPECT_EQ(Field(summary, c.cell, "positive_cycle_share"), c.cell == 1 ? "0.000000" : "")
+        << c.cell;
+  }
+}
+
 TEST(SetSummary, WrittenWholeWithCrLfRows) {
   const InstanceSet set({{"CutUp", {"0", "5"}}}, 1);
   SetSummary summary(set);
