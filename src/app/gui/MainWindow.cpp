@@ -117,7 +117,7 @@ MainWindow::MainWindow(AppState& app, Dialogs* dialogs, QWidget* parent)
 
   // Window creation, in order: the key-down hook, the programs' common start-up, the settings
   // diagram placed.
-  keyHook_ = std::make_unique<KeyHook>(*this, app_.model.flags,
+  keyHook_ = std::make_unique<KeyHook>(*this, run_,
                                        [this](const QKeyEvent& event) { OnKey(event); });
   veskgen::StartUp(commands_);
   PlaceSettingsDiagram();
@@ -381,6 +381,9 @@ MainFocus MainWindow::Focus() const {
 
 // A key press anywhere in the window, before its control sees it.
 void MainWindow::OnKey(const QKeyEvent& event) {
+  // Between the phases of a run a key only asks for the abort (the key hook): the network on
+  // show is being replaced.
+  if (run_.inProgress && !measures_->Measuring() && !app_.model.flags.running) return;
   OnKeyDown(event);
   OnKeyPress(event);
 }
@@ -496,8 +499,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   if (app_.model.flags.running || run_.inProgress) {
     // Closing in the middle of a run would pull the window from under it: ask the run to
     // stop and close once it has returned.
-    RequestAbortByKey(app_.model.flags);
-    app_.model.flags.abortRequested = true;
+    RequestAbortByKey(run_);
     closeAfterRun_ = true;
     event->ignore();
     return;
