@@ -54,8 +54,8 @@ struct PotentialSummary {
 
 // Pumps messages once before every sweep; an abort requested there ends the pass after
 // the sweep in progress, and an abort pending from before the start ends the calculation
-// before its first sweep (aborted at pass 0). Works on a compact copy of the network in sweep order in the
-// SweepMemory of the state (12 bytes per relation and 20 per node); Potentials receives each
+// before its first sweep (aborted at pass 0). Works on a compact copy of the network in sweep order
+// in the SweepMemory of the state (12 bytes per relation and 20 per node); Potentials receives each
 // pass's values when the pass ends.
 void ComputeTimePotentials(ModelState& s);
 

@@ -381,8 +381,8 @@ TEST_F(RunDriverTest, KeyBetweenThePhasesAbortsTheNextOne) {
   NewWeightSetRun(run);
   EXPECT_TRUE(model.flags.potentialsAborted);
   EXPECT_EQ(model.maxEarly(), 0);
-  EXPECT_NE(0, std::memcmp(drawn.data(), model.store.Weights.data(),
-                           drawn.size() * sizeof(WeightEntry)));
+  EXPECT_NE(
+      0, std::memcmp(drawn.data(), model.store.Weights.data(), drawn.size() * sizeof(WeightEntry)));
   EXPECT_TRUE(EndsWith(status[4], "; Calc.aborted at 0/" + Grouped(model.result.BanditCount)))
       << status[4];
 

@@ -117,8 +117,8 @@ MainWindow::MainWindow(AppState& app, Dialogs* dialogs, QWidget* parent)
 
   // Window creation, in order: the key-down hook, the programs' common start-up, the settings
   // diagram placed.
-  keyHook_ = std::make_unique<KeyHook>(*this, run_,
-                                       [this](const QKeyEvent& event) { OnKey(event); });
+  keyHook_ =
+      std::make_unique<KeyHook>(*this, run_, [this](const QKeyEvent& event) { OnKey(event); });
   veskgen::StartUp(commands_);
   PlaceSettingsDiagram();
   FitToScreen();
@@ -587,6 +587,9 @@ void MainWindow::ExportCommandSlot() {
   const ModelState& m = app_.model;
   if (m.settings.NumberOfNodes <= 0 || m.settings.NumberOfEdges <= 0 || m.result.TrialCount <= 0 ||
       Busy() || m.flags.abortRequested) {
+    // A visible button that does nothing says why.
+    if (const std::string why = ExportRefusal(m); !why.empty() && !Busy())
+      dialogs_.Inform(this, QString::fromLatin1(why.c_str()));
     TakeFocus();
     return;
   }
@@ -604,6 +607,11 @@ void MainWindow::ExportCommandSlot() {
 
 void MainWindow::EstimateFileSizesSlot() {
   if (Busy()) return;
+  if (const std::string why = EstimateRefusal(app_.model); !why.empty()) {
+    TakeFocus();
+    dialogs_.Inform(this, QString::fromLatin1(why.c_str()));
+    return;
+  }
   RunCommand([&] { EstimateFileSizes(commands_); });
 }
 
