@@ -5,7 +5,8 @@
 namespace veskgen {
 
 void RandomSource::SeedFromClock() {
-  uint64_t t = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  uint64_t t = static_cast<uint64_t>(
+      std::chrono::steady_clock::now().time_since_epoch().count());
   // splitmix64 finaliser: every bit of the counter reaches the 32 bits kept
   t ^= t >> 30;
   t *= 0xbf58476d1ce4e5b9ULL;
