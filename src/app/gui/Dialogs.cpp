@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -33,8 +34,15 @@ void OnTopAndFocused(QDialog& dialog) {
 
 int RunMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
                   QMessageBox::StandardButtons buttons, QMessageBox::StandardButton preset) {
-  QMessageBox box(icon, QApplication::applicationName(), text, buttons, parent);
+  // A closing " !" stays with the word before it.
+  QString shown = text;
+  if (shown.endsWith(" !")) shown[shown.size() - 2] = QChar(0xA0);
+  QMessageBox box(icon, QApplication::applicationName(), shown, buttons, parent);
   box.setDefaultButton(preset);
+  // One-line questions are short: shown on one line rather than wrapped at the box's width.
+  if (!text.contains('\n') && text.size() <= 100) {
+    if (auto* label = box.findChild<QLabel*>("qt_msgbox_label")) label->setWordWrap(false);
+  }
   OnTopAndFocused(box);
   return box.exec();
 }
@@ -56,6 +64,8 @@ class FileDialog : public QFileDialog {
     selectNameFilter(request.filters.value(initialIndex_ - 1));
     FollowFilter();
     connect(this, &QFileDialog::filterSelected, this, [this] { FollowFilter(); });
+    if (!request.folder.isEmpty() && QFileInfo(request.folder).isDir())
+      setDirectory(request.folder);
     selectFile(request.proposedName);
   }
 

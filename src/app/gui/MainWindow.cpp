@@ -1,14 +1,18 @@
 #include "app/gui/MainWindow.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -16,7 +20,10 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "app/StartUp.h"
 #include "app/gui/QtInput.h"
@@ -58,6 +65,10 @@ FileRequest RequestFor(const char* title, const FileFilter* filters, int32_t cou
   request.filterIndex = filterIndex;
   request.proposedName = QFile::decodeName(
       ChangeExtension(FileNamePart(settingsFileName), filters[filterIndex].extension).c_str());
+  // The folder of the file last chosen (or named on the command line).
+  const std::string_view name = settingsFileName;
+  const std::string_view folder = name.substr(0, name.size() - FileNamePart(name).size());
+  request.folder = QFile::decodeName(std::string(folder).c_str());
   return request;
 }
 
@@ -76,6 +87,11 @@ MainWindow::MainWindow(AppState& app, Dialogs* dialogs, QWidget* parent)
   setFont(QFont("Arial", 8));
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, QColor(192, 192, 192));
+  // On the silver background the style's disabled grey all but vanishes: the captions of
+  // the inputs a run disables stay readable.
+  for (const QPalette::ColorRole role :
+       {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    palette.setColor(QPalette::Disabled, role, QColor(96, 96, 96));
   setPalette(palette);
   setFocusPolicy(Qt::StrongFocus);
   resize(kClientWidth, kClientHeight);
@@ -104,6 +120,7 @@ MainWindow::MainWindow(AppState& app, Dialogs* dialogs, QWidget* parent)
   panel_ = new SettingsPanel(*client_, app_,
                              {[this] { TakeFocus(); }, [this] { DrawSettingsDiagram(); }});
   panel_->Place(QFontMetrics(font()).height());
+  OrderTabStops();
   connect(panel_->GenerateButton(), &QPushButton::clicked, this, &MainWindow::GenerateRunSlot);
   connect(panel_->RetrieveButton(), &QPushButton::clicked, this, &MainWindow::RetrieveCommandSlot);
   connect(panel_->EstimateButton(), &QPushButton::clicked, this,
@@ -170,6 +187,67 @@ void MainWindow::InstallHooks() {
     ResetGraphViewState(app_.graphView, app_.views);
     ResetTableState(app_.table, app_.pointer);
   };
+}
+
+// Tab goes as the eye reads the window: the check boxes top to bottom (the seed beside its
+// box), the settings fields, the command buttons row by row, the distribution buttons, and
+// then the window itself, where the keys reach the table (its frame shows the focus).
+void MainWindow::OrderTabStops() {
+  std::vector<QWidget*> stops;
+  for (const SettingBox box : {SettingBox::GTMSchemeFeatures, SettingBox::UpperTriangleCoding,
+                               SettingBox::NoNegativeWeights, SettingBox::ConnectedForSure,
+                               SettingBox::SingleCriticalPath, SettingBox::KeepRandomSeed})
+    stops.push_back(panel_->Box(box));
+  stops.push_back(panel_->Edit(SettingsField::RandomSeed));
+  for (const SettingsField field :
+       {SettingsField::NumberOfNodes, SettingsField::NumberOfEdges, SettingsField::RateOfNegative,
+        SettingsField::RangeOfWeight, SettingsField::Tightening, SettingsField::Trunk,
+        SettingsField::CutUp, SettingsField::NoMix})
+    stops.push_back(panel_->Edit(field));
+  for (QPushButton* button : {panel_->GenerateButton(), panel_->RetrieveButton(),
+                              panel_->ExportButton(), panel_->EstimateButton()}) {
+    // Enter on a focused command button presses it, as Space does.
+    button->setAutoDefault(true);
+    stops.push_back(button);
+  }
+  for (const DistributionKind kind : {DistributionKind::Beta, DistributionKind::Constant,
+                                      DistributionKind::Fuzzy, DistributionKind::Normal})
+    stops.push_back(panel_->ShapeButton(kind));
+  stops.push_back(this);
+  for (size_t i = 0; i + 1 < stops.size(); ++i) setTabOrder(stops[i], stops[i + 1]);
+}
+
+void MainWindow::focusInEvent(QFocusEvent* event) {
+  const bool tabbed =
+      event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+  if (tabbed != tableFocusShown_) {
+    tableFocusShown_ = tabbed;
+    client_->update();
+  }
+  QWidget::focusInEvent(event);
+}
+
+void MainWindow::focusOutEvent(QFocusEvent* event) {
+  if (tableFocusShown_) {
+    tableFocusShown_ = false;
+    client_->update();
+  }
+  QWidget::focusOutEvent(event);
+}
+
+void MainWindow::PaintTableFocus() {
+  if (!tableFocusShown_ || !hasFocus()) return;
+  const TableView& t = app_.table;
+  QRect frame(QPoint(t.frameLeft, t.frameTop), QPoint(t.frameRight, t.frameBottom));
+  if (frame.width() < 8 || frame.height() < 8) {
+    // No table laid out yet: the area it will take, below the command buttons.
+    const QRect e = panel_->ExportButton()->geometry();
+    frame = QRect(QPoint(e.left(), e.bottom() + 6), VisibleClientExtent() - QSize(9, 9));
+  }
+  QPainter painter(client_);
+  QPen pen(palette().color(QPalette::Highlight), 2, Qt::DashLine);
+  painter.setPen(pen);
+  painter.drawRect(frame.adjusted(-3, -3, 3, 3));
 }
 
 void MainWindow::RefreshCaption() {
@@ -305,6 +383,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::Paint:
       surface_.Paint(*client_);
+      PaintTableFocus();
       return true;
     case QEvent::Resize:
       OnClientResize();
@@ -550,11 +629,20 @@ void MainWindow::OnWheel(const QWheelEvent& event) {
 
 void MainWindow::ShowFileError(const std::exception& error) {
   const auto* fileError = dynamic_cast<const FileError*>(&error);
-  const QString text = fileError
-                           ? QString("%1\n%2").arg(QFile::decodeName(fileError->fileName().c_str()),
-                                                   QString::fromLocal8Bit(fileError->reason()))
-                           : QString::fromLocal8Bit(error.what());
-  dialogs_.ShowError(this, text);
+  if (!fileError) {
+    dialogs_.ShowError(this, QString::fromLocal8Bit(error.what()));
+    return;
+  }
+  const QString name = QFile::decodeName(fileError->fileName().c_str());
+  QString reason = QString::fromLocal8Bit(fileError->reason());
+  // A file that cannot be made in a folder that exists (a system folder such as /proc) is
+  // reported by the system as missing: say what is missing.
+  const QFileInfo file(name);
+  if (reason == QString::fromLocal8Bit(std::strerror(ENOENT)) && !file.exists() &&
+      file.dir().exists())
+    reason =
+        QString("No file can be created in the folder %1 (%2)").arg(file.absolutePath(), reason);
+  dialogs_.ShowError(this, QString("%1\n%2").arg(name, reason));
 }
 
 // The general error handler: a file that cannot be opened, read or written ends the command.

@@ -70,10 +70,15 @@ class MainWindow : public QWidget {
   // The client area's paint, size, pointer and wheel events.
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:
   void InstallHooks();
+  void OrderTabStops();
+  // The focus frame around the table while the window itself holds the focus after a Tab.
+  void PaintTableFocus();
   void RefreshCaption();
   void TakeFocus();
 
@@ -132,6 +137,7 @@ class MainWindow : public QWidget {
   int32_t saveFilterIndex_ = 1;
   bool closeAfterRun_ = false;
   bool closeConfirmed_ = false;
+  bool tableFocusShown_ = false;
 };
 
 }  // namespace veskgen
