@@ -65,10 +65,6 @@ FileRequest RequestFor(const char* title, const FileFilter* filters, int32_t cou
   request.filterIndex = filterIndex;
   request.proposedName = QFile::decodeName(
       ChangeExtension(FileNamePart(settingsFileName), filters[filterIndex].extension).c_str());
-  // The folder of the file last chosen (or named on the command line).
-  const std::string_view name = settingsFileName;
-  const std::string_view folder = name.substr(0, name.size() - FileNamePart(name).size());
-  request.folder = QFile::decodeName(std::string(folder).c_str());
   return request;
 }
 
@@ -256,7 +252,8 @@ void MainWindow::RefreshCaption() {
 }
 
 void MainWindow::StartUp(const std::string& commandLineFile) {
-  RunCommand([&] { RetrieveStartupFile(commands_, commandLineFile, openFilterIndex_); });
+  if (RunCommand([&] { RetrieveStartupFile(commands_, commandLineFile, openFilterIndex_); }))
+    RememberFolderOf(commandLineFile);
   setWindowTitle(QString("VeskGen - V. ") + Text(app_.model.constants.VersionText));
   FitToScreen();
 }
@@ -646,12 +643,23 @@ void MainWindow::ShowFileError(const std::exception& error) {
 }
 
 // The general error handler: a file that cannot be opened, read or written ends the command.
-void MainWindow::RunCommand(const std::function<void()>& command) {
+bool MainWindow::RunCommand(const std::function<void()>& command) {
   try {
     command();
+    return true;
   } catch (const FileError& error) {
     ShowFileError(error);
+    return false;
   }
+}
+
+// The file dialogs open where a file was last read or written; a folder where that failed
+// (one that takes no files, a system folder whose entries cannot even be listed safely) is
+// not offered again.
+void MainWindow::RememberFolderOf(const std::string& path) {
+  const std::string_view name = path;
+  const std::string_view folder = name.substr(0, name.size() - FileNamePart(name).size());
+  if (!folder.empty()) lastFolder_ = QFile::decodeName(std::string(folder).c_str());
 }
 
 void MainWindow::RetrieveCommandSlot() {
@@ -660,13 +668,16 @@ void MainWindow::RetrieveCommandSlot() {
     TakeFocus();
     return;
   }
-  const FileChoice choice = dialogs_.OpenFile(
-      this, RequestFor("Retrieve settings from file", kRetrieveFilters, kRetrieveFilterCount,
-                       openFilterIndex_, app_.model.constants.SettingsFileName));
+  FileRequest request =
+      RequestFor("Retrieve settings from file", kRetrieveFilters, kRetrieveFilterCount,
+                 openFilterIndex_, app_.model.constants.SettingsFileName);
+  request.folder = lastFolder_;
+  const FileChoice choice = dialogs_.OpenFile(this, request);
   if (choice.accepted && !Busy()) {
     measures_->Clear();
     openFilterIndex_ = choice.filterIndex;
-    RunCommand([&] { RetrieveCommand(commands_, choice.path, choice.filterIndex); });
+    if (RunCommand([&] { RetrieveCommand(commands_, choice.path, choice.filterIndex); }))
+      RememberFolderOf(choice.path);
   }
   TakeFocus();
 }
@@ -681,13 +692,16 @@ void MainWindow::ExportCommandSlot() {
     TakeFocus();
     return;
   }
-  const FileChoice choice =
-      dialogs_.SaveFile(this, RequestFor("Export data to file", kExportFilters, kExportFilterCount,
-                                         saveFilterIndex_, m.constants.SettingsFileName));
+  FileRequest request = RequestFor("Export data to file", kExportFilters, kExportFilterCount,
+                                   saveFilterIndex_, m.constants.SettingsFileName);
+  request.folder = lastFolder_;
+  const FileChoice choice = dialogs_.SaveFile(this, request);
   if (choice.accepted) {
     saveFilterIndex_ = choice.filterIndex;
     ExportOutcome outcome = ExportOutcome::Unavailable;
-    RunCommand([&] { outcome = ExportCommand(commands_, choice.path, choice.filterIndex); });
+    if (RunCommand([&] { outcome = ExportCommand(commands_, choice.path, choice.filterIndex); }) &&
+        outcome == ExportOutcome::Written)
+      RememberFolderOf(choice.path);
     if (outcome == ExportOutcome::RefusedMfw) dialogs_.Inform(this, kMfwRefusal);
   }
   TakeFocus();

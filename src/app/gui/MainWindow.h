@@ -95,7 +95,9 @@ class MainWindow : public QWidget {
   void DrawSettingsDiagram();
   void DrawActualWeights();
   void PlaceSettingsDiagram();
-  void RunCommand(const std::function<void()>& command);
+  // Whether the command ended without a file error (which it shows).
+  bool RunCommand(const std::function<void()>& command);
+  void RememberFolderOf(const std::string& path);
   void RunAndCloseIfAsked(const std::function<void()>& run);
   // A run, or the measuring of the network on show, is in progress.
   bool Busy() const { return app_.model.flags.running || run_.inProgress; }
@@ -133,6 +135,7 @@ class MainWindow : public QWidget {
   int32_t placementMode_ = 0;
   WheelNotches wheel_;
 
+  QString lastFolder_;  // where the file dialogs open; empty: the working directory
   int32_t openFilterIndex_ = 3;
   int32_t saveFilterIndex_ = 1;
   bool closeAfterRun_ = false;
