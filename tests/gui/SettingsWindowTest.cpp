@@ -51,6 +51,10 @@ class SettingsWindowTest : public QObject, private testing::MainWindowUnderTest 
     QCOMPARE(window->objectName(), QString("TForm1"));
     QCOMPARE(window->windowTitle(), QString("VeskGen - V. 3.2"));
     QCOMPARE(window->palette().color(QPalette::Window), QColor(192, 192, 192));
+    // The captions of disabled inputs (during a run) stand out from the silver background.
+    const QPalette boxPalette = c.Box(SettingBox::GTMSchemeFeatures)->palette();
+    QVERIFY(qGray(boxPalette.color(QPalette::Disabled, QPalette::WindowText).rgb()) <=
+            qGray(QColor(192, 192, 192).rgb()) - 80);
     QCOMPARE(c.Box(SettingBox::GTMSchemeFeatures)->text(), QString(" GTM Scheme Features"));
     QVERIFY(c.Box(SettingBox::GTMSchemeFeatures)->y() <
                 c.Box(SettingBox::UpperTriangleCoding)->y() &&

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -34,15 +33,16 @@ void OnTopAndFocused(QDialog& dialog) {
 
 int RunMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
                   QMessageBox::StandardButtons buttons, QMessageBox::StandardButton preset) {
-  // A closing " !" stays with the word before it.
+  // The box wraps whatever is wider than its own limit, which can leave a closing "!" or a
+  // register's name alone on a line: a one-line question is short, so it stays on one line
+  // (its blanks do not break). A closing " !" stays with the word before it in any case.
   QString shown = text;
-  if (shown.endsWith(" !")) shown[shown.size() - 2] = QChar(0xA0);
+  if (!shown.contains('\n') && shown.size() <= 100)
+    shown.replace(' ', QChar(0xA0));
+  else if (shown.endsWith(" !"))
+    shown[shown.size() - 2] = QChar(0xA0);
   QMessageBox box(icon, QApplication::applicationName(), shown, buttons, parent);
   box.setDefaultButton(preset);
-  // One-line questions are short: shown on one line rather than wrapped at the box's width.
-  if (!text.contains('\n') && text.size() <= 100) {
-    if (auto* label = box.findChild<QLabel*>("qt_msgbox_label")) label->setWordWrap(false);
-  }
   OnTopAndFocused(box);
   return box.exec();
 }
