@@ -279,7 +279,8 @@ constexpr int32_t kAhead = 8;
 
 // A large sweep pumps messages after this many words of its positions (64 each): stop()
 // pumps and tells whether an abort was requested, which ends the sweep where it stands.
-// Only an aborted calculation, whose values are dropped, sees a sweep cut short.
+// Only an aborted calculation sees a sweep cut short; its values depend on when the key came
+// in any case.
 constexpr size_t kWordsPerPump = 4096;
 
 // One forward sweep over positions 1..n in order; relations push Early to their heads.

@@ -1,7 +1,7 @@
 // The application-wide key hook: every key event of every window passes it before dispatch.
-// A new physical key press (no auto-repeat, no Alt) requests the abort while a run is in
-// progress, at any moment of it; a press inside the main window then reaches the main window's key
-// handler before the focused control sees it. Installs itself on the application and removes itself
+// A new physical key press (no auto-repeat, no Alt) requests the abort at any moment of a run
+// in progress; a press inside the main window then reaches the main window's key handler
+// before the focused control sees it. Installs itself on the application and removes itself
 // when destroyed; the window and the run context must outlive it.
 #pragma once
 
