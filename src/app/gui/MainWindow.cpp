@@ -233,17 +233,13 @@ void MainWindow::focusOutEvent(QFocusEvent* event) {
 
 void MainWindow::PaintTableFocus() {
   if (!tableFocusShown_ || !hasFocus()) return;
-  const TableView& t = app_.table;
-  QRect frame(QPoint(t.frameLeft, t.frameTop), QPoint(t.frameRight, t.frameBottom));
-  if (frame.width() < 8 || frame.height() < 8) {
-    // No table laid out yet: the area it will take, below the command buttons.
-    const QRect e = panel_->ExportButton()->geometry();
-    frame = QRect(QPoint(e.left(), e.bottom() + 6), VisibleClientExtent() - QSize(9, 9));
-  }
+  // Around the table's area, below the command buttons, inside what the view shows.
+  const QRect e = panel_->ExportButton()->geometry();
+  const QSize visible = VisibleClientExtent();
+  const QRect frame(QPoint(2, e.bottom() + 3), QPoint(visible.width() - 3, visible.height() - 3));
   QPainter painter(client_);
-  QPen pen(palette().color(QPalette::Highlight), 2, Qt::DashLine);
-  painter.setPen(pen);
-  painter.drawRect(frame.adjusted(-3, -3, 3, 3));
+  painter.setPen(QPen(palette().color(QPalette::Highlight), 2, Qt::DashLine));
+  painter.drawRect(frame);
 }
 
 void MainWindow::RefreshCaption() {
