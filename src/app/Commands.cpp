@@ -151,6 +151,31 @@ ExportOutcome ExportToFile(CommandContext& context, std::string_view path, int32
   return written ? ExportOutcome::Written : ExportOutcome::NotWritten;
 }
 
+namespace {
+
+constexpr const char* kGenerationAborted =
+    "Not executed! - The generation was aborted: the network is incomplete.\n"
+    "Use  [Generate]  to rebuild network.";
+constexpr const char* kPotentialsAborted =
+    "Not executed! - The run was aborted: the time potentials were not calculated.\n"
+    "Use  [Generate]  to rebuild network.";
+
+}  // namespace
+
+std::string ExportRefusal(const ModelState& model) {
+  const RunFlags& f = model.flags;
+  if (model.result.TrialCount <= 0 || f.running) return {};
+  if (f.generationAborted) return kGenerationAborted;
+  if (f.abortRequested) return kPotentialsAborted;
+  return {};
+}
+
+std::string EstimateRefusal(const ModelState& model) {
+  const RunFlags& f = model.flags;
+  if (model.result.TrialCount <= 0 || f.running) return {};
+  return f.generationAborted ? kGenerationAborted : std::string();
+}
+
 ExportOutcome ExportCommand(CommandContext& context, std::string_view chosenPath,
                             int32_t filterIndex) {
   const ModelState& model = context.model;

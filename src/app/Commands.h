@@ -71,6 +71,13 @@ enum class ExportOutcome {
   Unavailable  // no network, a run in progress or an aborted run: nothing was tried
 };
 
+// Why Export, or Est F.Size, finds nothing to write or count in the network on show after a
+// run: an aborted generation leaves an incomplete network, and an aborted potential
+// calculation leaves none that Export may write. Empty when the command can act, or when no
+// run has left a network (the buttons are hidden then) or a run is in progress.
+std::string ExportRefusal(const ModelState& model);
+std::string EstimateRefusal(const ModelState& model);
+
 // Replaces everything from the last "." of the file-name part, or appends ext.
 std::string ChangeExtension(std::string_view path, std::string_view extension);
 // The path without its folders.

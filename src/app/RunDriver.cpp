@@ -125,11 +125,18 @@ void EndRun(RunContext& run) {
   Call(run.hooks.drawGraphIfVisible);
 }
 
-// Marks the run in progress for its whole length.
+// Marks the run in progress for its whole length. A key pending when it ends came too late
+// for any phase, and one pending when it starts belongs to no run of this one.
 class InProgress {
  public:
-  explicit InProgress(RunContext& run) : run_(run) { run_.inProgress = true; }
-  ~InProgress() { run_.inProgress = false; }
+  explicit InProgress(RunContext& run) : run_(run) {
+    run_.inProgress = true;
+    run_.model.flags.abortPending = false;
+  }
+  ~InProgress() {
+    run_.inProgress = false;
+    run_.model.flags.abortPending = false;
+  }
   InProgress(const InProgress&) = delete;
   InProgress& operator=(const InProgress&) = delete;
 
@@ -222,6 +229,13 @@ bool RequestAbortByKey(RunFlags& flags) {
     flags.generationAborted = true;
   if (flags.potentialsStarted && !flags.potentialsFinished && !flags.potentialsAborted)
     flags.potentialsAborted = true;
+  return true;
+}
+
+bool RequestAbortByKey(RunContext& run) {
+  if (RequestAbortByKey(run.model.flags)) return true;
+  if (!run.inProgress) return false;
+  run.model.flags.abortPending = true;
   return true;
 }
 

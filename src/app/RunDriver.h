@@ -55,5 +55,8 @@ std::string FormatClockMs(int64_t elapsedMs);
 void ShowProgress(RunContext& run);
 // The key-down hook's effect on the flags; returns whether it acted (only while running).
 bool RequestAbortByKey(RunFlags& flags);
+// ... at any moment of a run in progress: while neither phase runs (before the generation,
+// between it and the potentials) the key aborts the phase that starts next.
+bool RequestAbortByKey(RunContext& run);
 
 }  // namespace veskgen

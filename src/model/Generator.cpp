@@ -716,7 +716,8 @@ int32_t GenerateNetwork(ModelState& s) {
 
   result.StartTime = NowDays();
   flags.running = true;
-  flags.abortRequested = false;
+  flags.abortRequested = flags.abortPending;
+  flags.abortPending = false;
   flags.potentialsPhase = false;
   flags.generationStarted = true;
   flags.generationAborted = false;
@@ -749,6 +750,7 @@ int32_t GenerateNetwork(ModelState& s) {
   result.HasBackwardRelation = false;
 
   Generation g(s);
+  g.aborted = flags.abortRequested;
   g.n = settings.NumberOfNodes;
   g.edges = settings.NumberOfEdges;
   g.budget = 4 * g.edges;

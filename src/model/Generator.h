@@ -12,7 +12,8 @@
 namespace veskgen {
 
 // Returns RelationCount. Pumps messages every 65,536 attempts and between phases, so that a
-// front end can show progress and set abortRequested; an abort ends the run early.
+// front end can show progress and set abortRequested; an abort ends the run early. An abort
+// pending from before the start (RunFlags::abortPending) ends it at its first step.
 int32_t GenerateNetwork(ModelState& s);
 
 }  // namespace veskgen

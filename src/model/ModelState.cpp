@@ -16,6 +16,7 @@ void ResetToDefaults(ModelState& state) {
   state.result.NodeCount = 0;
   state.flags.running = false;
   state.flags.abortRequested = false;
+  state.flags.abortPending = false;
   state.constants = SettingsConstants{};
 
   state.summary.seed = 0;

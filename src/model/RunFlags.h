@@ -17,6 +17,9 @@ struct RunFlags {
   bool potentialsStarted = false;
   bool potentialsAborted = false;
   bool potentialsFinished = false;
+  // A key pressed inside a run while neither phase was running (before the generation, between
+  // it and the potentials): the phase that starts next begins aborted.
+  bool abortPending = false;
 };
 
 // A finished network is on show.

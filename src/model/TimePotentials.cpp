@@ -114,9 +114,13 @@ class LoopProof {
   uint32_t walk_ = 0;
 };
 
+// The arcs are built in pieces of this many nodes, with a pump after each.
+constexpr int32_t kArcNodesPerPump = 1 << 18;
+
 // Collects the back pairs unless the predecessor lists are built alongside.
+template <typename Pump>
 void BuildArcs(const NetworkStore& store, int32_t n, const SweepMemory& memory, SweepLayout& layout,
-               bool backPairs) {
+               bool backPairs, const Pump& pump) {
   layout.first = Cleared(memory.first, static_cast<size_t>(n) + 2);
   memory.arcs.Reach(static_cast<size_t>(n) * MaxSuccessors);
   // Without renumbering a head's position is its id, which spares a scattered look-up.
@@ -131,6 +135,7 @@ void BuildArcs(const NetworkStore& store, int32_t n, const SweepMemory& memory, 
   // the records twice as far as the positions of their heads.
   constexpr int32_t kHeadsAhead = 8;
   for (int32_t p = 1; p <= n; ++p) {
+    if ((p & (kArcNodesPerPump - 1)) == 0) pump();
     if (renumbered && p + 2 * kHeadsAhead <= n) {
       PrefetchRecords(store, store.CurrentId[p + 2 * kHeadsAhead]);
       const SuccessorEntry& ahead = store.Successors[store.CurrentId[p + kHeadsAhead]];
@@ -272,11 +277,17 @@ constexpr int32_t kAhead = 8;
   }
 }
 
+// A large sweep pumps messages after this many words of its positions (64 each): stop()
+// pumps and tells whether an abort was requested, which ends the sweep where it stands.
+// Only an aborted calculation sees a sweep cut short; its values depend on when the key came
+// in any case.
+constexpr size_t kWordsPerPump = 4096;
+
 // One forward sweep over positions 1..n in order; relations push Early to their heads.
 // parents and risen are null outside the first pass.
-template <bool kTrackParents>
+template <bool kTrackParents, typename Stop>
 bool ForwardSweep(PotentialSummary& summary, SweepLayout& layout, int32_t n, PositionSet& pending,
-                  bool allPending, int32_t* parents, uint64_t* risen) {
+                  bool allPending, int32_t* parents, uint64_t* risen, const Stop& stop) {
   int64_t* const value = layout.value.data();
   const Arc* const arcs = layout.arcs.data();
   const int32_t* const first = layout.first.data();
@@ -310,13 +321,15 @@ bool ForwardSweep(PotentialSummary& summary, SweepLayout& layout, int32_t n, Pos
       // Positions at or below b that were added meanwhile wait for the next sweep.
       bits = words[wi] & ~((bit << 1) - 1);
     }
+    if ((wi & (kWordsPerPump - 1)) == kWordsPerPump - 1 && stop()) return changed;
   }
   return changed;
 }
 
 // One backward sweep over positions n..1; every node pulls Late down from its heads.
+template <typename Stop>
 bool BackwardSweep(PotentialSummary& summary, const SweepMemory& memory, SweepLayout& layout,
-                   int32_t n, PositionSet& pending, bool allPending) {
+                   int32_t n, PositionSet& pending, bool allPending, const Stop& stop) {
   int64_t* const value = layout.value.data();
   const Arc* const arcs = layout.arcs.data();
   const int32_t* const first = layout.first.data();
@@ -359,6 +372,7 @@ bool BackwardSweep(PotentialSummary& summary, const SweepMemory& memory, SweepLa
       // Positions at or above b that were added meanwhile wait for the next sweep.
       bits = words[wi] & (bit - 1);
     }
+    if ((wi & (kWordsPerPump - 1)) == 0 && wi != 0 && stop()) return changed;
   }
   return changed;
 }
@@ -379,17 +393,22 @@ void RunForwardPass(ModelState& s, SweepLayout& layout, PositionSet& pending, Lo
   pending.AddAll();
   bool changed = true;
   int32_t sweep = 0;
+  const auto stop = [&s] {
+    s.PumpMessages();
+    return s.flags.abortRequested;
+  };
   while (MaySweep(s, changed)) {
     s.PumpMessages();
     if (proof != nullptr) {
       changed = ForwardSweep<true>(summary, layout, n, pending, sweep == 0, proof->Parents(),
-                                   proof->Risen());
+                                   proof->Risen(), stop);
       if (changed && summary.passCounter <= summary.trialBound && !s.flags.abortRequested &&
           proof->HasLoop()) {
         summary.passCounter = summary.trialBound + 1;
       }
     } else {
-      changed = ForwardSweep<false>(summary, layout, n, pending, sweep == 0, nullptr, nullptr);
+      changed =
+          ForwardSweep<false>(summary, layout, n, pending, sweep == 0, nullptr, nullptr, stop);
     }
     ++sweep;
   }
@@ -404,9 +423,13 @@ void RunBackwardPass(ModelState& s, SweepLayout& layout, PositionSet& pending) {
   pending.AddAll();
   bool changed = true;
   int32_t sweep = 0;
+  const auto stop = [&s] {
+    s.PumpMessages();
+    return s.flags.abortRequested;
+  };
   while (MaySweep(s, changed)) {
     s.PumpMessages();
-    changed = BackwardSweep(s.potentials, memory, layout, n, pending, sweep == 0);
+    changed = BackwardSweep(s.potentials, memory, layout, n, pending, sweep == 0, stop);
     ++sweep;
   }
   StoreLate(s.store, n, layout);
@@ -433,6 +456,11 @@ void ComputeTimePotentials(ModelState& s) {
     s.flags.potentialsPhase = true;
     s.flags.potentialsStarted = true;
   }
+  // A key pressed since the generation ended: the calculation starts and ends at once.
+  if (s.flags.abortPending) {
+    s.flags.abortRequested = true;
+    s.flags.abortPending = false;
+  }
 
   NetworkStore& store = s.store;
   const int32_t n = s.N();
@@ -455,7 +483,8 @@ void ComputeTimePotentials(ModelState& s) {
   const SweepMemory& memory = s.sweeps;
   SweepLayout layout;
   const bool alongside = HelperThreadPays(s.E());
-  BuildArcs(store, n, memory, layout, !alongside);
+  // A key pressed while the arcs are built ends the calculation before its first sweep.
+  BuildArcs(store, n, memory, layout, !alongside, [&s] { s.PumpMessages(); });
   // Declared after the layout, so that every return joins it before the layout goes.
   std::jthread lists;
   if (alongside) lists = StartPredecessors(n, memory, layout);

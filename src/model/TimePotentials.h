@@ -52,10 +52,11 @@ struct PotentialSummary {
   int32_t trialBound = 0;
 };
 
-// Pumps messages once before every sweep; an abort requested there ends the pass after
-// the sweep in progress. Works on a compact copy of the network in sweep order in the
-// SweepMemory of the state (12 bytes per relation and 20 per node); Potentials receives each
-// pass's values when the pass ends.
+// Pumps messages before every sweep, and on large networks also inside a sweep and while the
+// copy below is made; an abort requested there ends the calculation at once, and an abort
+// pending from before the start ends it before its first sweep (aborted at pass 0). Works on a
+// compact copy of the network in sweep order in the SweepMemory of the state (12 bytes per relation
+// and 20 per node); Potentials receives each pass's values when the pass ends.
 void ComputeTimePotentials(ModelState& s);
 
 }  // namespace veskgen

@@ -50,6 +50,8 @@ struct SlotDraws {
 };
 
 constexpr int32_t kRecordsAhead = 8;
+// The caller's share of the slot draws pumps messages after this many nodes.
+constexpr int32_t kNodesPerPump = 1 << 16;
 
 // The weights of the relations of generation-order nodes from..to, the random source standing
 // before the draws of node from. Returns the bandits among them. Reads the network and writes
@@ -120,6 +122,7 @@ void AssignWeights(ModelState& s, bool reseed) {
       __builtin_prefetch(&store.Weights[store.CurrentId[p + kRecordsAhead]], 1);
     WeightEntry& entry = store.Weights[store.CurrentId[p]];
     entry.Duration = gtm ? 0 : DrawWeight(s, range);
+    if ((p & (kNodesPerPump - 1)) == 0) s.PumpMessages();
   }
 
   // Levels come from the layout at current ids: after a first potential calculation the
@@ -136,7 +139,17 @@ void AssignWeights(ModelState& s, bool reseed) {
         StartHelper(half < n, [&store, &draws, later, half, n, &laterBandits] {
           laterBandits = DrawSlotWeights(store, draws, later, half + 1, n);
         });
-    s.result.BanditCount = DrawSlotWeights(store, draws, start, 1, half);
+    // In pieces, pumping between them: a key pressed meanwhile is seen at once (it aborts the
+    // potentials that follow; the weights are drawn in whole).
+    int32_t bandits = 0;
+    for (int64_t from = 1; from <= half; from += kNodesPerPump) {
+      const int32_t to = static_cast<int32_t>(std::min<int64_t>(half, from + kNodesPerPump - 1));
+      RandomSource piece = start;
+      piece.Skip(uint64_t{RandomSource::kBlock} * static_cast<uint64_t>(from - 1));
+      bandits += DrawSlotWeights(store, draws, piece, static_cast<int32_t>(from), to);
+      if (to < half) s.PumpMessages();
+    }
+    s.result.BanditCount = bandits;
   }
   s.result.BanditCount += laterBandits;
   s.random.Skip(uint64_t{RandomSource::kBlock} * static_cast<uint64_t>(n));

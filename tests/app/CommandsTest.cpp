@@ -172,6 +172,54 @@ TEST_F(Commands, ExportIsRefusedAfterAnAbortOrDuringARun) {
   EXPECT_TRUE(std::filesystem::exists(Path("a.Vesk")));
 }
 
+// A visible Export or Est F.Size button that would do nothing says why, exactly when the
+// command refuses.
+TEST_F(Commands, RefusalsSayWhyNothingIsWritten) {
+  struct Case {
+    const char* name;
+    void (*set)(RunFlags&, GenerationResult&);
+    const char* exportWhy;  // the start of the text; nullptr: no refusal
+    const char* estimateWhy;
+  };
+  const Case cases[] = {
+      {"finished", [](RunFlags&, GenerationResult&) {}, nullptr, nullptr},
+      {"generation aborted",
+       [](RunFlags& f, GenerationResult&) { f.abortRequested = f.generationAborted = true; },
+       "Not executed! - The generation was aborted", "Not executed! - The generation was aborted"},
+      {"potentials aborted",
+       [](RunFlags& f, GenerationResult&) {
+         f.abortRequested = f.potentialsStarted = f.potentialsAborted = true;
+       },
+       "Not executed! - The run was aborted: the time potentials", nullptr},
+      {"running", [](RunFlags& f, GenerationResult&) { f.running = true; }, nullptr, nullptr},
+      {"no network", [](RunFlags&, GenerationResult& r) { r.TrialCount = 0; }, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::BuildThreeNodes(model);
+    model.flags.generationStarted = model.flags.generationFinished = true;
+    c.set(model.flags, model.result);
+    const auto says = [](const std::string& text, const char* start) {
+      return start ? text.rfind(start, 0) == 0 : text.empty();
+    };
+    const std::string exportWhy = ExportRefusal(model);
+    const std::string estimateWhy = EstimateRefusal(model);
+    EXPECT_TRUE(says(exportWhy, c.exportWhy)) << exportWhy;
+    EXPECT_TRUE(says(estimateWhy, c.estimateWhy)) << estimateWhy;
+
+    CommandContext context = Context();
+    if (!exportWhy.empty()) {
+      EXPECT_EQ(ExportCommand(context, Path("a"), 1), ExportOutcome::Unavailable);
+    }
+    if (!estimateWhy.empty()) {
+      status.Show(5, "kept");
+      EstimateFileSizes(context);
+      EXPECT_EQ(status[5], "kept");
+    }
+    model.flags = RunFlags{};
+  }
+}
+
 TEST_F(Commands, StartupFileFollowsOnlyExactExtensions) {
   WriteBytes("net.veskS", "{ Test Settings }\r\nCutUp=3\r\n");
   CommandContext context = Context();

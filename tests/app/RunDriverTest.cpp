@@ -56,7 +56,7 @@ class RunDriverTest : public ::testing::Test {
   void PressKeyWhen(std::function<bool(const RunFlags&)> when) {
     model.PumpMessages.Install([this, when] {
       ++pumps;
-      if (when(model.flags)) RequestAbortByKey(model.flags);
+      if (when(model.flags)) RequestAbortByKey(run);
     });
   }
 
@@ -321,6 +321,78 @@ TEST_F(RunDriverTest, KeyDuringGenerationShowsTheAbortMessage) {
   const std::vector<std::string> expected = {"focus",      "inputs off", "table 1",  "actual",
                                              "export off", "inputs on",  "captions", "graph"};
   EXPECT_EQ(log, expected);
+}
+
+// The pumps of a run where neither phase runs: the run's first (before the generator starts)
+// and the status update between the generation and the potentials. A key there aborts the
+// phase that comes next, as one pressed inside it would.
+TEST_F(RunDriverTest, KeyBetweenThePhasesAbortsTheNextOne) {
+  GenerateRun(run);
+  const int32_t bandits = model.result.BanditCount;
+  const std::vector<WeightEntry> drawn(model.store.Weights.begin(),
+                                       model.store.Weights.begin() + 201);
+  struct Case {
+    const char* name;
+    std::function<bool(const RunFlags&, int32_t pump)> when;
+    bool generationAborted;
+  };
+  const Case cases[] = {
+      {"before the generation", [](const RunFlags&, int32_t pump) { return pump == 1; }, true},
+      {"after the generation",
+       [](const RunFlags& f, int32_t pump) {
+         return pump > 1 && f.generationFinished && !f.running && !f.potentialsStarted;
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int32_t pump = 0;
+    bool pressed = false;
+    model.PumpMessages.Install([&] {
+      if (!pressed && c.when(model.flags, ++pump)) pressed = RequestAbortByKey(run);
+    });
+    GenerateRun(run);
+    ASSERT_TRUE(pressed);
+    EXPECT_TRUE(model.flags.abortRequested);
+    EXPECT_EQ(model.flags.generationAborted, c.generationAborted);
+    EXPECT_FALSE(model.flags.abortPending);
+    if (c.generationAborted) {
+      EXPECT_TRUE(StartsWith(status[1], "Task aborted at 00:00:0")) << status[1];
+      EXPECT_EQ(model.result.TrialCount, 0);  // aborted before its first step
+    } else {
+      // The network and its weights are complete; the calculation ended before its first sweep.
+      EXPECT_TRUE(model.flags.potentialsStarted && model.flags.potentialsAborted);
+      EXPECT_EQ(model.maxEarly(), 0);
+      EXPECT_EQ(model.result.BanditCount, bandits);
+      EXPECT_EQ(0, std::memcmp(drawn.data(), model.store.Weights.data(),
+                               drawn.size() * sizeof(WeightEntry)));
+      EXPECT_TRUE(EndsWith(status[4], "; Calc.aborted at 0/" + Grouped(bandits))) << status[4];
+    }
+  }
+
+  // A new weight set: a key in its first pump lets the weights be drawn and aborts the
+  // calculation.
+  model.PumpMessages.Install(nullptr);
+  GenerateRun(run);
+  int32_t pump = 0;
+  model.PumpMessages.Install([&] {
+    if (++pump == 1) RequestAbortByKey(run);
+  });
+  NewWeightSetRun(run);
+  EXPECT_TRUE(model.flags.potentialsAborted);
+  EXPECT_EQ(model.maxEarly(), 0);
+  EXPECT_NE(
+      0, std::memcmp(drawn.data(), model.store.Weights.data(), drawn.size() * sizeof(WeightEntry)));
+  EXPECT_TRUE(EndsWith(status[4], "; Calc.aborted at 0/" + Grouped(model.result.BanditCount)))
+      << status[4];
+
+  // Outside a run a key is no abort, and nothing is left pending for the next run.
+  model.PumpMessages.Install(nullptr);
+  GenerateRun(run);
+  EXPECT_FALSE(RequestAbortByKey(run));
+  EXPECT_FALSE(model.flags.abortRequested || model.flags.abortPending);
+  GenerateRun(run);
+  EXPECT_GT(model.maxEarly(), 0);
 }
 
 // Node passes pump in pieces, so a key ends a large generation early in any phase, also while

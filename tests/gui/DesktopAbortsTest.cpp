@@ -1,7 +1,8 @@
 // Aborts in the desktop program: a key press arriving through the run's message pump during
-// generation, during the first and the backward pass of the potential calculation and during
-// a new weight set, and a close request during a run. Each run ends in its abort state and
-// texts with every input enabled, and the next Generate builds a network again.
+// generation, between it and the potential calculation, during the first and the backward
+// pass of the potential calculation and during a new weight set, and a close request during a
+// run. Each run ends in its abort state and texts with every input enabled, the buttons left
+// visible say why they write nothing, and the next Generate builds a network again.
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -89,6 +90,47 @@ class DesktopAbortsTest : public QObject, private testing::MainWindowUnderTest {
     StillUsable();
   }
 
+  // What the buttons an aborted generation leaves visible do: say why, write and count nothing.
+  void buttonsAfterAnAbortedGenerationSayWhy() {
+    // Keyed once relations exist, so that the buttons show.
+    AtPump(
+        [this](const RunFlags& f) { return Generating(f) && app->model.result.RelationCount > 0; });
+    Generate();
+    QVERIFY(app->model.flags.generationAborted);
+    QVERIFY(c.Export()->isVisible() && c.Export()->isEnabled());
+    PlainPump();
+    const QString line5 = c.ReportLine(5);
+    QTest::mouseClick(c.Estimate(), Qt::LeftButton);
+    QTest::mouseClick(c.Export(), Qt::LeftButton);
+    QCOMPARE(dialogs.informations.size(), size_t{2});
+    for (const QString& text : dialogs.informations)
+      QVERIFY2(text.startsWith("Not executed! - The generation was aborted"), qPrintable(text));
+    QVERIFY(dialogs.requests.empty());  // no file dialog
+    QCOMPARE(c.ReportLine(5), line5);
+    StillUsable();
+  }
+
+  // A key between the generation and the potentials (the status update that announces them)
+  // aborts the calculation that would come next.
+  void keyBetweenGenerationAndPotentials() {
+    AtPump([](const RunFlags& f) {
+      return f.generationStarted && f.generationFinished && !f.running && !f.potentialsStarted;
+    });
+    Generate();
+    QVERIFY(firedAt > 0);
+    const ModelState& s = app->model;
+    QVERIFY(!s.flags.generationAborted);
+    QVERIFY(s.flags.potentialsStarted && s.flags.potentialsAborted);
+    QVERIFY(c.ReportLine(4).endsWith(QString("; Calc.aborted at 0/%1").arg(s.result.BanditCount)));
+    // The network is on show, but Export refuses after an abort and says so.
+    QVERIFY(s.TableAvailable());
+    PlainPump();
+    QTest::mouseClick(c.Export(), Qt::LeftButton);
+    QCOMPARE(dialogs.informations.size(), size_t{1});
+    QVERIFY(dialogs.informations[0].contains("time potentials were not calculated"));
+    StillUsable();
+  }
+
   void keyDuringTheFirstPass() {
     AtPump([this](const RunFlags& f) { return f.potentialsPhase && app->model.maxEarly() == 0; });
     Generate();
@@ -139,7 +181,8 @@ class DesktopAbortsTest : public QObject, private testing::MainWindowUnderTest {
 
   // W typed ahead reaches a Generate's first message pump, before the generator sets
   // `running`, while the previous network is still on show: no new weight set starts inside
-  // the run, and the inputs stay disabled until the run ends.
+  // the run, the inputs stay disabled until the run ends, and the key aborts the generation
+  // as any key pressed during a run does.
   void noRunStartsInsideARun() {
     PlainPump();
     Generate();
@@ -158,7 +201,8 @@ class DesktopAbortsTest : public QObject, private testing::MainWindowUnderTest {
     QVERIFY(dialogs.confirmations.empty());
     QVERIFY(!enabledMidRun);
     QCOMPARE(app->model.result.WeightSetNumber, 1);
-    QVERIFY(app->model.flags.potentialsFinished && !app->model.flags.abortRequested);
+    QVERIFY(app->model.flags.generationAborted && !app->model.flags.potentialsStarted);
+    QVERIFY(c.ReportLine(1).startsWith("Task aborted at "));
     QVERIFY(c.AllInputsEnabled());
   }
 

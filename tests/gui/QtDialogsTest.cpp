@@ -1,9 +1,12 @@
 // The real file dialog: it opens on the requested filter and proposed name, reports the filter
 // selected when it closed, and asks before replacing the file the chosen name finally becomes.
 // Every box and dialog opens above a stay-on-top window and takes the focus.
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -157,6 +160,58 @@ class QtDialogsTest : public QObject {
     });
     QtDialogs dialogs;
     QVERIFY(!dialogs.SaveFile(nullptr, request).accepted);
+  }
+
+  // A one-line question is shown on one line, whatever the box's own width limit; a longer
+  // text with lines of its own keeps its closing "!" with the word before it.
+  void questionsAreNotBrokenBeforeTheirLastWord() {
+    QtDialogs dialogs;
+    struct Case {
+      QString text;
+      int lines;
+    };
+    const Case cases[] = {
+        {"Confirm R E P R O D U C E desktop arrangement stored in register F12 !", 1},
+        {"Confirm E X C H A N G E actual desktop arrangement and the one stored in register F11 !",
+         1},
+        {"first line\nsecond line that ends !", 2},
+    };
+    for (const Case& c : cases) {
+      QString shown;
+      int height = 0;
+      int lineHeight = 0;
+      QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+        QVERIFY(label);
+        shown = label->text();
+        height = label->height();
+        lineHeight = label->fontMetrics().lineSpacing();
+        box->reject();
+      });
+      dialogs.Confirm(nullptr, c.text);
+      QVERIFY2(shown.endsWith(QString(QChar(0xA0)) + "!"), qPrintable(shown));
+      QCOMPARE(QString(shown).replace(QChar(0xA0), ' '), c.text);
+      QVERIFY2(height < (c.lines + 1) * lineHeight, qPrintable(c.text));
+    }
+  }
+
+  void fileDialogsOpenInTheFolderAsked() {
+    QtDialogs dialogs;
+    FileRequest request;
+    request.filters = QStringList{"Vesk ( plain text file ) (*.Vesk)"};
+    request.extensions = QStringList{".Vesk"};
+    request.folder = folder.path();
+    QString opened;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      QVERIFY(dialog);
+      opened = dialog->directory().absolutePath();
+      dialog->reject();
+    });
+    dialogs.OpenFile(nullptr, request);
+    QCOMPARE(QDir(opened), QDir(folder.path()));
   }
 
   void everyBoxOpensOnTopAndFocused() {

@@ -1,6 +1,7 @@
 // Generate runs, the abort key, closing during a run, and the Retrieve, Export and Est F.Size
 // commands through the dialog seam, on the offscreen platform with real widgets.
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -131,6 +132,7 @@ class RunAndFilesWindowTest : public QObject, private testing::MainWindowUnderTe
     QCOMPARE(dialogs.requests.back().title, QString("Export data to file"));
     QCOMPARE(dialogs.requests.back().filterIndex, 1);
     QCOMPARE(dialogs.requests.back().proposedName, QString("Actual.Vesk"));
+    QCOMPARE(dialogs.requests.back().folder, QString());  // the working directory at first
     QCOMPARE(dialogs.requests.back().filters.size(), 7);
     QCOMPARE(dialogs.requests.back().filters[4], QString("MFW ( plain text file ) (*.MFW)"));
     QCOMPARE(dialogs.requests.back().filters[6],
@@ -148,6 +150,7 @@ class RunAndFilesWindowTest : public QObject, private testing::MainWindowUnderTe
     QCOMPARE(open.title, QString("Retrieve settings from file"));
     QCOMPARE(open.filterIndex, 3);
     QCOMPARE(open.proposedName, QString("net.VeskS"));
+    QCOMPARE(QDir(open.folder), QDir(folder.path()));  // where the export wrote
     QVERIFY(dialogs.errors.empty());
     QCOMPARE(c.ReportLine(1), QString("<---   Settings retrieved from file :  net.VeskS"));
     QCOMPARE(c.ReportLine(2), QString("         Use  [Generate]  to rebuild network"));
@@ -214,6 +217,24 @@ class RunAndFilesWindowTest : public QObject, private testing::MainWindowUnderTe
     QVERIFY(dialogs.errors[0].contains("missing.VeskS"));
     QCOMPARE(app->model.settings.CutUp, 0);  // the reset came first
     QVERIFY(window->isVisible());
+    // A folder where the command failed is not offered again.
+    QTest::mouseClick(c.Retrieve(), Qt::LeftButton);
+    QCOMPARE(dialogs.requests.back().folder, QString());
+  }
+
+  // The system reports a file that cannot be made in /proc as missing; the message says what
+  // is wrong with the folder.
+  void exportIntoAFolderThatTakesNoFiles() {
+    if (!QDir("/proc").exists()) QSKIP("no /proc here");
+    Generate();
+    dialogs.fileAnswers.push_back({true, "/proc/net.Vesk", 1});
+    QTest::mouseClick(c.Export(), Qt::LeftButton);
+    QCOMPARE(dialogs.errors.size(), size_t{1});
+    QVERIFY2(
+        dialogs.errors[0].startsWith("/proc/net.Vesk\nNo file can be created in the folder /proc"),
+        qPrintable(dialogs.errors[0]));
+    QTest::mouseClick(c.Export(), Qt::LeftButton);
+    QCOMPARE(dialogs.requests.back().folder, QString());
   }
 
   void mfwIsRefusedAboveTwoThousandNodes() {

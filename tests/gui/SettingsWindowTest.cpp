@@ -51,6 +51,10 @@ class SettingsWindowTest : public QObject, private testing::MainWindowUnderTest 
     QCOMPARE(window->objectName(), QString("TForm1"));
     QCOMPARE(window->windowTitle(), QString("VeskGen - V. 3.2"));
     QCOMPARE(window->palette().color(QPalette::Window), QColor(192, 192, 192));
+    // The captions of disabled inputs (during a run) stand out from the silver background.
+    const QPalette boxPalette = c.Box(SettingBox::GTMSchemeFeatures)->palette();
+    QVERIFY(qGray(boxPalette.color(QPalette::Disabled, QPalette::WindowText).rgb()) <=
+            qGray(QColor(192, 192, 192).rgb()) - 80);
     QCOMPARE(c.Box(SettingBox::GTMSchemeFeatures)->text(), QString(" GTM Scheme Features"));
     QVERIFY(c.Box(SettingBox::GTMSchemeFeatures)->y() <
                 c.Box(SettingBox::UpperTriangleCoding)->y() &&
@@ -246,6 +250,53 @@ class SettingsWindowTest : public QObject, private testing::MainWindowUnderTest 
 
   // The offscreen screen (800 x 800) is smaller than the window: the window fits it, and every
   // control and the settings diagram can be scrolled into view.
+  // Tab walks the controls as they are read, top to bottom and left to right, every stop shown;
+  // Enter in a field moves to Generate and a second Enter presses it.
+  void keyboardOrderAndEnter() {
+    c.Type(SettingsField::NumberOfNodes, "1000");
+    c.Type(SettingsField::NumberOfEdges, "2000");
+    QTest::mouseClick(c.Generate(), Qt::LeftButton);
+    QVERIFY(c.Export()->isVisible());
+    window->setFocus(Qt::OtherFocusReason);
+    QVector<QWidget*> expected;
+    for (const SettingBox box : {SettingBox::GTMSchemeFeatures, SettingBox::UpperTriangleCoding,
+                                 SettingBox::NoNegativeWeights, SettingBox::ConnectedForSure,
+                                 SettingBox::SingleCriticalPath, SettingBox::KeepRandomSeed})
+      expected << c.Box(box);
+    for (const SettingsField field :
+         {SettingsField::NumberOfNodes, SettingsField::NumberOfEdges, SettingsField::RateOfNegative,
+          SettingsField::RangeOfWeight, SettingsField::Tightening, SettingsField::Trunk,
+          SettingsField::CutUp, SettingsField::NoMix})
+      expected << c.Edit(field);
+    expected << c.Generate() << c.Retrieve() << c.Export() << c.Estimate();
+    for (const DistributionKind kind : {DistributionKind::Beta, DistributionKind::Constant,
+                                        DistributionKind::Fuzzy, DistributionKind::Normal})
+      expected << c.Shape(kind);
+    expected << window.get();
+    QVector<QWidget*> seen;
+    for (int k = 0; k < expected.size(); ++k) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      seen << QApplication::focusWidget();
+    }
+    QCOMPARE(seen, expected);
+    // The left column (boxes, fields, commands) is read in order: each stop lies below the one
+    // before it or, on the same row, right of it.
+    for (int k = 1; k < 18; ++k) {
+      const QPoint a = seen[k - 1]->mapTo(window.get(), QPoint());
+      const QPoint b = seen[k]->mapTo(window.get(), QPoint());
+      const bool sameRow = std::abs(a.y() - b.y()) < 10;
+      QVERIFY2(sameRow ? b.x() > a.x() : b.y() > a.y(), qPrintable(seen[k]->objectName()));
+    }
+
+    // Enter in a field: the focus goes to Generate; a second Enter starts a run.
+    c.Edit(SettingsField::NumberOfEdges)->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(c.Edit(SettingsField::NumberOfEdges), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), c.Generate());
+    app->model.result.WeightSetNumber = 7;
+    QTest::keyClick(c.Generate(), Qt::Key_Return);
+    QCOMPARE(app->model.result.WeightSetNumber, 1);  // set by the run
+  }
+
   void smallerScreenKeepsEverythingReachable() {
     window->FitToScreen();
     const QRect available = window->screen()->availableGeometry();

@@ -33,6 +33,7 @@ desktop_files=(
   share/applications/veskgen.desktop
   share/icons/hicolor/scalable/apps/veskgen.svg
   share/icons/hicolor/48x48/apps/veskgen.png
+  "share/doc/veskgen/VeskGen - User's Guide in brief.txt"
 )
 if [ "$DESKTOP" = 1 ]; then
   expected+=("${desktop_files[@]}")

@@ -120,6 +120,30 @@ TEST(AssignWeights, SlotKOfNodePTakesItsFixedDraw) {
   }
 }
 
+// A large network is drawn in pieces with a message pump between them, so that a key is seen
+// while the weights are drawn; the pieces take the same draws as one pass would.
+TEST(AssignWeights, LargeNetworksPumpAndDrawTheSameWeights) {
+  constexpr int32_t kLarge = 140'000;
+  for (const bool helper : {false, true}) {
+    SCOPED_TRACE(helper ? "with a helper" : "alone");
+    std::optional<testing::HelperThreadsForced> forced;
+    if (helper) forced.emplace();
+    ModelState s(kLarge);
+    StartNetwork(s, kLarge);
+    for (int32_t i = 1; i < kLarge; ++i) {
+      AddRelation(s, i, i + 1, 0, i % 5 == 0);
+      if (i % 3 == 0) AddRelation(s, i + 1, i, 0, true);
+    }
+    s.settings.RandomSeed = 4'242;
+    InitWeightDistribution(s.distribution);
+    int32_t pumps = 0;
+    s.PumpMessages.Install([&] { ++pumps; });
+    AssignWeights(s, true);
+    EXPECT_GE(pumps, 2);
+    ExpectReplayedWeights(s, 4'242);
+  }
+}
+
 TEST(AssignWeights, ShapedKindsDrawThroughTheQuantiles) {
   ModelState s(64);
   BuildMixedNetwork(s);

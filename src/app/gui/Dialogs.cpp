@@ -33,7 +33,15 @@ void OnTopAndFocused(QDialog& dialog) {
 
 int RunMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
                   QMessageBox::StandardButtons buttons, QMessageBox::StandardButton preset) {
-  QMessageBox box(icon, QApplication::applicationName(), text, buttons, parent);
+  // The box wraps whatever is wider than its own limit, which can leave a closing "!" or a
+  // register's name alone on a line: a one-line question is short, so it stays on one line
+  // (its blanks do not break). A closing " !" stays with the word before it in any case.
+  QString shown = text;
+  if (!shown.contains('\n') && shown.size() <= 100)
+    shown.replace(' ', QChar(0xA0));
+  else if (shown.endsWith(" !"))
+    shown[shown.size() - 2] = QChar(0xA0);
+  QMessageBox box(icon, QApplication::applicationName(), shown, buttons, parent);
   box.setDefaultButton(preset);
   OnTopAndFocused(box);
   return box.exec();
@@ -56,6 +64,8 @@ class FileDialog : public QFileDialog {
     selectNameFilter(request.filters.value(initialIndex_ - 1));
     FollowFilter();
     connect(this, &QFileDialog::filterSelected, this, [this] { FollowFilter(); });
+    if (!request.folder.isEmpty() && QFileInfo(request.folder).isDir())
+      setDirectory(request.folder);
     selectFile(request.proposedName);
   }
 

@@ -23,6 +23,7 @@ struct FileRequest {
   QStringList extensions;
   int32_t filterIndex = 1;
   QString proposedName;
+  QString folder;  // where the dialog opens; empty: the working directory
 };
 
 struct FileChoice {

@@ -8,9 +8,9 @@
 
 namespace veskgen {
 
-KeyHook::KeyHook(QWidget& mainWindow, RunFlags& flags,
+KeyHook::KeyHook(QWidget& mainWindow, RunContext& run,
                  std::function<void(const QKeyEvent&)> mainKey)
-    : mainWindow_(mainWindow), flags_(flags), mainKey_(std::move(mainKey)) {
+    : mainWindow_(mainWindow), run_(run), mainKey_(std::move(mainKey)) {
   QCoreApplication::instance()->installEventFilter(this);
 }
 
@@ -26,7 +26,7 @@ bool KeyHook::eventFilter(QObject* watched, QEvent* event) {
   const KeyMark mark{event, key->timestamp(), event->type(), key->key(), key->modifiers()};
   const bool press = event->type() == QEvent::KeyPress;
   if (press && !(mark == lastKey_) && !key->isAutoRepeat() && !(key->modifiers() & Qt::AltModifier))
-    RequestAbortByKey(flags_);
+    RequestAbortByKey(run_);
   lastKey_ = mark;
   if (watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == &mainWindow_) {
     const bool seen = mark == lastMainKey_;

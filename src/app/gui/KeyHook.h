@@ -1,14 +1,14 @@
 // The application-wide key hook: every key event of every window passes it before dispatch.
-// A new physical key press (no auto-repeat, no Alt) requests the abort while a run is in
-// progress; a press inside the main window then reaches the main window's key handler before
-// the focused control sees it. Installs itself on the application and removes itself when
-// destroyed; the window and the flags must outlive it.
+// A new physical key press (no auto-repeat, no Alt) requests the abort at any moment of a run
+// in progress; a press inside the main window then reaches the main window's key handler
+// before the focused control sees it. Installs itself on the application and removes itself
+// when destroyed; the window and the run context must outlive it.
 #pragma once
 
 #include <QObject>
 #include <functional>
 
-#include "model/RunFlags.h"
+#include "app/RunDriver.h"
 
 class QKeyEvent;
 class QWidget;
@@ -17,7 +17,7 @@ namespace veskgen {
 
 class KeyHook : public QObject {
  public:
-  KeyHook(QWidget& mainWindow, RunFlags& flags, std::function<void(const QKeyEvent&)> mainKey);
+  KeyHook(QWidget& mainWindow, RunContext& run, std::function<void(const QKeyEvent&)> mainKey);
   ~KeyHook() override;
 
  protected:
@@ -36,7 +36,7 @@ class KeyHook : public QObject {
   };
 
   QWidget& mainWindow_;
-  RunFlags& flags_;
+  RunContext& run_;
   std::function<void(const QKeyEvent&)> mainKey_;
   KeyMark lastKey_;      // any window: the abort
   KeyMark lastMainKey_;  // the main window's controls: its key handler

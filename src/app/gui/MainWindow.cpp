@@ -1,14 +1,18 @@
 #include "app/gui/MainWindow.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -16,7 +20,10 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "app/StartUp.h"
 #include "app/gui/QtInput.h"
@@ -76,6 +83,11 @@ MainWindow::MainWindow(AppState& app, Dialogs* dialogs, QWidget* parent)
   setFont(QFont("Arial", 8));
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, QColor(192, 192, 192));
+  // On the silver background the style's disabled grey all but vanishes: the captions of
+  // the inputs a run disables stay readable.
+  for (const QPalette::ColorRole role :
+       {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    palette.setColor(QPalette::Disabled, role, QColor(96, 96, 96));
   setPalette(palette);
   setFocusPolicy(Qt::StrongFocus);
   resize(kClientWidth, kClientHeight);
@@ -104,6 +116,7 @@ MainWindow::MainWindow(AppState& app, Dialogs* dialogs, QWidget* parent)
   panel_ = new SettingsPanel(*client_, app_,
                              {[this] { TakeFocus(); }, [this] { DrawSettingsDiagram(); }});
   panel_->Place(QFontMetrics(font()).height());
+  OrderTabStops();
   connect(panel_->GenerateButton(), &QPushButton::clicked, this, &MainWindow::GenerateRunSlot);
   connect(panel_->RetrieveButton(), &QPushButton::clicked, this, &MainWindow::RetrieveCommandSlot);
   connect(panel_->EstimateButton(), &QPushButton::clicked, this,
@@ -117,8 +130,8 @@ MainWindow::MainWindow(AppState& app, Dialogs* dialogs, QWidget* parent)
 
   // Window creation, in order: the key-down hook, the programs' common start-up, the settings
   // diagram placed.
-  keyHook_ = std::make_unique<KeyHook>(*this, app_.model.flags,
-                                       [this](const QKeyEvent& event) { OnKey(event); });
+  keyHook_ =
+      std::make_unique<KeyHook>(*this, run_, [this](const QKeyEvent& event) { OnKey(event); });
   veskgen::StartUp(commands_);
   PlaceSettingsDiagram();
   FitToScreen();
@@ -172,13 +185,71 @@ void MainWindow::InstallHooks() {
   };
 }
 
+// Tab goes as the eye reads the window: the check boxes top to bottom (the seed beside its
+// box), the settings fields, the command buttons row by row, the distribution buttons, and
+// then the window itself, where the keys reach the table (its frame shows the focus).
+void MainWindow::OrderTabStops() {
+  std::vector<QWidget*> stops;
+  for (const SettingBox box : {SettingBox::GTMSchemeFeatures, SettingBox::UpperTriangleCoding,
+                               SettingBox::NoNegativeWeights, SettingBox::ConnectedForSure,
+                               SettingBox::SingleCriticalPath, SettingBox::KeepRandomSeed})
+    stops.push_back(panel_->Box(box));
+  stops.push_back(panel_->Edit(SettingsField::RandomSeed));
+  for (const SettingsField field :
+       {SettingsField::NumberOfNodes, SettingsField::NumberOfEdges, SettingsField::RateOfNegative,
+        SettingsField::RangeOfWeight, SettingsField::Tightening, SettingsField::Trunk,
+        SettingsField::CutUp, SettingsField::NoMix})
+    stops.push_back(panel_->Edit(field));
+  for (QPushButton* button : {panel_->GenerateButton(), panel_->RetrieveButton(),
+                              panel_->ExportButton(), panel_->EstimateButton()}) {
+    // Enter on a focused command button presses it, as Space does.
+    button->setAutoDefault(true);
+    stops.push_back(button);
+  }
+  for (const DistributionKind kind : {DistributionKind::Beta, DistributionKind::Constant,
+                                      DistributionKind::Fuzzy, DistributionKind::Normal})
+    stops.push_back(panel_->ShapeButton(kind));
+  stops.push_back(this);
+  for (size_t i = 0; i + 1 < stops.size(); ++i) setTabOrder(stops[i], stops[i + 1]);
+}
+
+void MainWindow::focusInEvent(QFocusEvent* event) {
+  const bool tabbed =
+      event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+  if (tabbed != tableFocusShown_) {
+    tableFocusShown_ = tabbed;
+    client_->update();
+  }
+  QWidget::focusInEvent(event);
+}
+
+void MainWindow::focusOutEvent(QFocusEvent* event) {
+  if (tableFocusShown_) {
+    tableFocusShown_ = false;
+    client_->update();
+  }
+  QWidget::focusOutEvent(event);
+}
+
+void MainWindow::PaintTableFocus() {
+  if (!tableFocusShown_ || !hasFocus()) return;
+  // Around the table's area, below the command buttons, inside what the view shows.
+  const QRect e = panel_->ExportButton()->geometry();
+  const QSize visible = VisibleClientExtent();
+  const QRect frame(QPoint(2, e.bottom() + 3), QPoint(visible.width() - 3, visible.height() - 3));
+  QPainter painter(client_);
+  painter.setPen(QPen(palette().color(QPalette::Highlight), 2, Qt::DashLine));
+  painter.drawRect(frame);
+}
+
 void MainWindow::RefreshCaption() {
   const QString caption = Text(MainCaption(app_.model.constants, app_.views));
   if (windowTitle() != caption) setWindowTitle(caption);
 }
 
 void MainWindow::StartUp(const std::string& commandLineFile) {
-  RunCommand([&] { RetrieveStartupFile(commands_, commandLineFile, openFilterIndex_); });
+  if (RunCommand([&] { RetrieveStartupFile(commands_, commandLineFile, openFilterIndex_); }))
+    RememberFolderOf(commandLineFile);
   setWindowTitle(QString("VeskGen - V. ") + Text(app_.model.constants.VersionText));
   FitToScreen();
 }
@@ -305,6 +376,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::Paint:
       surface_.Paint(*client_);
+      PaintTableFocus();
       return true;
     case QEvent::Resize:
       OnClientResize();
@@ -381,6 +453,9 @@ MainFocus MainWindow::Focus() const {
 
 // A key press anywhere in the window, before its control sees it.
 void MainWindow::OnKey(const QKeyEvent& event) {
+  // Between the phases of a run a key only asks for the abort (the key hook): the network on
+  // show is being replaced.
+  if (run_.inProgress && !measures_->Measuring() && !app_.model.flags.running) return;
   OnKeyDown(event);
   OnKeyPress(event);
 }
@@ -496,8 +571,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   if (app_.model.flags.running || run_.inProgress) {
     // Closing in the middle of a run would pull the window from under it: ask the run to
     // stop and close once it has returned.
-    RequestAbortByKey(app_.model.flags);
-    app_.model.flags.abortRequested = true;
+    RequestAbortByKey(run_);
     closeAfterRun_ = true;
     event->ignore();
     return;
@@ -548,20 +622,40 @@ void MainWindow::OnWheel(const QWheelEvent& event) {
 
 void MainWindow::ShowFileError(const std::exception& error) {
   const auto* fileError = dynamic_cast<const FileError*>(&error);
-  const QString text = fileError
-                           ? QString("%1\n%2").arg(QFile::decodeName(fileError->fileName().c_str()),
-                                                   QString::fromLocal8Bit(fileError->reason()))
-                           : QString::fromLocal8Bit(error.what());
-  dialogs_.ShowError(this, text);
+  if (!fileError) {
+    dialogs_.ShowError(this, QString::fromLocal8Bit(error.what()));
+    return;
+  }
+  const QString name = QFile::decodeName(fileError->fileName().c_str());
+  QString reason = QString::fromLocal8Bit(fileError->reason());
+  // A file that cannot be made in a folder that exists (a system folder such as /proc) is
+  // reported by the system as missing: say what is missing.
+  const QFileInfo file(name);
+  if (reason == QString::fromLocal8Bit(std::strerror(ENOENT)) && !file.exists() &&
+      file.dir().exists())
+    reason =
+        QString("No file can be created in the folder %1 (%2)").arg(file.absolutePath(), reason);
+  dialogs_.ShowError(this, QString("%1\n%2").arg(name, reason));
 }
 
 // The general error handler: a file that cannot be opened, read or written ends the command.
-void MainWindow::RunCommand(const std::function<void()>& command) {
+bool MainWindow::RunCommand(const std::function<void()>& command) {
   try {
     command();
+    return true;
   } catch (const FileError& error) {
     ShowFileError(error);
+    return false;
   }
+}
+
+// The file dialogs open where a file was last read or written; a folder where that failed
+// (one that takes no files, a system folder whose entries cannot even be listed safely) is
+// not offered again.
+void MainWindow::RememberFolderOf(const std::string& path) {
+  const std::string_view name = path;
+  const std::string_view folder = name.substr(0, name.size() - FileNamePart(name).size());
+  if (!folder.empty()) lastFolder_ = QFile::decodeName(std::string(folder).c_str());
 }
 
 void MainWindow::RetrieveCommandSlot() {
@@ -570,13 +664,16 @@ void MainWindow::RetrieveCommandSlot() {
     TakeFocus();
     return;
   }
-  const FileChoice choice = dialogs_.OpenFile(
-      this, RequestFor("Retrieve settings from file", kRetrieveFilters, kRetrieveFilterCount,
-                       openFilterIndex_, app_.model.constants.SettingsFileName));
+  FileRequest request =
+      RequestFor("Retrieve settings from file", kRetrieveFilters, kRetrieveFilterCount,
+                 openFilterIndex_, app_.model.constants.SettingsFileName);
+  request.folder = lastFolder_;
+  const FileChoice choice = dialogs_.OpenFile(this, request);
   if (choice.accepted && !Busy()) {
     measures_->Clear();
     openFilterIndex_ = choice.filterIndex;
-    RunCommand([&] { RetrieveCommand(commands_, choice.path, choice.filterIndex); });
+    if (RunCommand([&] { RetrieveCommand(commands_, choice.path, choice.filterIndex); }))
+      RememberFolderOf(choice.path);
   }
   TakeFocus();
 }
@@ -585,16 +682,22 @@ void MainWindow::ExportCommandSlot() {
   const ModelState& m = app_.model;
   if (m.settings.NumberOfNodes <= 0 || m.settings.NumberOfEdges <= 0 || m.result.TrialCount <= 0 ||
       Busy() || m.flags.abortRequested) {
+    // A visible button that does nothing says why.
+    if (const std::string why = ExportRefusal(m); !why.empty() && !Busy())
+      dialogs_.Inform(this, QString::fromLatin1(why.c_str()));
     TakeFocus();
     return;
   }
-  const FileChoice choice =
-      dialogs_.SaveFile(this, RequestFor("Export data to file", kExportFilters, kExportFilterCount,
-                                         saveFilterIndex_, m.constants.SettingsFileName));
+  FileRequest request = RequestFor("Export data to file", kExportFilters, kExportFilterCount,
+                                   saveFilterIndex_, m.constants.SettingsFileName);
+  request.folder = lastFolder_;
+  const FileChoice choice = dialogs_.SaveFile(this, request);
   if (choice.accepted) {
     saveFilterIndex_ = choice.filterIndex;
     ExportOutcome outcome = ExportOutcome::Unavailable;
-    RunCommand([&] { outcome = ExportCommand(commands_, choice.path, choice.filterIndex); });
+    if (RunCommand([&] { outcome = ExportCommand(commands_, choice.path, choice.filterIndex); }) &&
+        outcome == ExportOutcome::Written)
+      RememberFolderOf(choice.path);
     if (outcome == ExportOutcome::RefusedMfw) dialogs_.Inform(this, kMfwRefusal);
   }
   TakeFocus();
@@ -602,6 +705,11 @@ void MainWindow::ExportCommandSlot() {
 
 void MainWindow::EstimateFileSizesSlot() {
   if (Busy()) return;
+  if (const std::string why = EstimateRefusal(app_.model); !why.empty()) {
+    TakeFocus();
+    dialogs_.Inform(this, QString::fromLatin1(why.c_str()));
+    return;
+  }
   RunCommand([&] { EstimateFileSizes(commands_); });
 }
 

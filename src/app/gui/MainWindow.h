@@ -70,10 +70,15 @@ class MainWindow : public QWidget {
   // The client area's paint, size, pointer and wheel events.
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:
   void InstallHooks();
+  void OrderTabStops();
+  // The focus frame around the table while the window itself holds the focus after a Tab.
+  void PaintTableFocus();
   void RefreshCaption();
   void TakeFocus();
 
@@ -90,7 +95,9 @@ class MainWindow : public QWidget {
   void DrawSettingsDiagram();
   void DrawActualWeights();
   void PlaceSettingsDiagram();
-  void RunCommand(const std::function<void()>& command);
+  // Whether the command ended without a file error (which it shows).
+  bool RunCommand(const std::function<void()>& command);
+  void RememberFolderOf(const std::string& path);
   void RunAndCloseIfAsked(const std::function<void()>& run);
   // A run, or the measuring of the network on show, is in progress.
   bool Busy() const { return app_.model.flags.running || run_.inProgress; }
@@ -128,10 +135,12 @@ class MainWindow : public QWidget {
   int32_t placementMode_ = 0;
   WheelNotches wheel_;
 
+  QString lastFolder_;  // where the file dialogs open; empty: the working directory
   int32_t openFilterIndex_ = 3;
   int32_t saveFilterIndex_ = 1;
   bool closeAfterRun_ = false;
   bool closeConfirmed_ = false;
+  bool tableFocusShown_ = false;
 };
 
 }  // namespace veskgen
