@@ -9,6 +9,7 @@
 #include "app/batch/ProcessGuards.h"
 #include "files/FileError.h"
 #include "files/NetworkFileReader.h"
+#include "instance/ResourceMeasures.h"
 
 namespace veskgen::batch {
 
@@ -18,22 +19,50 @@ bool Put(std::FILE* out, const std::string& text) {
   return std::fwrite(text.data(), 1, text.size(), out) == text.size();
 }
 
+DemandTable DemandsOf(const ResourceSection& section, int32_t nodes) {
+  DemandTable t;
+  t.resources = section.resources;
+  t.capacity = section.capacity;
+  t.first.assign(static_cast<size_t>(nodes) + 2, 0);
+  for (const ResourceSection::Use& use : section.uses) ++t.first[static_cast<size_t>(use.node) + 1];
+  for (size_t j = 1; j < t.first.size(); ++j) t.first[j] += t.first[j - 1];
+  for (const ResourceSection::Use& use : section.uses) {
+    t.resource.push_back(use.resource);
+    t.demand.push_back(use.demand);
+  }
+  return t;
+}
+
 }  // namespace
 
 std::vector<std::string> DescribeHeader() {
   std::vector<std::string> header = {"file", "nodes", "relations"};
   AppendMeasureColumns(header);
+  header.emplace_back("capacities");
+  for (const Figure f : kResourceMeasures) header.emplace_back(ColumnOf(f).name);
   return header;
 }
 
-std::vector<std::string> DescribeRow(const std::string& file, const NetworkMeasures& measures) {
+std::vector<std::string> DescribeRow(const std::string& file, const NetworkMeasures& measures,
+                                     const ResourceSection* resources,
+                                     const ResourceMeasures* resourceMeasures) {
   InstanceFigures figures;
   figures.Set(Figure::Nodes, measures.nodes);
   figures.Set(Figure::Relations, static_cast<double>(measures.relations));
   SetMeasureFigures(figures, measures);
+  SetResourceFigures(figures, resourceMeasures ? *resourceMeasures : ResourceMeasures{});
   std::vector<std::string> row = {file, FigureText(figures, Figure::Nodes),
                                   FigureText(figures, Figure::Relations)};
   AppendMeasureFields(figures, row);
+  std::string capacities;
+  if (resources != nullptr) {
+    for (const int64_t capacity : resources->capacity) {
+      if (!capacities.empty()) capacities += ' ';
+      capacities += std::to_string(capacity);
+    }
+  }
+  row.push_back(capacities);
+  for (const Figure f : kResourceMeasures) row.push_back(FigureText(figures, f));
   return row;
 }
 
@@ -44,14 +73,20 @@ DescribeOutcome DescribeFiles(std::span<const std::string> files, const Describe
   for (const std::string& file : files) {
     if (StopSignal()) return DescribeOutcome::Stopped;
     NetworkMeasures measures;
+    NetworkFile network;
+    ResourceMeasures resourceMeasures;
     try {
-      const NetworkFile network = ReadNetwork(file);
+      network = ReadNetwork(file);
       MeasureOptions measureOptions;
       measureOptions.exactOrderStrength = options.exactOrderStrength;
       measureOptions.seed =
           options.seed ? static_cast<uint32_t>(*options.seed) : network.seed.value_or(0);
       measureOptions.abortRequested = [] { return StopSignal() != 0; };
       measures = MeasureNetwork(network.graph, measureOptions);
+      if (measures.complete && network.resources.resources > 0)
+        resourceMeasures =
+            MeasureResources(network.graph, DemandsOf(network.resources, network.graph.nodes),
+                             EarliestStartOf(network.graph));
     } catch (const NetworkFileError& e) {
       std::fprintf(err, "veskgen-batch: %s\n", e.what());
       malformed = true;
@@ -62,7 +97,10 @@ DescribeOutcome DescribeFiles(std::span<const std::string> files, const Describe
       continue;
     }
     if (!measures.complete) return DescribeOutcome::Stopped;
-    if (!Put(out, CsvRow(DescribeRow(file, measures)))) return DescribeOutcome::Unwritable;
+    const bool withResources = network.resources.resources > 0;
+    if (!Put(out, CsvRow(DescribeRow(file, measures, withResources ? &network.resources : nullptr,
+                                     &resourceMeasures))))
+      return DescribeOutcome::Unwritable;
   }
   if (std::fflush(out) != 0 || std::ferror(out)) return DescribeOutcome::Unwritable;
   return malformed ? DescribeOutcome::Malformed : DescribeOutcome::Described;
