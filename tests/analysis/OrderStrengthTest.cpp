@@ -37,11 +37,11 @@ TEST(OrderStrengthMeasure, ExactAgreesWithClosure) {
       const int32_t n = round < 6 ? 1 + random.NextInt(40) : 150 + random.NextInt(300);
       const std::vector<Arc> arcs =
           testing::RandomArcs(random, n, random.NextInt(3 * n + 1), 5, 10, round % 2 == 0, true);
-      const auto reach = testing::Closure(n, arcs, testing::Ordinary);
+      const auto reach = testing::Closure(n, arcs, testing::MinimumLag);
       int64_t comparable = 0, kept = 0;
       std::vector<std::vector<bool>> arc(n + 1, std::vector<bool>(n + 1, false));
       for (const Arc& a : arcs)
-        if (!a.maximumType) arc[a.from][a.to] = true;
+        if (a.weight >= 0) arc[a.from][a.to] = true;
       for (int32_t i = 1; i <= n; ++i) {
         for (int32_t j = 1; j <= n; ++j) {
           comparable += reach[i][j];
@@ -103,7 +103,7 @@ TEST(OrderStrengthMeasure, SampledPairsJudgedExactly) {
                            uint32_t seed) {
     std::vector<std::vector<int32_t>> heads(n + 1);
     for (const Arc& a : arcs)
-      if (!a.maximumType) heads[a.from].push_back(a.to);
+      if (a.weight >= 0) heads[a.from].push_back(a.to);
     const auto reaches = [&](int32_t from, int32_t to) {
       std::vector<bool> seen(n + 1, false);
       std::vector<int32_t> queue{from};
@@ -143,7 +143,8 @@ TEST(OrderStrengthMeasure, SampledPairsJudgedExactly) {
                      for (int32_t u = 1; u <= s.N(); ++u) {
                        const SuccessorEntry& e = s.store.Successors[u];
                        for (int32_t k = 0; k < e.Count; ++k)
-                         arcs.push_back({u, std::abs(e.Slot[k]), 0, e.Slot[k] < 0});
+                         arcs.push_back({u, std::abs(e.Slot[k]), s.store.Weights[u].Weight[k],
+                                         e.Slot[k] < 0});
                      }
                      return arcs;
                    }()});
