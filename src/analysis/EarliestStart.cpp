@@ -80,7 +80,8 @@ EarliestStart Compute(const Graph& graph, Duration duration) {
     }
   }
   out.exists = true;
-  for (int32_t j = 1; j <= n; ++j) out.projectEnd = std::max(out.projectEnd, start[j] + duration(j));
+  for (int32_t j = 1; j <= n; ++j)
+    out.projectEnd = std::max(out.projectEnd, start[j] + duration(j));
   return out;
 }
 

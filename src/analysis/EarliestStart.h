@@ -19,7 +19,7 @@ struct NetworkStore;
 struct RelationGraph;
 
 struct EarliestStart {
-  bool exists = false;  // false: a positive cycle; start is then empty
+  bool exists = false;         // false: a positive cycle; start is then empty
   std::vector<int64_t> start;  // node 1..n, entry 0 unused
   int64_t projectEnd = 0;      // the largest start + duration, 0 for no nodes
 };

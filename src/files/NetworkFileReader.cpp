@@ -205,8 +205,7 @@ class NameTable {
   }
   int32_t Find(const Lines& lines, std::string_view name) const {
     const auto it = ids_.find(std::string(name));
-    if (it == ids_.end())
-      lines.Fail("no activity named \"" + Shown(name) + "\"");
+    if (it == ids_.end()) lines.Fail("no activity named \"" + Shown(name) + "\"");
     return it->second;
   }
   int32_t size() const { return static_cast<int32_t>(ids_.size()); }
@@ -225,8 +224,8 @@ RelationGraph ReadCommaSeparated(Lines& lines, bool extended) {
   const int64_t n =
       lines.Int(lines.Expect("the header"), "the number of activities", 0, kMostNodes);
   ExpectText(lines, "Number of relationships", "the header");
-  const int64_t relations = lines.Int(lines.Expect("the header"), "the number of relationships",
-                                      0, std::numeric_limits<int64_t>::max());
+  const int64_t relations = lines.Int(lines.Expect("the header"), "the number of relationships", 0,
+                                      std::numeric_limits<int64_t>::max());
   const int64_t relationsLine = lines.number();
   const std::string_view heading = lines.Expect("the activity heading");
   if (Split(heading, ',').front() != (extended ? "ID" : "Name"))

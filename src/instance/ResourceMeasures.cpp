@@ -90,8 +90,8 @@ class ConflictSearch {
       over = over || t_.demand[u] > t_.capacity[t_.resource[u]];
     }
     for (int64_t u = t_.first[j]; u < t_.first[j + 1] && !over; ++u)
-      over = static_cast<int64_t>(dense_[t_.resource[u]]) + t_.demand[u] >
-             t_.capacity[t_.resource[u]];
+      over =
+          static_cast<int64_t>(dense_[t_.resource[u]]) + t_.demand[u] > t_.capacity[t_.resource[u]];
     for (int64_t u = t_.first[i]; u < t_.first[i + 1]; ++u) dense_[t_.resource[u]] = 0;
     return over;
   }

@@ -4,9 +4,9 @@
 #include <numeric>
 #include <stdexcept>
 
+#include "analysis/EarliestStart.h"
 #include "base/Rounding.h"
 #include "base/SplitMix64.h"
-#include "analysis/EarliestStart.h"
 #include "model/ModelState.h"
 
 namespace veskgen {

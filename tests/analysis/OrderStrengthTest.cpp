@@ -99,8 +99,7 @@ TEST(OrderStrengthMeasure, SampleWithinItsHalfwidth) {
 // uniformly, then another) that a breadth-first search finds comparable. The networks are
 // wide, deep (the landmarks' labels rarely settle a pair there) and generated.
 TEST(OrderStrengthMeasure, SampledPairsJudgedExactly) {
-  const auto expected = [](int32_t n, const std::vector<Arc>& arcs, int32_t pairs,
-                           uint32_t seed) {
+  const auto expected = [](int32_t n, const std::vector<Arc>& arcs, int32_t pairs, uint32_t seed) {
     std::vector<std::vector<int32_t>> heads(n + 1);
     for (const Arc& a : arcs)
       if (a.weight >= 0) heads[a.from].push_back(a.to);
@@ -138,16 +137,16 @@ TEST(OrderStrengthMeasure, SampledPairsJudgedExactly) {
   cases.push_back({"deep", 1500, deep});
   ModelState s(2000);
   testing::MakeRun(s, 2000, 6000, 17);
-  cases.push_back({"generated", 2000, [&] {
-                     std::vector<Arc> arcs;
-                     for (int32_t u = 1; u <= s.N(); ++u) {
-                       const SuccessorEntry& e = s.store.Successors[u];
-                       for (int32_t k = 0; k < e.Count; ++k)
-                         arcs.push_back({u, std::abs(e.Slot[k]), s.store.Weights[u].Weight[k],
-                                         e.Slot[k] < 0});
-                     }
-                     return arcs;
-                   }()});
+  cases.push_back(
+      {"generated", 2000, [&] {
+         std::vector<Arc> arcs;
+         for (int32_t u = 1; u <= s.N(); ++u) {
+           const SuccessorEntry& e = s.store.Successors[u];
+           for (int32_t k = 0; k < e.Count; ++k)
+             arcs.push_back({u, std::abs(e.Slot[k]), s.store.Weights[u].Weight[k], e.Slot[k] < 0});
+         }
+         return arcs;
+       }()});
   for (bool helper : {false, true}) {
     testing::HelperThreadsForced forced;
     if (!helper) helperThreads.secondCore = false;

@@ -186,6 +186,7 @@ while IFS='|' read -r message args; do
 done <<'CASES'
 use one of them|--set RelationsPerNode=2 --set NumberOfEdges=500 -o x.Vesk
 DemandMin 20 is above DemandMax 10|--set DemandMin=20 --set Resources=2 -o x.sch
+every duration 0, so resources would carry nothing|--set GTMSchemeFeatures=false,true --set Resources=0,3 -o x.sch
 Resources: "101" is not accepted; Resources takes an integer from 0 to 100|--set Resources=101
 unknown name "edges"|--require 'edges > 5'
 takes = or != only|--require 'positive_cycle < true'

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "FilesFixture.h"
-#include "instance/Resources.h"
 #include "files/CommaSeparatedExport.h"
 #include "files/NetworkFileReader.h"
 #include "files/ProjectDictionary.h"
 #include "files/RcpspMaxExport.h"
 #include "files/ReportFile.h"
+#include "instance/Resources.h"
 #include "support/GeneratedRun.h"
 
 namespace veskgen {

@@ -93,7 +93,11 @@ TEST(ResourceMeasures, ConflictOnlyWhereTheLagsForceAnOverlapOverACapacity) {
       {"just no room: 2 may start at 3", 2, {{1, 2, 0}, {2, 1, -3}}, {3, 3}, 5, false},
       {"just overlapping: at most 2 apart", 2, {{1, 2, 0}, {2, 1, -2}}, {3, 3}, 5, true},
       {"no cycle: 2 may start any time later", 2, {{1, 2, 1}}, {3, 3}, 5, false},
-      {"forced through a third activity", 3, {{1, 3, 1}, {3, 2, 0}, {2, 1, -1}}, {3, 3, 0}, 5,
+      {"forced through a third activity",
+       3,
+       {{1, 3, 1}, {3, 2, 0}, {2, 1, -1}},
+       {3, 3, 0},
+       5,
        true},
       {"2 before 1, 1 to 2 apart", 2, {{2, 1, 1}, {1, 2, -2}}, {1, 3}, 5, true},
       {"zero durations hold nothing", 2, {{1, 2, 0}, {2, 1, 0}}, {0, 0}, 5, false},
@@ -117,8 +121,8 @@ TEST(ResourceMeasures, ConstrainednessAndUtilization) {
   const DemandTable t = TableOf(3, {5, 3, 8}, {{1, 0, 2}, {2, 0, 4}, {3, 2, 8}});
   for (const ResourceMeasures& m : MeasureBoth(chain, t)) {
     ASSERT_TRUE(m.constrainednessKnown && m.utilizationKnown);
-    EXPECT_DOUBLE_EQ(m.constrainedness, 1.0);        // 8 / 8 above (2 + 4) / 2 / 5
-    EXPECT_DOUBLE_EQ(m.utilization, 32.0 / 72.0);    // 4 x 8 / (8 x 9) above 16 / 45
+    EXPECT_DOUBLE_EQ(m.constrainedness, 1.0);      // 8 / 8 above (2 + 4) / 2 / 5
+    EXPECT_DOUBLE_EQ(m.utilization, 32.0 / 72.0);  // 4 x 8 / (8 x 9) above 16 / 45
     EXPECT_FALSE(m.conflict);
   }
   const RelationGraph positive = GraphOf(2, {{1, 2, 3}, {2, 1, -2}}, {1, 1});
@@ -170,8 +174,8 @@ TEST(ResourceMeasures, ConflictAgreesWithEveryPairOnRandomNetworks) {
         const int64_t together = a.demand + (a.resource == b.resource ? b.demand : 0);
         const bool over = together > t.capacity[a.resource] || b.demand > t.capacity[b.resource];
         const int32_t pi = duration[i - 1], pj = duration[j - 1];
-        if (over && pi > 0 && pj > 0 && d[i][j] > kNone && d[j][i] > kNone &&
-            d[i][j] > -pj && -d[j][i] < pi)
+        if (over && pi > 0 && pj > 0 && d[i][j] > kNone && d[j][i] > kNone && d[i][j] > -pj &&
+            -d[j][i] < pi)
           expected = true;
       }
     }

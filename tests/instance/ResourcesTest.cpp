@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "instance/Resources.h"
 #include "base/Rounding.h"
+#include "instance/Resources.h"
 #include "model/TimePotentials.h"
 #include "support/GeneratedRun.h"
 #include "support/HandNetwork.h"

@@ -7,12 +7,12 @@
 
 #include <cerrno>
 
-#include "instance/Resources.h"
 #include "base/Version.h"
 #include "files/AtomicFile.h"
 #include "files/FileError.h"
 #include "files/SettingsFile.h"
 #include "files/TemporaryFiles.h"
+#include "instance/Resources.h"
 #include "model/ModelState.h"
 
 namespace veskgen::batch {

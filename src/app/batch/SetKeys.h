@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "instance/Resources.h"
 #include "app/batch/InstanceSet.h"
+#include "instance/Resources.h"
 
 namespace veskgen::batch {
 
@@ -49,7 +49,8 @@ std::string SetKeyText(const SetKeyValues& values, std::string_view key);
 int32_t RelationsForDensity(const SetKeyValues& values, int32_t nodes);
 
 // The error text of a design whose set keys do not fit together, else empty: RelationsPerNode
-// beside NumberOfEdges, or a cell whose DemandMin is above its DemandMax.
+// beside NumberOfEdges, a cell whose DemandMin is above its DemandMax, or a cell with
+// resources and GTMSchemeFeatures on (every duration 0: the resources would carry nothing).
 std::string SetKeysDesignError(std::span<const SettingList> lists);
 
 }  // namespace veskgen::batch

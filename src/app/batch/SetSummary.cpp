@@ -76,9 +76,8 @@ void SetSummary::Add(int64_t cell, const InstanceFigures& figures) {
 std::vector<std::string> SetSummary::Header() const {
   std::vector<std::string> header = {"cell"};
   for (const SettingList& list : set_.lists()) header.push_back(list.key);
-  for (const char* column :
-       {"instances", "positive_cycle_share", "positive_loop_suspected_share",
-        "resource_conflict_share"}) {
+  for (const char* column : {"instances", "positive_cycle_share", "positive_loop_suspected_share",
+                             "resource_conflict_share"}) {
     header.emplace_back(column);
   }
   for (const Figure figure : kSummarised) {

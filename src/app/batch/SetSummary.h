@@ -3,10 +3,10 @@
 // share with a resource conflict among those where it was looked for, and the mean, sample
 // standard deviation (n - 1 in the denominator), least and largest value of relations,
 // project_end (over the instances without a positive cycle only), each structural measure (nc
-// only where it is known) and the resources' constrainedness and utilization. A statistic that no instance gives is an
-// empty field; a standard deviation needs two values. RFC 4180 CSV with CR LF rows, like the
-// manifest, written whole or not at all once the set ends.
-// Keeps a few numbers per cell that has instances, nothing per instance.
+// only where it is known) and the resources' constrainedness and utilization. A statistic that no
+// instance gives is an empty field; a standard deviation needs two values. RFC 4180 CSV with CR LF
+// rows, like the manifest, written whole or not at all once the set ends. Keeps a few numbers per
+// cell that has instances, nothing per instance.
 #pragma once
 
 #include <cstdint>
