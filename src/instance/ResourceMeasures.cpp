@@ -54,9 +54,16 @@ class ConflictSearch {
  public:
   ConflictSearch(const Graph& graph, const DemandTable& t, const EarliestStart& schedule,
                  const std::vector<int32_t>& duration)
-      : graph_(graph), t_(t), start_(schedule.start), duration_(duration) {}
+      : graph_(graph), t_(t), start_(schedule.start), duration_(duration) {
+    int64_t relations = 0;
+    for (int32_t u = 1; u <= graph.Nodes(); ++u)
+      relations += static_cast<int64_t>(graph.Heads(u).size());
+    budget_ = kConflictWork * (graph.Nodes() + relations) + kConflictWorkFloor;
+  }
 
-  bool Run() {
+  // False when the search gave up, its work over the budget.
+  bool Run(bool& conflict) {
+    conflict = false;
     const int32_t n = graph_.Nodes();
     std::vector<int32_t> byStart;
     for (int32_t j = 1; j <= n; ++j)
@@ -70,16 +77,22 @@ class ConflictSearch {
       // Those that ended by this start no longer overlap it.
       std::erase_if(active, [&](int32_t j) { return start_[j] + duration_[j] <= start_[i]; });
       partners.clear();
+      budget_ -= static_cast<int64_t>(active.size());
       for (const int32_t j : active)
         if (Exceeds(i, j)) partners.push_back(j);
       active.push_back(i);
+      if (budget_ < 0) return false;
       if (partners.empty()) continue;
       if (!components_) FindComponents();
       const int32_t c = component_.empty() ? 0 : component_[i];
       std::erase_if(partners, [&](int32_t j) { return c == 0 || component_[j] != c; });
-      if (!partners.empty() && ForcedOverlap(i, partners)) return true;
+      if (!partners.empty() && ForcedOverlap(i, partners)) {
+        conflict = true;
+        return true;
+      }
+      if (budget_ < 0) return false;
     }
-    return false;
+    return true;
   }
 
  private:
@@ -137,9 +150,11 @@ class ConflictSearch {
 
   // Reduced costs start[v] - start[u] - w are >= 0 on the earliest starts, so Dijkstra finds
   // the longest paths: d(i, j) = start[j] - start[i] - cost[j]. Stops once every partner is
-  // settled.
+  // settled, and goes no further than limit: a partner reached at a cost of limit or more
+  // cannot be forced to overlap.
   template <bool kForward>
-  void Distances(int32_t i, const std::vector<int32_t>& partners, std::vector<int64_t>& cost) {
+  void Distances(int32_t i, const std::vector<int32_t>& partners, int64_t limit,
+                 std::vector<int64_t>& cost) {
     for (const int32_t j : partners) wanted_[j] = 1;
     size_t left = partners.size();
     using Item = std::pair<int64_t, int32_t>;
@@ -148,7 +163,7 @@ class ConflictSearch {
     touched_.push_back(i);
     queue.push({0, i});
     const auto reach = [&](int32_t v, int64_t c) {
-      if (c >= cost[v]) return;
+      if (c >= cost[v] || c >= limit) return;
       if (cost[v] == kFar) touched_.push_back(v);
       cost[v] = c;
       queue.push({c, v});
@@ -163,11 +178,13 @@ class ConflictSearch {
       }
       if constexpr (kForward) {
         const std::span<const int32_t> heads = graph_.Heads(u);
+        budget_ -= static_cast<int64_t>(heads.size());
         for (size_t k = 0; k < heads.size(); ++k) {
           const int32_t v = std::abs(heads[k]);
           if (Inside(u, v)) reach(v, c + start_[v] - start_[u] - graph_.Weights(u)[k]);
         }
       } else {
+        budget_ -= inFirst_[u + 1] - inFirst_[u];
         for (int64_t e = inFirst_[u]; e < inFirst_[u + 1]; ++e) {
           const int32_t v = inTail_[e];
           reach(v, c + start_[u] - start_[v] - inWeight_[e]);
@@ -179,19 +196,24 @@ class ConflictSearch {
 
   // S_j - S_i lies in [d(i, j), -d(j, i)] in every schedule; they overlap at every such offset
   // when it stays above -duration j and below duration i.
-  bool ForcedOverlap(int32_t i, const std::vector<int32_t>& partners) {
-    Distances<true>(i, partners, cost_);
-    std::vector<int32_t> forward = touched_;
+  // d(i, j) > -duration j asks cost[j] < start[j] - start[i] + duration j; -d(j, i) <
+  // duration i asks back[j] < start[i] - start[j] + duration i.
+  bool ForcedOverlap(int32_t i, std::vector<int32_t>& partners) {
+    int64_t limit = 0;
+    for (const int32_t j : partners) limit = std::max(limit, start_[j] - start_[i] + duration_[j]);
+    Distances<true>(i, partners, limit, cost_);
+    std::erase_if(partners, [&](int32_t j) {
+      return cost_[j] == kFar || cost_[j] >= start_[j] - start_[i] + duration_[j];
+    });
+    for (const int32_t v : touched_) cost_[v] = kFar;
     touched_.clear();
-    Distances<false>(i, partners, back_);
+    if (partners.empty()) return false;
+    limit = 0;
+    for (const int32_t j : partners) limit = std::max(limit, start_[i] - start_[j] + duration_[i]);
+    Distances<false>(i, partners, limit, back_);
     bool forced = false;
-    for (const int32_t j : partners) {
-      if (cost_[j] == kFar || back_[j] == kFar) continue;
-      const int64_t ij = start_[j] - start_[i] - cost_[j];
-      const int64_t ji = start_[i] - start_[j] - back_[j];
-      if (ij > -duration_[j] && -ji < duration_[i]) forced = true;
-    }
-    for (const int32_t v : forward) cost_[v] = kFar;
+    for (const int32_t j : partners)
+      forced = forced || (back_[j] != kFar && back_[j] < start_[i] - start_[j] + duration_[i]);
     for (const int32_t v : touched_) back_[v] = kFar;
     touched_.clear();
     return forced;
@@ -209,6 +231,7 @@ class ConflictSearch {
   std::vector<int64_t> cost_, back_;
   std::vector<uint8_t> wanted_;
   std::vector<int32_t> touched_;
+  int64_t budget_ = 0;  // relations the search may still read
 };
 
 template <typename Graph>
@@ -218,8 +241,7 @@ ResourceMeasures Measure(const Graph& graph, const DemandTable& t, const Earlies
   if (t.resources <= 0 || !schedule.exists) return m;
   MeasureDemands(t, schedule, duration, m);
   if (graph.Nodes() <= kConflictNodes) {
-    m.conflictKnown = true;
-    m.conflict = ConflictSearch<Graph>(graph, t, schedule, duration).Run();
+    m.conflictKnown = ConflictSearch<Graph>(graph, t, schedule, duration).Run(m.conflict);
   }
   return m;
 }

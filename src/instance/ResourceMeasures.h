@@ -12,8 +12,10 @@
 //   resources; false proves nothing. Only pairs that overlap on the earliest starts can be
 //   such pairs (that schedule is one of them), so the distances are computed from those alone,
 //   by Dijkstra on the lags reduced by the earliest starts, within the pair's component.
+//   Each search from an activity goes only as far as a partner could still be forced.
 // None of them exists without resources or with a positive cycle (no schedule, no project
-// end); the conflict is not looked for in networks above kConflictNodes nodes.
+// end); the conflict is not looked for in networks above kConflictNodes nodes, nor finished
+// beyond its work budget (below).
 #pragma once
 
 #include <cstdint>
@@ -27,8 +29,12 @@ struct NetworkStore;
 struct RelationGraph;
 struct ResourceAssignment;
 
-// Beyond this many nodes the pairs' distances could cost more than making the network.
+// Beyond this many nodes the pairs' distances could cost more than making the network; below
+// it the search gives up (the conflict unknown) once it has read more than
+// kConflictWork x (nodes + relations) + kConflictWorkFloor relations and pairs.
 inline constexpr int32_t kConflictNodes = 10'000;
+inline constexpr int64_t kConflictWork = 64;
+inline constexpr int64_t kConflictWorkFloor = 65'536;
 
 // Every activity's uses in compressed rows: activity j's are first[j] .. first[j + 1] - 1.
 struct DemandTable {

@@ -129,6 +129,15 @@ TEST(ResourceMeasures, ConstrainednessAndUtilization) {
   for (const ResourceMeasures& m : MeasureBoth(positive, TableOf(2, {5}, {{1, 0, 3}}))) {
     EXPECT_FALSE(m.constrainednessKnown || m.utilizationKnown || m.conflictKnown);
   }
+  // Above the stated size the conflict is not looked for; the other figures still are.
+  std::vector<Lag> chain2;
+  for (int32_t u = 1; u <= kConflictNodes; ++u) chain2.push_back({u, u + 1, 1});
+  const RelationGraph large =
+      GraphOf(kConflictNodes + 1, chain2, std::vector<int32_t>(kConflictNodes + 1, 1));
+  const ResourceMeasures big = MeasureResources(
+      large, TableOf(kConflictNodes + 1, {5}, {{1, 0, 3}}), EarliestStartOf(large));
+  EXPECT_FALSE(big.conflictKnown);
+  EXPECT_TRUE(big.utilizationKnown);
   const RelationGraph instant = GraphOf(2, {{1, 2, 0}}, {0, 0});  // project end 0
   for (const ResourceMeasures& m : MeasureBoth(instant, TableOf(2, {5}, {{1, 0, 3}}))) {
     EXPECT_TRUE(m.constrainednessKnown);
