@@ -7,7 +7,9 @@
 // relations of weight >= 0 where one exists, the rest by id), each visiting only the nodes
 // whose label rose: without a positive cycle a path with k relations against the order settles
 // in k + 1 sweeps, so a change in sweep min(K, n - 1) + 2 (K relations against the order)
-// proves a positive cycle. Memory: 17 bytes a node and 4 a relation of weight >= 0.
+// proves a positive cycle. Memory: 17 bytes a node and 4 a relation of weight >= 0. From the
+// store, the early potentials a run left are taken when two passes prove them the least start
+// times (as a run with a single critical path leaves them).
 #pragma once
 
 #include <cstdint>

@@ -24,13 +24,19 @@ namespace veskgen {
 
 class StoreGraph {
  public:
+  // For passes that take every relation alike (by |head| and weight), whatever its kind.
+  struct SignsAsStored {};
+
+  StoreGraph(const NetworkStore& store, int32_t nodes, SignsAsStored)
+      : store_(store), nodes_(nodes) {}
   StoreGraph(const NetworkStore& store, int32_t nodes) : store_(store), nodes_(nodes) {
     for (int32_t u = 1; u <= nodes; ++u) {
       const SuccessorEntry& e = store.Successors[u];
       const int32_t* weights = store.Weights[u].Weight;
-      bool differs = false;
-      for (int32_t k = 0; k < e.Count; ++k) differs |= (e.Slot[k] > 0) != (weights[k] >= 0);
-      if (!differs) continue;
+      // The signs of a slot (never 0) and of its weight differ.
+      int32_t differs = 0;
+      for (int32_t k = 0; k < e.Count; ++k) differs |= e.Slot[k] ^ weights[k];
+      if (differs >= 0) continue;
       if (rowOf_.empty()) rowOf_.assign(static_cast<size_t>(nodes) + 1, -1);
       rowOf_[u] = static_cast<int32_t>(rows_.size());
       std::array<int32_t, MaxSuccessors>& row = rows_.emplace_back();

@@ -54,20 +54,29 @@ class ConflictSearch {
  public:
   ConflictSearch(const Graph& graph, const DemandTable& t, const EarliestStart& schedule,
                  const std::vector<int32_t>& duration)
-      : graph_(graph), t_(t), start_(schedule.start), duration_(duration) {
-    int64_t relations = 0;
-    for (int32_t u = 1; u <= graph.Nodes(); ++u)
-      relations += static_cast<int64_t>(graph.Heads(u).size());
-    budget_ = kConflictWork * (graph.Nodes() + relations) + kConflictWorkFloor;
-  }
+      : graph_(graph), t_(t), start_(schedule.start), duration_(duration) {}
 
   // False when the search gave up, its work over the budget.
   bool Run(bool& conflict) {
     conflict = false;
     const int32_t n = graph_.Nodes();
+    // A pair asks more than capacity k only if each of the two asks more than capacity k less
+    // the largest demand for k: only such activities (that hold anything) take part.
+    std::vector<int64_t> largest(static_cast<size_t>(t_.resources), 0);
+    for (size_t u = 0; u < t_.demand.size(); ++u)
+      largest[t_.resource[u]] = std::max<int64_t>(largest[t_.resource[u]], t_.demand[u]);
     std::vector<int32_t> byStart;
-    for (int32_t j = 1; j <= n; ++j)
-      if (duration_[j] > 0 && t_.first[j + 1] > t_.first[j]) byStart.push_back(j);
+    for (int32_t j = 1; j <= n; ++j) {
+      if (duration_[j] <= 0) continue;
+      bool heavy = false;
+      for (int64_t u = t_.first[j]; u < t_.first[j + 1] && !heavy; ++u)
+        heavy = t_.demand[u] + largest[t_.resource[u]] > t_.capacity[t_.resource[u]];
+      if (heavy) byStart.push_back(j);
+    }
+    if (byStart.size() < 2) return true;
+    int64_t relations = 0;
+    for (int32_t u = 1; u <= n; ++u) relations += static_cast<int64_t>(graph_.Heads(u).size());
+    budget_ = kConflictWork * (n + relations) + kConflictWorkFloor;
     std::sort(byStart.begin(), byStart.end(), [&](int32_t x, int32_t y) {
       return start_[x] < start_[y] || (start_[x] == start_[y] && x < y);
     });
@@ -265,7 +274,9 @@ ResourceMeasures MeasureResources(const NetworkStore& store, int32_t nodes,
                                   const DemandTable& demands, const EarliestStart& schedule) {
   std::vector<int32_t> duration(static_cast<size_t>(nodes) + 1, 0);
   for (int32_t j = 1; j <= nodes; ++j) duration[j] = store.Weights[j].Duration;
-  return Measure(StoreGraph(store, nodes), demands, schedule, duration);
+  // The components and distances take every relation by |head| and weight.
+  return Measure(StoreGraph(store, nodes, StoreGraph::SignsAsStored{}), demands, schedule,
+                 duration);
 }
 
 ResourceMeasures MeasureResources(const RelationGraph& graph, const DemandTable& demands,
