@@ -147,6 +147,17 @@ head -c 300 D/1.sch > D/bad.sch
 expect_code 2 $? "--describe of a malformed file"
 grep -q 'D/bad.sch.*line' D/err.txt || fail "malformed file: $(cat D/err.txt)"
 grep -q '^D/2.sch,' D/d2.csv || fail "the good file was not described: $(cat D/d2.csv)"
+# Messages stay one line each: a name's line break escaped, no "line 0" for a settings file.
+printf 'x' > "D/new
+line.Vesk"
+printf '{ Test Settings }\r\n' > D/s.VeskS
+"$BATCH" --describe "D/new
+line.Vesk" D/s.VeskS > /dev/null 2> D/err2.txt
+expect_code 2 $? "--describe of two bad files"
+[ "$(wc -l < D/err2.txt)" = 2 ] || fail "messages over more lines: $(cat D/err2.txt)"
+grep -qF '"D/new\nline.Vesk": line 1' D/err2.txt || fail "name not escaped: $(cat D/err2.txt)"
+grep -q 'D/s.VeskS": a settings file, not a network file' D/err2.txt || fail "settings file: $(cat D/err2.txt)"
+grep -q 'line 0' D/err2.txt && fail "line 0 in: $(cat D/err2.txt)"
 
 # Resources: the network part of a .sch is the same with and without them.
 mkdir R
