@@ -23,6 +23,24 @@ uint64_t StreamKey(uint32_t seed) {
   return SplitMix64(static_cast<uint64_t>(seed) << 32 | 0x52455352u).Next();
 }
 
+// A run with a single critical path that settled (potentials present, no positive loop
+// suspected, not aborted) leaves the least start times as its early potentials: its first pass
+// relaxes from 0 until nothing changes, and nothing moves a node later afterwards. Any other
+// run's are computed afresh.
+EarliestStart EarliestStartOfRun(const ModelState& state, int32_t n) {
+  if (!state.NetworkSettings().SingleCriticalPath || !state.flags.potentialsFinished ||
+      state.flags.potentialsAborted || state.maxEarly() <= 0)
+    return EarliestStartOf(state.store, n);
+  EarliestStart out;
+  out.exists = true;
+  out.start.resize(static_cast<size_t>(n) + 1, 0);
+  for (int32_t j = 1; j <= n; ++j) {
+    out.start[j] = state.store.Potentials[j].Early;
+    out.projectEnd = std::max(out.projectEnd, out.start[j] + state.store.Weights[j].Duration);
+  }
+  return out;
+}
+
 void Check(const ResourceSettings& s) {
   if (s.resources < 0 || s.resources > kMaxResources)
     throw std::invalid_argument("resources outside 0..100");
@@ -124,7 +142,7 @@ ResourceAssignment AssignResources(const ModelState& state, const ResourceSettin
   for (size_t i = 0; i < a.demand.size(); ++i)
     largest[a.resource[i]] = std::max<int64_t>(largest[a.resource[i]], a.demand[i]);
 
-  a.schedule = EarliestStartOf(store, n);
+  a.schedule = EarliestStartOfRun(state, n);
   a.fromEarliestStart = a.schedule.exists;
   std::vector<int64_t> peak;
   if (a.fromEarliestStart) {
