@@ -3,7 +3,7 @@
 // numbers move). Processes are timed from spawn to exit and their peak memory comes from the
 // kernel; in-process figures use the same state the programs use.
 //
-//   bench_goals --batch PATH [--desktop PATH] [--rounds R] [--goals 12345678]
+//   bench_goals --batch PATH [--desktop PATH] [--rounds R] [--goals 123456789]
 //
 // 1  one process making 100 nodes and writing its .Vesk, against --help of the same binary
 // 2  --count 2000 at 100 nodes, a .Vesk each, against one 2M/10M run with its .Vesk
@@ -14,6 +14,8 @@
 // 7  peak memory at full size
 // 8  a set of 10,000 at 100 nodes with a .sch each, a manifest and the measures, against one
 //    2M/10M run with its .Vesk
+// 9  a set of 100,000 at 10 nodes with a .sch each and a manifest, against one 2M/10M run with
+//    its .Vesk
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -57,7 +59,7 @@ struct Options {
   std::string batch;
   std::string desktop;
   int rounds = 3;
-  std::string goals = "12345678";  // which to measure
+  std::string goals = "123456789";  // which to measure
 };
 
 struct Spawned {
@@ -206,6 +208,13 @@ void GoalSet(const Options& o) {
 void GoalMeasuredSet(const Options& o) {
   SetAgainstFullSize(o, "8", "10000 x 100 nodes + .sch, manifest, measures / 2M + .Vesk",
                      {"n100.VeskS", "--seed", "1", "--count", "10000", "-q", "-o", "set/n{i}.sch",
+                      "--manifest", "set/m.csv"});
+}
+
+// 9: a set in the shape of the published small benchmark sets, at their smallest size.
+void GoalSmallNetworksSet(const Options& o) {
+  SetAgainstFullSize(o, "9", "100000 x 10 nodes + .sch, manifest / 2M + .Vesk",
+                     {"n10.VeskS", "--seed", "1", "--count", "100000", "-q", "-o", "set/n{i}.sch",
                       "--manifest", "set/m.csv"});
 }
 
@@ -471,13 +480,14 @@ int main(int argc, char** argv) {
   if (o.batch.empty()) {
     std::fprintf(
         stderr,
-        "usage: bench_goals --batch PATH [--desktop PATH] [--rounds R] [--goals 12345678]\n");
+        "usage: bench_goals --batch PATH [--desktop PATH] [--rounds R] [--goals 123456789]\n");
     return 2;
   }
   std::string folder = fs::temp_directory_path() / "veskgen-goals-XXXXXX";
   if (mkdtemp(folder.data()) == nullptr) return 1;
   fs::current_path(folder);
   WriteSettings("n100.VeskS", 100, 500);
+  WriteSettings("n10.VeskS", 10, 20);
   WriteSettings("big.VeskS", 2'000'000, 10'000'000);
   WriteSettings("tight.VeskS", 2'000'000, 10'000'000, 1'000);
 
@@ -498,6 +508,7 @@ int main(int argc, char** argv) {
   }
   if (wanted('7')) GoalFullSize(o);
   if (wanted('8')) GoalMeasuredSet(o);
+  if (wanted('9')) GoalSmallNetworksSet(o);
   fs::current_path("/");
   fs::remove_all(folder);
   return 0;

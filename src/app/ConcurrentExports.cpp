@@ -10,6 +10,7 @@
 
 #include "files/CommaSeparatedExport.h"
 #include "files/MfwExport.h"
+#include "files/MiniZincDataExport.h"
 #include "files/RcpspMaxExport.h"
 #include "files/ReportFile.h"
 #include "model/HelperThread.h"
@@ -18,10 +19,10 @@ namespace veskgen {
 
 namespace {
 
-// Relative cost per relation of each export filter (1..7), so that the largest files start
+// Relative cost per relation of each output filter (1..9), so that the largest files start
 // first and the threads finish close together.
-constexpr int32_t kCost[] = {0, 2, 4, 2, 4, 1, 0, 1};
-static_assert(std::size(kCost) == kExportFilterCount + 1);
+constexpr int32_t kCost[] = {0, 2, 4, 2, 4, 1, 0, 1, 2, 1};
+static_assert(std::size(kCost) == kOutputFilterCount + 1);
 
 int32_t ThreadsFor(const ModelState& model, size_t tasks) {
   if (!HelperThreadPays(model.E()) || tasks < 2) return 1;
@@ -51,7 +52,7 @@ std::vector<size_t> ByCost(std::span<const ExportRequest> requests, bool inOrder
   std::iota(order.begin(), order.end(), size_t{0});
   const auto cost = [&](size_t i) {
     const int32_t filter = requests[i].filterIndex;
-    return filter >= 1 && filter <= kExportFilterCount ? kCost[filter] : 0;
+    return filter >= 1 && filter <= kOutputFilterCount ? kCost[filter] : 0;
   };
   if (!inOrder)
     std::stable_sort(order.begin(), order.end(),
@@ -85,6 +86,12 @@ ExportOutcome WriteOne(const CommandContext& context, const ExportRequest& reque
       return report(ReportKind::VeskS);
     case 7:
       return outcome(WriteRcpspMaxFile(model, request.path, request.resources));
+    case kJsonFilter:
+      return outcome(
+          WriteJsonInstanceFile(model, request.path, {request.resources, request.instanceKeys}));
+    case kDznFilter:
+      return outcome(
+          WriteMiniZincDataFile(model, request.path, {request.resources, request.instanceKeys}));
     default:
       return ExportOutcome::Unavailable;
   }
@@ -126,6 +133,18 @@ std::vector<ExportResult> ExportFiles(CommandContext& context,
   if (complete && plainStarted)
     model.random.Seed = static_cast<uint32_t>(model.settings.RandomSeed);
   return results;
+}
+
+int64_t SolverFileSize(const ModelState& model, int32_t filterIndex,
+                       const SolverFileInputs& inputs) {
+  switch (filterIndex) {
+    case kJsonFilter:
+      return JsonInstanceSize(model, inputs);
+    case kDznFilter:
+      return MiniZincDataSize(model, inputs);
+    default:
+      return 0;
+  }
 }
 
 void CountFileSizes(ModelState& model, const ProjectDictionary& dictionary) {

@@ -15,17 +15,30 @@
 #include <vector>
 
 #include "app/Commands.h"
+#include "files/JsonInstanceExport.h"
 
 namespace veskgen {
 
 struct ResourceAssignment;
 
+// The files for solvers that only the batch tool writes, numbered after the export filters
+// (the Export dialog does not list them): an instance as JSON, and as MiniZinc data.
+inline constexpr int32_t kJsonFilter = kExportFilterCount + 1;
+inline constexpr int32_t kDznFilter = kExportFilterCount + 2;
+inline constexpr int32_t kOutputFilterCount = kDznFilter;
+inline constexpr FileFilter kSolverFileFilters[] = {
+    {"RCPSP/max instance ( JSON )", "*.json", ".json"},
+    {"RCPSP/max instance ( MiniZinc data )", "*.dzn", ".dzn"},
+};
+
 struct ExportRequest {
   std::string path;     // written as given
-  int32_t filterIndex;  // the writer, as ExportToFile takes it (1..7)
-  // For the .sch writer: the resources to write, assigned on this network; none when null.
-  // The other writers ignore it.
+  int32_t filterIndex;  // the writer: as ExportToFile takes it (1..7), or kJsonFilter, kDznFilter
+  // For the .sch, .json and .dzn writers: the resources to write, assigned on this network;
+  // none when null. The other writers ignore it.
   const ResourceAssignment* resources = nullptr;
+  // For the .json writer: the keys that made the instance beside the generator's settings.
+  std::span<const NamedValue> instanceKeys = {};
 };
 
 struct ExportResult {
@@ -42,6 +55,11 @@ std::vector<ExportResult> ExportFiles(CommandContext& context,
                                       std::span<const ExportRequest> requests,
                                       const std::function<bool()>& stop = {},
                                       const std::function<void(size_t)>& finished = {});
+
+// The size of the .json (kJsonFilter) or .dzn (kDznFilter) file of the network, as written
+// with these inputs; 0 for any other filter or a network that is not complete.
+int64_t SolverFileSize(const ModelState& model, int32_t filterIndex,
+                       const SolverFileInputs& inputs);
 
 // The six Count passes of Est F.Size into CountTotals, with the reseed of the .Vesk and
 // .VeskX passes, as CountPlain, CountExtended and CountReportFile leave them.

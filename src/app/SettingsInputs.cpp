@@ -20,8 +20,8 @@ struct CoinRule {
 // UpDown1..UpDown5.
 constexpr std::array<CoinRule, 6> kCoinRules = {{
     {},
-    {GeneratorSettings::NodesRange, 7, 20, 16, 1'000'000, 200},
-    {GeneratorSettings::EdgesRange, 7, 22, 17, 5'000'000, 200},
+    {GeneratorSettings::NodesRange, 2, 20, 16, 1'000'000, 5},
+    {GeneratorSettings::EdgesRange, 1, 22, 17, 5'000'000, 2},
     {GeneratorSettings::RateOfNegativeRange, 3, 22, 7, 5'000'000, 10},
     {GeneratorSettings::RangeOfWeightRange, 1, 13, 7, 5'000, 2},
     {GeneratorSettings::TighteningRange, 1, 10, 6, 500, 2},

@@ -1,13 +1,12 @@
 #include "files/RcpspMaxExport.h"
 
-#include <cstdlib>
 #include <string>
 
-#include "instance/Resources.h"
 #include "files/LineLayout.h"
 #include "files/LineSink.h"
 #include "files/ReportFile.h"
 #include "files/TextLine.h"
+#include "instance/SolverInstance.h"
 #include "model/ModelState.h"
 
 namespace veskgen {
@@ -22,11 +21,10 @@ constexpr size_t kActivityLineRoom = 3 * 12 + 2 + (MaxSuccessors + 1) * (12 + 14
 
 void EmitRcpspMax(LineSink& sink, const ModelState& state, const ResourceAssignment* resources) {
   sink.UseLfLineEnds();
-  const NetworkStore& store = state.store;
-  const int32_t n = NodesToWrite(state);
+  const SolverInstance instance(state, resources);
+  const int32_t n = instance.Activities();
   const int32_t end = n + 1;
-  const int32_t k = resources != nullptr ? resources->resources : 0;
-  const size_t m = k > 0 ? static_cast<size_t>(resources->perActivity) : 0;
+  const int32_t k = instance.Resources();
   // " 0" for every resource, the dummies' demands.
   const std::string noDemands = [&] {
     std::string text;
@@ -34,6 +32,7 @@ void EmitRcpspMax(LineSink& sink, const ModelState& state, const ResourceAssignm
     return text;
   }();
   LineBuilder line;
+  SolverArc arcs[MaxSuccessors];
   EmitLayout(sink, line, [&](auto& out) {
     out.Room(64);
     out.Int(n);
@@ -56,24 +55,23 @@ void EmitRcpspMax(LineSink& sink, const ModelState& state, const ResourceAssignm
 
     out.Room(kActivityLineRoom);
     for (int32_t j = 1; j <= n; ++j) {
-      const SuccessorEntry& successors = store.Successors[j];
-      const WeightEntry& weights = store.Weights[j];
+      const int32_t count = instance.Successors(j, arcs);
       out.Int(j);
       out.Text(" 1 ");
-      out.Int(successors.Count + 1);
-      for (int32_t k = 0; k < successors.Count; ++k) {
+      out.Int(count + 1);
+      for (int32_t i = 0; i < count; ++i) {
         out.Char(' ');
-        out.Int(std::abs(successors.Slot[k]));
+        out.Int(arcs[i].to);
       }
       out.Char(' ');
       out.Int(end);
-      for (int32_t k = 0; k < successors.Count; ++k) {
+      for (int32_t i = 0; i < count; ++i) {
         out.Text(" [");
-        out.Int(weights.Weight[k]);
+        out.Int(arcs[i].lag);
         out.Char(']');
       }
       out.Text(" [");
-      out.Int(weights.Duration);
+      out.Int(instance.Duration(j));
       out.Char(']');
       out.EndLine();
     }
@@ -88,22 +86,11 @@ void EmitRcpspMax(LineSink& sink, const ModelState& state, const ResourceAssignm
     for (int32_t j = 1; j <= n; ++j) {
       out.Int(j);
       out.Text(" 1 ");
-      out.Int(store.Weights[j].Duration);
-      if (k > 0) {
-        // The uses of j in ascending resource order, a 0 for every resource between them.
-        const bool held = j <= resources->nodes;
-        size_t i = held ? static_cast<size_t>(j - 1) * m : 0;
-        const size_t last = held ? i + m : 0;
-        for (int32_t r = 0; r < k; ++r) {
-          out.Char(' ');
-          if (i < last && resources->resource[i] == r) {
-            out.Int(resources->demand[i]);
-            ++i;
-          } else {
-            out.Char('0');
-          }
-        }
-      }
+      out.Int(instance.Duration(j));
+      instance.ForEachDemand(j, [&](int32_t, int32_t demand) {
+        out.Char(' ');
+        out.Int(demand);
+      });
       out.EndLine();
     }
     out.Int(end);
@@ -114,7 +101,7 @@ void EmitRcpspMax(LineSink& sink, const ModelState& state, const ResourceAssignm
     out.Room(static_cast<size_t>(k) * 21 + 8);
     for (int32_t r = 0; r < k; ++r) {
       if (r > 0) out.Char(' ');
-      out.Int(resources->capacity[static_cast<size_t>(r)]);
+      out.Int(instance.Capacity(r));
     }
     out.EndLine();
   });

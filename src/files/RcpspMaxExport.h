@@ -1,10 +1,10 @@
 // The ".sch" file that RCPSP/max solvers read (the layout of the ProGen/max sets): activity 0
 // is a dummy start before every node, activity N+1 a dummy end after every node, and node j is
-// activity j. Every relation becomes a successor with its weight as the time lag; a node's
-// duration is its lag to the end. Integers separated by one blank, LF line ends.
-// Without resources (none given, or K = 0) the header is "N 0 0 0", a duration line "j 1 d"
-// and the capacity line empty. With K resources the header is "N K 0 0", a duration line
-// "j 1 d r_1 ... r_K" (0 for the dummies and for a resource not used) and the last line the K
+// activity j. Every successor is listed once, with the largest lag of its relations (the one
+// that binds, SolverInstance); a node's duration is its lag to the end. Integers separated by one
+// blank, LF line ends. Without resources (none given, or K = 0) the header is "N 0 0 0", a duration
+// line "j 1 d" and the capacity line empty. With K resources the header is "N K 0 0", a duration
+// line "j 1 d r_1 ... r_K" (0 for the dummies and for a resource not used) and the last line the K
 // capacities; every other byte is the same.
 // Written and counted through one line layout, so an estimate equals the file.
 #pragma once

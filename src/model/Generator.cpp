@@ -269,6 +269,8 @@ void SpanningStructure(Generation& g) {
   int32_t trials = 1;
   SpanningLookAhead ahead(order, tree, counts, succ, n, t);
   ahead.Restart(random, 3, m);
+  // With two nodes the first step has visited the last one as well.
+  g.spanningCompleted = n == 2;
 
   // k = n is the last node: never cut, and its success completes the phase.
   for (int32_t k = 3; k <= n && trials < budget && !g.aborted; ++k) {

@@ -2,7 +2,7 @@
 // structure (trunk and pieces), closing relations, pair relations, random relations, levelled
 // layout, No Mix renumbering and degree tallies. With a kept seed the same settings give the same
 // network, because every draw is made in a fixed order. Allocates nothing; the attempt loops
-// are bounded by the trial budget 4 x max(E, N). Needs 100 <= NumberOfNodes <= store capacity.
+// are bounded by the trial budget 4 x max(E, N). Needs 2 <= NumberOfNodes <= store capacity.
 #pragma once
 
 #include <cstdint>

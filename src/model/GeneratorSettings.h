@@ -15,8 +15,8 @@ struct SettingRange {
 };
 
 struct GeneratorSettings {
-  static constexpr SettingRange NodesRange{100, 2'000'000};
-  static constexpr SettingRange EdgesRange{100, 10'000'000};
+  static constexpr SettingRange NodesRange{2, 2'000'000};
+  static constexpr SettingRange EdgesRange{1, 10'000'000};
   static constexpr SettingRange RateOfNegativeRange{5, 10'000'000};
   static constexpr SettingRange RangeOfWeightRange{1, 10'000};
   static constexpr SettingRange TighteningRange{1, 1'000};

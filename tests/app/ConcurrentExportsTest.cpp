@@ -6,14 +6,16 @@
 #include <vector>
 
 #include "../files/FilesFixture.h"
-#include "instance/Resources.h"
 #include "app/ConcurrentExports.h"
 #include "app/RunDriver.h"
 #include "distributions/WeightDistribution.h"
 #include "files/CommaSeparatedExport.h"
 #include "files/FileError.h"
+#include "files/JsonInstanceExport.h"
+#include "files/MiniZincDataExport.h"
 #include "files/RcpspMaxExport.h"
 #include "files/ReportFile.h"
+#include "instance/Resources.h"
 
 namespace veskgen {
 namespace {
@@ -110,6 +112,31 @@ TEST_F(ConcurrentExports, ScheduleWithResourcesWhereAskedFor) {
   EXPECT_EQ(ReadBytes(Path("without.sch")), ReadBytes(Path("alone.sch")));
   ASSERT_TRUE(WritePlainFile(model, Path("alone.Vesk")));
   EXPECT_EQ(ReadBytes(Path("plain.Vesk")), ReadBytes(Path("alone.Vesk")));
+}
+
+// The solver files beside others on several threads hold what their writers write alone, with
+// the resources and keys of their request; SolverFileSize gives their sizes.
+TEST_F(ConcurrentExports, SolverFilesAsAlone) {
+  Generate(8'000, 30'000);
+  CommandContext context = Context();
+  const ResourceAssignment resources = AssignResources(model, {2, 0.5, 1, 10, 0.5}, 5);
+  const NamedValue keys[] = {{"Resources", "2"}};
+  const SolverFileInputs inputs{&resources, keys};
+  const std::vector<ExportRequest> requests = {{Path("i.json"), kJsonFilter, &resources, keys},
+                                               {Path("i.dzn"), kDznFilter, &resources},
+                                               {Path("i.sch"), kRcpspMaxFilter, &resources}};
+  for (const ExportResult& result : ExportFiles(context, requests))
+    EXPECT_EQ(result.outcome, ExportOutcome::Written);
+  ASSERT_TRUE(WriteJsonInstanceFile(model, Path("alone.json"), inputs));
+  ASSERT_TRUE(WriteMiniZincDataFile(model, Path("alone.dzn"), {&resources, {}}));
+  EXPECT_EQ(ReadBytes(Path("i.json")), ReadBytes(Path("alone.json")));
+  EXPECT_EQ(ReadBytes(Path("i.dzn")), ReadBytes(Path("alone.dzn")));
+  EXPECT_NE(ReadBytes(Path("i.json")).find("\"Resources\": 2}"), std::string::npos);
+  EXPECT_EQ(SolverFileSize(model, kJsonFilter, inputs),
+            static_cast<int64_t>(std::filesystem::file_size(Path("i.json"))));
+  EXPECT_EQ(SolverFileSize(model, kDznFilter, {&resources, {}}),
+            static_cast<int64_t>(std::filesystem::file_size(Path("i.dzn"))));
+  EXPECT_EQ(SolverFileSize(model, kRcpspMaxFilter, inputs), 0);
 }
 
 // A file that cannot be written fails alone; the others are written and a stop before the

@@ -29,10 +29,14 @@ TEST_F(SettingsInputsTest, CoinRangeFieldsClampAndPlaceTheirSpinner) {
     int32_t position;
   };
   const Case cases[] = {
-      {SettingsField::NumberOfNodes, "50", 100, 7},
+      {SettingsField::NumberOfNodes, "50", 50, 6},
+      {SettingsField::NumberOfNodes, "1", 2, 2},
+      {SettingsField::NumberOfNodes, "3", 3, 2},
       {SettingsField::NumberOfNodes, "3000000", 2'000'000, 20},
       {SettingsField::NumberOfNodes, "150", 150, 7},
-      {SettingsField::NumberOfNodes, "-20", 100, 7},
+      {SettingsField::NumberOfNodes, "-20", 2, 2},
+      {SettingsField::NumberOfEdges, "0", 1, 1},
+      {SettingsField::NumberOfEdges, "7", 7, 3},
       {SettingsField::NumberOfNodes, "50000", 50'000, 15},
       {SettingsField::RateOfNegative, "4", 5, 3},
       {SettingsField::RateOfNegative, "99999999", 10'000'000, 22},
@@ -116,10 +120,18 @@ TEST_F(SettingsInputsTest, CoinRangeSpinnerSteps) {
   const Case cases[] = {
       {1, 150, true, 200, 8},
       {1, 150, false, 100, 7},
+      {1, 100, false, 50, 6},
+      {1, 5, false, 2, 2},
+      {1, 4, false, 2, 2},
+      {1, 2, false, 2, 2},
+      {1, 2, true, 5, 3},
       {1, 1'000'001, true, 2'000'000, 20},
       {1, 1'500'000, false, 1'000'000, 19},
       {2, 5'000'001, true, 10'000'000, 22},
       {2, 199, false, 100, 7},
+      {2, 2, false, 1, 1},
+      {2, 1, false, 1, 1},
+      {2, 1, true, 2, 2},
       {3, 9, false, 5, 3},
       {3, 10, false, 5, 3},
       {4, 5'001, true, 10'000, 13},
@@ -131,7 +143,7 @@ TEST_F(SettingsInputsTest, CoinRangeSpinnerSteps) {
     s = GeneratorSettings{};
     s.NumberOfNodes = 2'000'000;  // keeps the tie out of the edge cases
     const SettingsField field = static_cast<SettingsField>(c.upDown + 1);
-    if (field == SettingsField::NumberOfNodes) s.NumberOfEdges = 100;
+    if (field == SettingsField::NumberOfNodes) s.NumberOfEdges = 1;
     switch (field) {
       case SettingsField::NumberOfNodes:
         s.NumberOfNodes = c.value;

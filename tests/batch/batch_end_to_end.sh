@@ -66,11 +66,15 @@ expect_code 0 $? "--new-weights"
 cmp -s <(sed -n '1,4p' nw.Vesk) <(sed -n '1,4p' one.vesk) || fail "new weights changed the header"
 cmp -s nw.Vesk one.vesk && fail "new weight sets left every weight as it was"
 
-# --estimate: lines 5 and 6 give the sizes of the files as written.
+# --estimate: lines 5 to 7 give the sizes of the files as written, the solver files with the
+# instance's resources and set keys.
 "$BATCH" small.VeskS -q --seed 7 --estimate -o e.Vesk -o e.VeskX -o e.VeskTXT -o e.MPPTXT \
-  -o e.MFW -o e.sch > est.txt
+  -o e.MFW -o e.sch -o e.json -o e.dzn --set Resources=3 > est.txt
 expect_code 0 $? "--estimate"
-[ "$(wc -l < est.txt)" = 6 ] || fail "--estimate printed $(wc -l < est.txt) lines"
+[ "$(wc -l < est.txt)" = 7 ] || fail "--estimate printed $(wc -l < est.txt) lines"
+grep -q '"Resources": 3, ' e.json || fail "the .json does not name its set keys"
+[ "$(sed -n 7p est.txt | tr -d .)" = "( json: $(size e.json); dzn: $(size e.dzn) )" ] ||
+  fail "line 7: $(sed -n 7p est.txt)"
 line5=$(sed -n 5p est.txt | tr -d .)
 line6=$(sed -n 6p est.txt | tr -d .)
 [ "$line5" = "Estimated Filesizes [bytes]: Vesk: $(size e.Vesk); MFW: $(size e.MFW)" ] ||
@@ -91,7 +95,7 @@ grep -qxF 'veskgen-batch: "no.MFW": Not executed! - Data size incompatible with 
 [ -s yes.Vesk ] || fail "the other output was not written after the MFW refusal"
 
 # Failed retrievals: the two report lines on stderr, exit 2; unreadable files are named.
-crlf "{ Test Settings }" "NumberOfNodes=99" > bad.VeskS
+crlf "{ Test Settings }" "NumberOfNodes=1" > bad.VeskS
 "$BATCH" bad.VeskS -o x.Vesk > /dev/null 2> err.txt; expect_code 2 $? "bad settings"
 grep -q "Incomplete or failed retrieval of settings" err.txt || fail "no failure line 1"
 grep -q "Check settings data in the selected file!" err.txt || fail "no failure line 2"

@@ -7,7 +7,7 @@ set -u
 # shellcheck source=support.bash
 source "$(dirname "$0")/support.bash"
 start_scratch "$1" faults 'chmod -R u+rwx "$WORK"'
-kinds=(Vesk VeskX VeskTXT MPPTXT MFW VeskS)
+kinds=(Vesk VeskX VeskTXT MPPTXT MFW VeskS sch json dzn)
 
 crlf "{ Test Settings }" "NumberOfNodes=300; NumberOfEdges=900; RateOfNegative=5" \
   "KeepRandomSeed=true; RandomSeed=99" "{ Test Report }" > net.VeskS
@@ -15,7 +15,7 @@ crlf "{ Test Settings }" "NumberOfNodes=300; NumberOfEdges=900; RateOfNegative=5
 # Every kind of export to a place that cannot take it: exit 1, the file and the reason named.
 # A file that cannot be written leaves the outputs after it written; a folder that cannot take
 # files is found before the network is made, and nothing is.
-mkdir folder.Vesk folder.VeskX folder.VeskTXT folder.MPPTXT folder.MFW folder.VeskS
+for kind in "${kinds[@]}"; do mkdir "folder.$kind"; done
 echo "regular" > plain
 for kind in "${kinds[@]}"; do
   ln -s /dev/full "full.$kind"  # the extension picks the writer, the link the device

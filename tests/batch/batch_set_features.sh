@@ -2,7 +2,7 @@
 # veskgen-batch sets for experiments: instances picked by --require (and what becomes of an
 # instance that finds none), candidate seeds the same with and without shards, the measure
 # and resource columns, --describe agreeing with the manifest, resources that leave the
-# network part of a .sch alone, RelationsPerNode, and the per-cell summary.
+# network part of a .sch alone, RelationsPerNode, cycle structures, and the per-cell summary.
 # $1: the veskgen-batch binary.
 set -u
 shopt -s lastpipe
@@ -36,7 +36,7 @@ RESOURCE_FIGURES=(capacities resource_constrainedness resource_utilization resou
 # The manifest's columns, in order.
 "$BATCH" --seed 1 -q --manifest h.csv > /dev/null
 expect_code 0 $? "one instance with a manifest"
-[ "$(head -1 h.csv | tr -d '\r')" = "instance,cell,replicate,seed,GTMSchemeFeatures,UpperTriangleCoding,NoNegativeWeights,ConnectedForSure,SingleCriticalPath,KeepRandomSeed,RandomSeed,Trunk[%],CutUp,NoMix[%],DistributionType,DistributionP1,DistributionP2,NumberOfNodes,NumberOfEdges,RateOfNegative,RangeOfWeight,Tightening..[%],Resources,ResourceFactor,ResourceStrength,DemandMin,DemandMax,RelationsPerNode,new_weight_sets,rejected,nodes,relations,negative,zero,bandits,positive_loop_suspected,spanning,closing,sources,sinks,max_early,project_end,runtime_ms,levels,cnc,os,os_halfwidth,nc,i2_sp,i3_ad,i4_sa,i5_la,i6_tf,cycle_components,largest_cycle_component,nodes_in_cycles,positive_cycle,resource_factor_made,capacities,resource_constrainedness,resource_utilization,resource_conflict,files,generator" ] ||
+[ "$(head -1 h.csv | tr -d '\r')" = "instance,cell,replicate,seed,GTMSchemeFeatures,UpperTriangleCoding,NoNegativeWeights,ConnectedForSure,SingleCriticalPath,KeepRandomSeed,RandomSeed,Trunk[%],CutUp,NoMix[%],DistributionType,DistributionP1,DistributionP2,NumberOfNodes,NumberOfEdges,RateOfNegative,RangeOfWeight,Tightening..[%],Resources,ResourceFactor,ResourceStrength,DemandMin,DemandMax,RelationsPerNode,CycleShare,CycleSize,CycleTightness,new_weight_sets,rejected,nodes,relations,negative,zero,bandits,positive_loop_suspected,spanning,closing,sources,sinks,max_early,project_end,runtime_ms,levels,cnc,os,os_halfwidth,nc,i2_sp,i3_ad,i4_sa,i5_la,i6_tf,cycle_components,largest_cycle_component,nodes_in_cycles,positive_cycle,resource_factor_made,capacities,resource_constrainedness,resource_utilization,resource_conflict,files,generator" ] ||
   fail "manifest header: $(head -1 h.csv)"
 
 # Tight networks with many maximum-type relations: most have a positive cycle. --require keeps
@@ -186,6 +186,36 @@ expect_code 0 $? "RelationsPerNode"
 [ "$(columns R/d.csv NumberOfNodes NumberOfEdges RelationsPerNode | paste -sd' ')" = \
   "101 252 2.5 1000 2500 2.5" ] || fail "RelationsPerNode: $(columns R/d.csv NumberOfNodes NumberOfEdges RelationsPerNode)"
 
+# Cycle structures: time-feasible, the components in the files as in the rows, the share asked
+# for on average, a row made again alone gives the same file, and CycleShare 0 changes nothing.
+mkdir C
+"$BATCH" --set NumberOfNodes=100 --set RelationsPerNode=1.5 --set CycleShare=0.45 \
+  --set CycleSize=9 --count 20 --seed 1 -q --manifest C/m.csv -o 'C/{i}.sch' > /dev/null
+expect_code 0 $? "set with cycle structures"
+[ "$(column positive_cycle C/m.csv | sort -u)" = false ] || fail "cycle structures: a positive cycle"
+column nodes_in_cycles C/m.csv | awk '{ s += $1 } END { if (s / NR < 0.40 || s / NR > 0.50) exit 1 }' ||
+  fail "cycle structures: nodes_in_cycles $(column nodes_in_cycles C/m.csv | paste -sd' ')"
+"$BATCH" --describe C/*.sch --seed 1 > C/d.csv
+expect_code 0 $? "describing the files with cycle structures"
+CYCLES=(cycle_components largest_cycle_component nodes_in_cycles)
+for i in 3 17; do
+  [ "$(columns <(grep -e '^file,' -e "^C/$i.sch," C/d.csv) "${CYCLES[@]}")" = \
+    "$(columns C/m.csv "${CYCLES[@]}" | sed -n "${i}p")" ] ||
+    fail "instance $i: the file's cycle measures differ from its row"
+done
+"$BATCH" --set NumberOfNodes=100 --set RelationsPerNode=1.5 --set CycleShare=0.45 \
+  --set CycleSize=9 --seed 5 -q -o C/again.sch -o C/again.json > /dev/null
+cmp -s C/5.sch C/again.sch || fail "instance 5 made alone differs"
+[ "$(grep -o '"from"' C/again.json | wc -l)" = "$(column relations C/m.csv | sed -n 5p)" ] ||
+  fail "the .json of instance 5 lacks relations of its row"
+"$BATCH" --set NumberOfNodes=100 --seed 5 -q -o C/plain.Vesk -o C/plain.VeskTXT > /dev/null
+"$BATCH" --set NumberOfNodes=100 --set CycleShare=0 --set CycleSize=9 --seed 5 -q \
+  -o C/off.Vesk -o C/off.VeskTXT > /dev/null
+cmp -s C/plain.Vesk C/off.Vesk || fail "CycleShare 0 changed the .Vesk"
+cmp -s <(grep -v -e '^Runtime: ' -e '^{ Created by: ' -e '^{ Output Complete: ' C/plain.VeskTXT) \
+  <(grep -v -e '^Runtime: ' -e '^{ Created by: ' -e '^{ Output Complete: ' C/off.VeskTXT) ||
+  fail "CycleShare 0 changed the .VeskTXT"
+
 # Refusals: exit 2, a clear message, nothing made.
 mkdir U && cd U || exit 1
 while IFS='|' read -r message args; do
@@ -199,6 +229,7 @@ use one of them|--set RelationsPerNode=2 --set NumberOfEdges=500 -o x.Vesk
 DemandMin 20 is above DemandMax 10|--set DemandMin=20 --set Resources=2 -o x.sch
 every duration 0, so resources would carry nothing|--set GTMSchemeFeatures=false,true --set Resources=0,3 -o x.sch
 Resources: "101" is not accepted; Resources takes an integer from 0 to 100|--set Resources=101
+CycleSize takes an integer from 2 to 2000000|--set CycleSize=1
 unknown name "edges"|--require 'edges > 5'
 takes = or != only|--require 'positive_cycle < true'
 --tries needs an integer from 1 to 1000000|--tries 0

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -157,6 +159,41 @@ TEST_F(RcpspMax, ThreeNodeNetwork) {
             "\n");
 }
 
+// A successor reached by several relations is listed once with the largest lag, where its
+// first relation stood: the others are implied, and a reader keeping one lag per pair must
+// not lose the binding one. Pairs in opposite directions stay apart.
+TEST_F(RcpspMax, OneLagPerPair) {
+  ModelState s(100);
+  testing::MarkComplete(s, 3, 10);
+  // A negative id: maximum-type.
+  for (const auto [from, to, lag] : {std::array{1, 2, 22},
+                                     {1, 3, 4},
+                                     {1, -2, -9},
+                                     {1, -3, 6},
+                                     {2, -1, -30},
+                                     {2, 3, 0},
+                                     {2, -3, 0},
+                                     {3, 1, -5},
+                                     {3, -1, -2},
+                                     {3, 1, -7}})
+    testing::AddRelation(s, from, to, lag);
+  s.store.Weights[1].Duration = 3;
+  s.store.Weights[2].Duration = 1;
+  EXPECT_EQ(Written(s),
+            "3 0 0 0\n"
+            "0 1 3 1 2 3 [0] [0] [0]\n"
+            "1 1 3 2 3 4 [22] [6] [3]\n"
+            "2 1 3 1 3 4 [-30] [0] [1]\n"
+            "3 1 2 1 4 [-2] [0]\n"
+            "4 1 0\n"
+            "0 1 0\n"
+            "1 1 3\n"
+            "2 1 1\n"
+            "3 1 0\n"
+            "4 1 0\n"
+            "\n");
+}
+
 TEST_F(RcpspMax, NothingWithoutACompleteNetwork) {
   ModelState s(100);
   testing::BuildThreeNodes(s);
@@ -173,15 +210,15 @@ TEST_F(RcpspMax, NothingWithoutACompleteNetwork) {
 // start line far longer than the sink's buffer.
 TEST_F(RcpspMax, CountEqualsTheWrittenSize) {
   ModelState net(150'000);
-  testing::MarkComplete(net, 6, 16 + 2);
+  testing::MarkComplete(net, 18, 16 + 2);
   net.store.Weights[1].Duration = 2'147'483'647;
   for (int32_t k = 0; k < MaxSuccessors; ++k) {
-    const int32_t to = 2 + k % 5;
+    const int32_t to = 2 + k;
     testing::AddRelation(net, 1, k % 3 == 0 ? -to : to, (k - 8) * 134'217'727);
   }
   testing::AddRelation(net, 4, 5, INT32_MIN);
   testing::AddRelation(net, 6, -2, 0);
-  for (const int32_t nodes : {6, 150'000}) {
+  for (const int32_t nodes : {18, 150'000}) {
     SCOPED_TRACE(nodes);
     net.settings.NumberOfNodes = nodes;
     net.store.UseNodes(nodes);
@@ -206,7 +243,7 @@ TEST_F(RcpspMax, GeneratedNetworksReadBack) {
     bool single, connected, gtm;
     int32_t noMix, edges, rateOfNegative, tightening;
   };
-  int32_t withPotentials = 0, withLoop = 0;
+  int32_t withPotentials = 0, withLoop = 0, repeats = 0;
   for (const Case& c :
        {Case{true, true, false, 100, 600, 100, 50}, Case{false, false, false, 100, 600, 100, 50},
         Case{false, true, true, 50, 600, 5, 1000}, Case{true, true, false, 0, 900, 100, 50},
@@ -228,10 +265,20 @@ TEST_F(RcpspMax, GeneratedNetworksReadBack) {
     ASSERT_EQ(read->n, n);
     for (int32_t j = 1; j <= n; ++j) {
       EXPECT_EQ(read->arcs[0][j - 1], (Arc{j, 0}));
+      // Each successor once, where it first stood, with the largest of its lags.
       std::vector<Arc> expected;
       const SuccessorEntry& successors = s.store.Successors[j];
-      for (int32_t k = 0; k < successors.Count; ++k)
-        expected.push_back({std::abs(successors.Slot[k]), s.store.Weights[j].Weight[k]});
+      for (int32_t k = 0; k < successors.Count; ++k) {
+        const Arc arc{std::abs(successors.Slot[k]), s.store.Weights[j].Weight[k]};
+        const auto same = std::find_if(expected.begin(), expected.end(),
+                                       [&](const Arc& a) { return a.to == arc.to; });
+        if (same == expected.end()) {
+          expected.push_back(arc);
+        } else {
+          ++repeats;
+          same->lag = std::max(same->lag, arc.lag);
+        }
+      }
       expected.push_back({n + 1, s.store.Weights[j].Duration});
       ASSERT_EQ(read->arcs[j], expected) << j;
       EXPECT_EQ(read->durations[j], s.store.Weights[j].Duration);
@@ -256,6 +303,7 @@ TEST_F(RcpspMax, GeneratedNetworksReadBack) {
   }
   EXPECT_GT(withPotentials, 0);
   EXPECT_GT(withLoop, 0);
+  EXPECT_GT(repeats, 0) << "no pair with two relations";
 }
 
 }  // namespace

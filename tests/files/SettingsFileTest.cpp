@@ -78,7 +78,7 @@ class SettingsLine : public ::testing::Test {
 };
 
 TEST_F(SettingsLine, RangesAreCheckedItemByItem) {
-  EXPECT_FALSE(Apply("NumberOfNodes=99; CutUp=7"));
+  EXPECT_FALSE(Apply("NumberOfNodes=1; CutUp=7"));
   EXPECT_EQ(s.settings.NumberOfNodes, 100'000);
   EXPECT_EQ(s.settings.CutUp, 7);
   EXPECT_FALSE(Apply("NumberOfNodes=2000001"));
@@ -93,8 +93,12 @@ TEST_F(SettingsLine, RangesAreCheckedItemByItem) {
   EXPECT_EQ(s.settings.Tightening, 1'000);
   EXPECT_EQ(s.settings.Trunk, 100);
   EXPECT_EQ(s.settings.NoMix, 0);
-  for (const char* refused : {"Tightening..[%]=0", "RangeOfWeight=10001", "RateOfNegative=4",
-                              "NumberOfEdges=10000001", "Trunk[%]=-1", "CutUp=101"})
+  EXPECT_TRUE(Apply("NumberOfNodes=2; NumberOfEdges=1"));
+  EXPECT_EQ(s.settings.NumberOfNodes, 2);
+  EXPECT_EQ(s.settings.NumberOfEdges, 1);
+  for (const char* refused :
+       {"Tightening..[%]=0", "RangeOfWeight=10001", "RateOfNegative=4", "NumberOfEdges=10000001",
+        "NumberOfEdges=0", "NumberOfNodes=0", "Trunk[%]=-1", "CutUp=101"})
     EXPECT_FALSE(Apply(refused)) << refused;
   EXPECT_EQ(s.settings.CutUp, 7);
 }

@@ -82,9 +82,15 @@ class SettingsWindowTest : public QObject, private testing::MainWindowUnderTest 
   }
 
   void coinRangeFieldsClampAndMoveTheirSpinner() {
+    Type(SettingsField::NumberOfNodes, "1");
+    QCOMPARE(c.Edit(SettingsField::NumberOfNodes)->text(), QString("2"));
+    QCOMPARE(c.Spinner(SettingsField::NumberOfNodes)->Position(), 2);
+    Type(SettingsField::NumberOfEdges, "0");
+    QCOMPARE(c.Edit(SettingsField::NumberOfEdges)->text(), QString("1"));
+    QCOMPARE(c.Spinner(SettingsField::NumberOfEdges)->Position(), 1);
     Type(SettingsField::NumberOfNodes, "50");
-    QCOMPARE(c.Edit(SettingsField::NumberOfNodes)->text(), QString("100"));
-    QCOMPARE(c.Spinner(SettingsField::NumberOfNodes)->Position(), 7);
+    QCOMPARE(c.Edit(SettingsField::NumberOfNodes)->text(), QString("50"));
+    QCOMPARE(c.Spinner(SettingsField::NumberOfNodes)->Position(), 6);
     Type(SettingsField::NumberOfNodes, "3000000");
     QCOMPARE(c.Edit(SettingsField::NumberOfNodes)->text(), QString("2000000"));
     QCOMPARE(c.Spinner(SettingsField::NumberOfNodes)->Position(), 20);
@@ -98,13 +104,33 @@ class SettingsWindowTest : public QObject, private testing::MainWindowUnderTest 
     Type(SettingsField::NumberOfNodes, "150");
     QCOMPARE(app->model.settings.NumberOfNodes, 150);
     QCOMPARE(c.Spinner(SettingsField::NumberOfNodes)->Position(), 7);
-    QTest::mouseClick(c.Spinner(SettingsField::NumberOfNodes)->DownButton(), Qt::LeftButton);
-    QCOMPARE(app->model.settings.NumberOfNodes, 150);
-    QCOMPARE(c.Edit(SettingsField::NumberOfNodes)->text(), QString("150"));
     QTest::mouseClick(c.Spinner(SettingsField::NumberOfNodes)->UpButton(), Qt::LeftButton);
     QCOMPARE(app->model.settings.NumberOfNodes, 200);
     QCOMPARE(c.Edit(SettingsField::NumberOfNodes)->text(), QString("200"));
     QCOMPARE(c.Spinner(SettingsField::NumberOfNodes)->Position(), 8);
+    Type(SettingsField::NumberOfNodes, "150");
+    QTest::mouseClick(c.Spinner(SettingsField::NumberOfNodes)->DownButton(), Qt::LeftButton);
+    QCOMPARE(app->model.settings.NumberOfNodes, 100);
+    QCOMPARE(c.Spinner(SettingsField::NumberOfNodes)->Position(), 7);
+    // 4 nodes sit on the lowest step, 2, where the down arrow does nothing; from 5 it goes to 2.
+    Type(SettingsField::NumberOfNodes, "4");
+    QCOMPARE(c.Spinner(SettingsField::NumberOfNodes)->Position(), 2);
+    QTest::mouseClick(c.Spinner(SettingsField::NumberOfNodes)->DownButton(), Qt::LeftButton);
+    QCOMPARE(app->model.settings.NumberOfNodes, 4);
+    Type(SettingsField::NumberOfNodes, "5");
+    QTest::mouseClick(c.Spinner(SettingsField::NumberOfNodes)->DownButton(), Qt::LeftButton);
+    QCOMPARE(c.Edit(SettingsField::NumberOfNodes)->text(), QString("2"));
+    QCOMPARE(c.Spinner(SettingsField::NumberOfNodes)->Position(), 2);
+    QTest::mouseClick(c.Spinner(SettingsField::NumberOfNodes)->DownButton(), Qt::LeftButton);
+    QCOMPARE(app->model.settings.NumberOfNodes, 2);
+    // The relations step down to 1: 20 (tied to 2 nodes), 10, 5, 2, 1, and no further.
+    QTest::mouseClick(c.Spinner(SettingsField::NumberOfEdges)->DownButton(), Qt::LeftButton);
+    QTest::mouseClick(c.Spinner(SettingsField::NumberOfEdges)->DownButton(), Qt::LeftButton);
+    QTest::mouseClick(c.Spinner(SettingsField::NumberOfEdges)->DownButton(), Qt::LeftButton);
+    QTest::mouseClick(c.Spinner(SettingsField::NumberOfEdges)->DownButton(), Qt::LeftButton);
+    QTest::mouseClick(c.Spinner(SettingsField::NumberOfEdges)->DownButton(), Qt::LeftButton);
+    QCOMPARE(c.Edit(SettingsField::NumberOfEdges)->text(), QString("1"));
+    QCOMPARE(c.Spinner(SettingsField::NumberOfEdges)->Position(), 1);
   }
 
   void nodesAndEdgesAreTied() {
@@ -187,7 +213,7 @@ class SettingsWindowTest : public QObject, private testing::MainWindowUnderTest 
     app->views.hintsOn = true;
     window->TimerTick();
     QCOMPARE(c.Edit(SettingsField::NumberOfNodes)->toolTip(),
-             QString("Valid range: 100 - 2.000.000"));
+             QString("Valid range: 2 - 2.000.000"));
     QCOMPARE(c.Spinner(SettingsField::NumberOfNodes)->toolTip(), QString("Coin-range pacing"));
     QCOMPARE(c.Shape(DistributionKind::Beta)->toolTip(),
              QString("Set Beta distribution ... (Use the pointer to set P1 and P2 parameters)"));

@@ -15,6 +15,7 @@
 #include "app/AppState.h"
 #include "app/gui/GraphWindow.h"
 #include "app/gui/MainWindow.h"
+#include "app/gui/MeasuresWindow.h"
 #include "views/GraphView.h"
 #include "views/TableNavigation.h"
 
@@ -335,6 +336,57 @@ class TableAndGraphWindowTest : public QObject, private testing::MainWindowUnder
     QCOMPARE(app->graphView.nodeSizeIndex, 2);
     Wheel(&graph, at, -120, Qt::ShiftModifier);
     QCOMPARE(app->graphView.nodeSizeIndex, 2);
+  }
+
+  // The smallest network through every view: table keys, the graph with its filters, levels,
+  // selection and zoom, a new weight set and the size estimate.
+  void twoNodesInEveryView() {
+    c.Box(SettingBox::NoNegativeWeights)->setChecked(true);
+    c.Type(SettingsField::NumberOfNodes, "2");
+    c.Type(SettingsField::NumberOfEdges, "1");
+    QTest::mouseClick(c.Generate(), Qt::LeftButton);
+    QVERIFY(app->model.TableAvailable());
+    QCOMPARE(app->model.N(), 2);
+    QVERIFY(c.ReportLine(1).startsWith("2 nodes; 1 edges"));
+    QCOMPARE(app->table.maxFirstRow, 0);
+    for (const auto& [key, mods] : std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModifiers>>{
+             {Qt::Key_Down, Qt::ShiftModifier},
+             {Qt::Key_PageDown, {}},
+             {Qt::Key_End, {}},
+             {Qt::Key_Right, Qt::ControlModifier},
+             {Qt::Key_P, {}}}) {
+      QTest::keyClick(window.get(), key, mods);
+      QCOMPARE(app->table.firstRow, 0);
+    }
+    QTest::keyClick(window.get(), Qt::Key_P);
+
+    ShowGraph();
+    GraphWindow& graph = window->Graph();
+    QTest::keyClick(&graph, Qt::Key_F3);
+    const auto [n, at] = VisibleNode();
+    QVERIFY(n > 0);
+    QTest::mousePress(&graph, Qt::RightButton, {}, at);
+    QCOMPARE(app->views.pressedNode, n);
+    QVERIFY(YellowAround(graph.Bitmap(), at));
+    QTest::mouseRelease(&graph, Qt::RightButton, {}, at);
+    QTest::keyClick(&graph, Qt::Key_F4);
+    for (GraphFilter filter :
+         {GraphFilter::ShowCritical, GraphFilter::ShowDeterminant, GraphFilter::ShowAll})
+      QTest::mouseClick(graph.FilterButton(filter), Qt::LeftButton);
+    QTest::keyClick(&graph, Qt::Key_F5);
+    QVERIFY(app->views.levelsOn);
+    Wheel(&graph, at, 120);
+    QCOMPARE(app->graphView.zoomIndex, 2);
+
+    dialogs.confirmAnswer = true;
+    QTest::keyClick(window.get(), Qt::Key_W);
+    QCOMPARE(app->model.result.WeightSetNumber, 2);
+    QTest::mouseClick(c.Estimate(), Qt::LeftButton);
+    QVERIFY(c.ReportLine(5).startsWith("Estimated Filesizes"));
+    QTest::keyClick(window.get(), Qt::Key_F7);
+    QTRY_VERIFY(!window->Measures().Measuring());
+    QCOMPARE(window->Measures().ValueOf("nodes"), QString("2"));
+    QCOMPARE(window->Measures().ValueOf("levels"), QString("2"));
   }
 
   void retrieveResetsTheGraphViewButKeepsHints() {

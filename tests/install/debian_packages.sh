@@ -45,7 +45,8 @@ for name in libc6 libstdc++6; do
 done
 dpkg-deb --contents "$batch_deb" | awk '{ print $NF }' > batch-files.txt
 for f in ./usr/bin/veskgen-batch ./usr/share/man/man1/veskgen-batch.1 \
-  ./usr/share/bash-completion/completions/veskgen-batch ./usr/share/doc/veskgen/README.md; do
+  ./usr/share/bash-completion/completions/veskgen-batch ./usr/share/doc/veskgen/README.md \
+  ./usr/share/veskgen/rcpsp-max.mzn; do
   grep -qxF "$f" batch-files.txt || fail "veskgen-batch lacks $f"
 done
 ! grep -q 'bin/veskgen$\|applications/\|icons/' batch-files.txt ||

@@ -18,6 +18,7 @@ expected=(
   share/man/man1/veskgen-batch.1
   share/bash-completion/completions/veskgen-batch
   share/doc/veskgen/README.md
+  share/veskgen/rcpsp-max.mzn
 )
 desktop_files=(
   bin/veskgen

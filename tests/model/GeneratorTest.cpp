@@ -215,6 +215,26 @@ const std::vector<Case>& SettingsTable() {
       {.edges = 100, .trunk = 10, .name = "fewer edges than a tree"},
       {.nodes = 300, .edges = 4000, .rateOfNegative = 5, .name = "dense"},
       {.nodes = 100, .edges = 100'000, .noMix = 50, .gtm = true, .name = "budget spent"},
+      // Small networks: the same rules where a trunk, a piece or the room for relations is tiny.
+      {.nodes = 2, .edges = 1, .name = "two nodes"},
+      {.nodes = 2, .edges = 5, .noMix = 0, .gtm = true, .name = "two nodes, no room"},
+      {.nodes = 3, .edges = 3, .trunk = 100, .cutUp = 100, .name = "three nodes, cuts of none"},
+      {.nodes = 5, .edges = 12, .noMix = 0, .gtm = true, .name = "five nodes, pairs mixed"},
+      {.nodes = 10, .edges = 15, .trunk = 100, .cutUp = 3, .noMix = 0, .name = "ten, pieces"},
+      {.nodes = 10, .edges = 20, .trunk = 0, .cutUp = 5, .name = "ten, cuts without a trunk"},
+      {.nodes = 10, .edges = 10, .trunk = 100, .cutUp = 100, .name = "ten, pieces of one"},
+      {.nodes = 4,
+       .edges = 30,
+       .noMix = 0,
+       .gtm = true,
+       .connected = false,
+       .singleCriticalPath = false,
+       .name = "four, not connected"},
+      {.nodes = 99,
+       .edges = 150,
+       .rateOfNegative = 5,
+       .singleCriticalPath = false,
+       .name = "99 nodes, open"},
   };
   return cases;
 }
@@ -326,6 +346,58 @@ TEST(GenerateNetwork, SpentBudgetStopsRandomRelationsAndLeavesNoLayout) {
   ExpectFinishedNetwork(*s);
 }
 
+// Networks small enough to follow every step by hand.
+TEST(GenerateNetwork, TheSmallestNetworksFollowTheStepsByHand) {
+  // Two nodes: the first spanning step joins both, 1 -> 2, and completes the phase.
+  for (const int32_t trunk : {0, 100}) {
+    const auto s = Generate({.nodes = 2, .edges = 1, .trunk = trunk, .cutUp = 7});
+    const GenerationResult& r = s->result;
+    EXPECT_EQ(s->store.Successors[1].Count, 1);
+    EXPECT_EQ(s->store.Successors[1].Slot[0], 2);
+    EXPECT_EQ(s->store.Successors[2].Count, 0);
+    EXPECT_EQ(r.TrialCount, 1);
+    EXPECT_EQ(r.RelationCount, 1);
+    EXPECT_EQ(r.SpanningCount, 1);
+    EXPECT_EQ(r.SpanningAndClosingCount, 1);
+    EXPECT_EQ(r.SourceNode, 1);
+    EXPECT_EQ(r.SinkNode, 2);
+    EXPECT_EQ(s->store.Layout[0].Level, 1);
+    EXPECT_EQ(s->store.Layout[0].Row, 1);
+    EXPECT_EQ(s->store.Layout[2].Level, 1);
+    ExpectFinishedNetwork(*s);
+  }
+  // More relations asked than two closed nodes hold: the budget 4 x E is spent on failed
+  // attempts and the layout stays empty, as for a large network that cannot hold E.
+  {
+    const auto s = Generate({.nodes = 2, .edges = 4, .gtm = true});
+    EXPECT_EQ(s->result.RelationCount, 1);
+    EXPECT_EQ(s->result.TrialCount, 16);
+    EXPECT_EQ(s->store.Layout[0].Row, 0);
+  }
+  // Open ends: no closing step, and node 2 holds no relation of its own, so the pair step
+  // leaves it alone.
+  {
+    const auto s = Generate({.nodes = 2, .edges = 1, .gtm = true, .singleCriticalPath = false});
+    EXPECT_EQ(s->store.Successors[2].Count, 0);
+    EXPECT_EQ(s->result.RelationCount, 1);
+    EXPECT_EQ(s->result.SpanningCount, 1);
+    EXPECT_EQ(s->result.SpanningAndClosingCount, 0);
+    EXPECT_EQ(s->result.SourceNode, 0);
+    ExpectFinishedNetwork(*s);
+  }
+  // Three nodes in a full trunk: the chain 1 -> 2 -> 3 whatever the cuts, since the last node
+  // is never cut and c = RoundHalfEven(3 / 101) = 0 makes no cut.
+  for (const int32_t cutUp : {0, 1, 100}) {
+    const auto s = Generate({.nodes = 3, .edges = 2, .trunk = 100, .cutUp = cutUp});
+    EXPECT_EQ(s->store.Successors[1].Slot[0], 2) << cutUp;
+    EXPECT_EQ(s->store.Successors[2].Slot[0], 3) << cutUp;
+    EXPECT_EQ(s->result.SpanningAndClosingCount, 2) << cutUp;
+    EXPECT_EQ(s->result.RelationCount, 2) << cutUp;
+    EXPECT_EQ(s->store.Layout[0].Level, 2) << cutUp;
+    ExpectFinishedNetwork(*s);
+  }
+}
+
 // Draws of phases 1 and 2 replayed by count: N for the order, 2 per rest node for the shuffle,
 // one per attempt under the random rule (t - 1 attempts use the trunk rule).
 TEST(GenerateNetwork, SpanningDrawsFollowTheDocumentedOrder) {
@@ -336,7 +408,11 @@ TEST(GenerateNetwork, SpanningDrawsFollowTheDocumentedOrder) {
                            {100, 0, 0, 0},
                            {100, 100, 0, 100},
                            {1000, 33, 4, 330},
-                           {1000, 1, 0, 10}}) {
+                           {1000, 1, 0, 10},
+                           {2, 100, 0, 2},
+                           {3, 0, 0, 0},
+                           {5, 100, 1, 5},
+                           {10, 10, 0, 1}}) {
     SCOPED_TRACE(std::to_string(d.nodes) + " nodes, trunk " + std::to_string(d.trunk));
     const Case c{.nodes = d.nodes,
                  .edges = 1,

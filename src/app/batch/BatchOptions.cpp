@@ -1,10 +1,15 @@
 #include "app/batch/BatchOptions.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
+#include <system_error>
 
 #include "app/Commands.h"
+#include "app/ConcurrentExports.h"
 #include "app/batch/CandidateSeeds.h"
 #include "app/batch/SetKeys.h"
+#include "base/AsciiText.h"
 
 namespace veskgen::batch {
 
@@ -20,8 +25,11 @@ const char* const kUsage =
     "\n"
     "  SETTINGS          settings to retrieve; without it the defaults are used\n"
     "  -o FILE           write FILE by the writer of its extension: .Vesk, .VeskX,\n"
-    "                    .VeskTXT, .MPPTXT, .MFW (at most 2,000 nodes), .VeskS or .sch\n"
-    "                    (RCPSP/max, ProGen/max layout) (any case); may be repeated\n"
+    "                    .VeskTXT, .MPPTXT, .MFW (at most 2,000 nodes), .VeskS, .sch\n"
+    "                    (RCPSP/max, ProGen/max layout), .json (the instance as one JSON\n"
+    "                    object) or .dzn (MiniZinc data for the model in share/veskgen)\n"
+    "                    (any case); may be repeated. Solver files (.sch, .json, .dzn)\n"
+    "                    give each ordered pair once, with its largest lag\n"
     "  --seed N          use random seed N and keep it (KeepRandomSeed on, whatever\n"
     "                    RandomSeed says); in a set, instance i uses N+i-1\n"
     "  --count K         make K networks (of every cell of a set); without --seed, a kept\n"
@@ -35,9 +43,12 @@ const char* const kUsage =
     "                    Set keys beside the settings (never written to a .VeskS):\n"
     "                    Resources (K, 0..100, default 0), ResourceFactor (0..1, 0.5),\n"
     "                    ResourceStrength (0..1, 0.5), DemandMin, DemandMax (1..1000000,\n"
-    "                    1 and 10, Min <= Max): renewable resources of the .sch files;\n"
+    "                    1 and 10, Min <= Max): renewable resources of the solver files;\n"
     "                    RelationsPerNode (0.01..16): NumberOfEdges = D x NumberOfNodes,\n"
-    "                    rounded half to even, per cell (not with NumberOfEdges)\n"
+    "                    rounded half to even, per cell (not with NumberOfEdges);\n"
+    "                    CycleShare (0..1, 0: off), CycleSize (2.., 5), CycleTightness\n"
+    "                    (0..1, 0.5): groups of nodes on forward paths closed into cycle\n"
+    "                    components by maximum-type relations, time-feasible\n"
     "  --require EXPR    keep only instances whose figures meet EXPR, NAME OP VALUE with\n"
     "                    OP <, <=, >, >=, = or != and NAME a figure column of the manifest\n"
     "                    (relations, project_end, positive_cycle, os, ...); may be\n"
@@ -79,7 +90,8 @@ const char* const kUsage =
     "  --force           replace a --manifest FILE that is not a manifest\n"
     "  --shard I/N       make only the instances i with (i-1) mod N = I-1; names, seeds\n"
     "                    and rows stay those of the whole set\n"
-    "  --estimate        estimate the export file sizes (report lines 5 and 6)\n"
+    "  --estimate        estimate the export file sizes (report lines 5 and 6; line 7:\n"
+    "                    .json and .dzn)\n"
     "  -q                no progress display\n"
     "  -h, --help        this text\n"
     "  --version         the version and the source revision it was built from\n"
@@ -137,110 +149,134 @@ bool ParseInt(std::string_view text, int32_t& value) {
   return ec == std::errc() && ptr == end && !text.empty();
 }
 
+// The flags without a value.
+struct Flag {
+  std::string_view name;
+  bool BatchOptions::*member;
+};
+constexpr Flag kFlags[] = {
+    {"-h", &BatchOptions::help},
+    {"--help", &BatchOptions::help},
+    {"--version", &BatchOptions::version},
+    {"-q", &BatchOptions::quiet},
+    {"--estimate", &BatchOptions::estimate},
+    {"--os-exact", &BatchOptions::osExact},
+    {"--describe", &BatchOptions::describe},
+    {"--resume", &BatchOptions::resume},
+    {"--force", &BatchOptions::force},
+};
+
 }  // namespace
 
-std::string ParseBatchArguments(int argc, const char* const* argv, BatchOptions& options) {
-  std::vector<std::string_view> given;  // the options that may be given once
-  const auto once = [&](std::string_view arg) {
-    for (std::string_view earlier : given) {
-      if (earlier == arg) return false;
-    }
-    given.push_back(arg);
+int32_t OutputFilterOfExtension(std::string_view path) {
+  if (const int32_t filter = ExportFilterOfExtension(path)) return filter;
+  const std::string_view name = FileNamePart(path);
+  const size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return 0;
+  const std::string_view extension = name.substr(dot);
+  for (int32_t k = 0; k < kOutputFilterCount - kExportFilterCount; ++k)
+    if (EqualsIgnoringCase(extension, kSolverFileFilters[k].extension))
+      return kExportFilterCount + 1 + k;
+  return 0;
+}
+
+namespace {
+
+// The arguments left: an option takes the next one as its value.
+struct Arguments {
+  int argc;
+  const char* const* argv;
+  int i = 1;
+  bool Value(std::string_view& out) {
+    if (i + 1 >= argc) return false;
+    out = argv[++i];
     return true;
-  };
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    auto value = [&](std::string_view& out) {
-      if (i + 1 >= argc) return false;
-      out = argv[++i];
-      return true;
-    };
-    for (const char* single :
-         {"--seed", "--count", "--new-weights", "--shard", "--manifest", "--summary", "--tries"}) {
-      if (arg == single && !once(arg)) return std::string(arg) + " given more than once";
-    }
-    std::string_view text;
-    if (arg == "-h" || arg == "--help") {
-      options.help = true;
-    } else if (arg == "--version") {
-      options.version = true;
-    } else if (arg == "-q") {
-      options.quiet = true;
-    } else if (arg == "--estimate") {
-      options.estimate = true;
-    } else if (arg == "--os-exact") {
-      options.osExact = true;
-    } else if (arg == "--describe") {
-      options.describe = true;
-    } else if (arg == "--require") {
-      if (!value(text))
-        return "--require needs NAME OP VALUE, for example 'positive_cycle = false'";
-      Requirement requirement;
-      if (std::string error = ParseRequirement(text, requirement); !error.empty()) return error;
-      options.requirements.push_back(std::move(requirement));
-    } else if (arg == "--tries") {
-      if (!value(text) || !ParseInt(text, options.tries) || options.tries < 1 ||
-          options.tries > kMaxTries)
-        return "--tries needs an integer from 1 to " + std::to_string(kMaxTries);
-    } else if (arg == "--summary") {
-      if (!value(text) || text.empty()) return "--summary needs a file name";
-      options.summary = text;
-    } else if (arg == "--resume") {
-      options.resume = true;
-    } else if (arg == "--force") {
-      options.force = true;
-    } else if (arg == "-o") {
-      if (!value(text)) return "-o needs a file name";
-      const int32_t filter = ExportFilterOfExtension(text);
-      if (filter == 0) return "unknown output file type: " + std::string(text);
-      if (std::string error = PlaceholderError(text); !error.empty()) return error;
-      options.outputs.push_back({std::string(text), filter});
-    } else if (arg == "--seed") {
-      int32_t seed = 0;
-      if (!value(text) || !ParseInt(text, seed))
-        return "--seed needs an integer from -2147483648 to 2147483647";
-      options.seed = seed;
-    } else if (arg == "--count") {
-      if (!value(text) || !ParseInt(text, options.count) || options.count < 1)
-        return "--count needs an integer from 1 to 2147483647";
-    } else if (arg == "--new-weights") {
-      if (!value(text) || !ParseInt(text, options.newWeights) || options.newWeights < 0)
-        return "--new-weights needs an integer from 0 to 2147483647";
-    } else if (arg == "--set") {
-      if (!value(text)) return "--set needs KEY=VALUE[,VALUE...]";
-      SettingList list;
-      if (std::string error = ParseSettingList(text, list); !error.empty()) return error;
-      options.sets.push_back(std::move(list));
-    } else if (arg == "--shard") {
-      if (!value(text)) return "--shard needs I/N";
-      if (std::string error = ParseShard(text, options.shard); !error.empty()) return error;
-    } else if (arg == "--manifest") {
-      if (!value(text) || text.empty()) return "--manifest needs a file name";
-      options.manifest = text;
-    } else if (arg.starts_with('-') && arg.size() > 1) {
-      return "unknown option: " + std::string(arg);
-    } else if (options.describe) {
-      if (arg.empty()) return "empty file name after --describe";
-      options.describeFiles.emplace_back(arg);
-    } else {
-      if (!options.settingsFile.empty()) return "more than one settings file given";
-      if (arg.empty()) return "empty settings file name";
-      options.settingsFile = arg;
-    }
   }
+};
+
+// An option with a value. Returns the usage error, or an empty text; known false when arg is
+// none of these options.
+std::string ParseValueOption(std::string_view arg, Arguments& args, BatchOptions& options,
+                             bool& known) {
+  known = true;
+  std::string_view text;
+  if (arg == "--require") {
+    if (!args.Value(text))
+      return "--require needs NAME OP VALUE, for example 'positive_cycle = false'";
+    Requirement requirement;
+    if (std::string error = ParseRequirement(text, requirement); !error.empty()) return error;
+    options.requirements.push_back(std::move(requirement));
+  } else if (arg == "--tries") {
+    if (!args.Value(text) || !ParseInt(text, options.tries) || options.tries < 1 ||
+        options.tries > kMaxTries)
+      return "--tries needs an integer from 1 to " + std::to_string(kMaxTries);
+  } else if (arg == "--summary") {
+    if (!args.Value(text) || text.empty()) return "--summary needs a file name";
+    options.summary = text;
+  } else if (arg == "-o") {
+    if (!args.Value(text)) return "-o needs a file name";
+    const int32_t filter = OutputFilterOfExtension(text);
+    if (filter == 0) return "unknown output file type: " + std::string(text);
+    if (std::string error = PlaceholderError(text); !error.empty()) return error;
+    options.outputs.push_back({std::string(text), filter});
+  } else if (arg == "--seed") {
+    int32_t seed = 0;
+    if (!args.Value(text) || !ParseInt(text, seed))
+      return "--seed needs an integer from -2147483648 to 2147483647";
+    options.seed = seed;
+  } else if (arg == "--count") {
+    if (!args.Value(text) || !ParseInt(text, options.count) || options.count < 1)
+      return "--count needs an integer from 1 to 2147483647";
+  } else if (arg == "--new-weights") {
+    if (!args.Value(text) || !ParseInt(text, options.newWeights) || options.newWeights < 0)
+      return "--new-weights needs an integer from 0 to 2147483647";
+  } else if (arg == "--set") {
+    if (!args.Value(text)) return "--set needs KEY=VALUE[,VALUE...]";
+    SettingList list;
+    if (std::string error = ParseSettingList(text, list); !error.empty()) return error;
+    options.sets.push_back(std::move(list));
+  } else if (arg == "--shard") {
+    if (!args.Value(text)) return "--shard needs I/N";
+    if (std::string error = ParseShard(text, options.shard); !error.empty()) return error;
+  } else if (arg == "--manifest") {
+    if (!args.Value(text) || text.empty()) return "--manifest needs a file name";
+    options.manifest = text;
+  } else {
+    known = false;
+  }
+  return {};
+}
+
+// An argument that is no option: a file to describe, or the settings file.
+std::string ParseOperand(std::string_view arg, BatchOptions& options) {
+  if (arg.starts_with('-') && arg.size() > 1) return "unknown option: " + std::string(arg);
   if (options.describe) {
-    // The settings file taken before --describe is a file to describe as well.
-    if (!options.settingsFile.empty()) {
-      options.describeFiles.insert(options.describeFiles.begin(), options.settingsFile);
-      options.settingsFile.clear();
-    }
-    if (options.describeFiles.empty()) return "--describe needs the files to describe";
-    if (!options.outputs.empty() || !options.sets.empty() || !options.manifest.empty() ||
-        !options.summary.empty() || !options.requirements.empty() || options.tries != 0 ||
-        options.shard.count != 1 || options.resume || options.estimate || options.newWeights != 0)
-      return "--describe takes only files, --os-exact and --seed";
+    if (arg.empty()) return "empty file name after --describe";
+    options.describeFiles.emplace_back(arg);
     return {};
   }
+  if (!options.settingsFile.empty()) return "more than one settings file given";
+  if (arg.empty()) return "empty settings file name";
+  options.settingsFile = arg;
+  return {};
+}
+
+std::string CheckDescribe(BatchOptions& options) {
+  // The settings file taken before --describe is a file to describe as well.
+  if (!options.settingsFile.empty()) {
+    options.describeFiles.insert(options.describeFiles.begin(), options.settingsFile);
+    options.settingsFile.clear();
+  }
+  if (options.describeFiles.empty()) return "--describe needs the files to describe";
+  if (!options.outputs.empty() || !options.sets.empty() || !options.manifest.empty() ||
+      !options.summary.empty() || !options.requirements.empty() || options.tries != 0 ||
+      options.shard.count != 1 || options.resume || options.estimate || options.newWeights != 0)
+    return "--describe takes only files, --os-exact and --seed";
+  return {};
+}
+
+// The options that need or exclude one another.
+std::string CheckCombination(const BatchOptions& options) {
   if (std::string error = SetSizeError(options.sets, options.count); !error.empty()) return error;
   if (std::string error = SetKeysDesignError(options.sets); !error.empty()) return error;
   if (options.tries != 0 && options.requirements.empty()) return "--tries needs --require";
@@ -253,6 +289,38 @@ std::string ParseBatchArguments(int argc, const char* const* argv, BatchOptions&
     }
   }
   return {};
+}
+
+}  // namespace
+
+std::string ParseBatchArguments(int argc, const char* const* argv, BatchOptions& options) {
+  std::vector<std::string_view> given;  // the options that may be given once
+  const auto once = [&](std::string_view arg) {
+    for (std::string_view earlier : given) {
+      if (earlier == arg) return false;
+    }
+    given.push_back(arg);
+    return true;
+  };
+  for (Arguments args{argc, argv}; args.i < argc; ++args.i) {
+    const std::string_view arg = argv[args.i];
+    for (const char* single :
+         {"--seed", "--count", "--new-weights", "--shard", "--manifest", "--summary", "--tries"}) {
+      if (arg == single && !once(arg)) return std::string(arg) + " given more than once";
+    }
+    const auto flag = std::find_if(std::begin(kFlags), std::end(kFlags),
+                                   [&](const Flag& f) { return f.name == arg; });
+    if (flag != std::end(kFlags)) {
+      options.*(flag->member) = true;
+      continue;
+    }
+    bool known = false;
+    std::string error = ParseValueOption(arg, args, options, known);
+    if (!known) error = ParseOperand(arg, options);
+    if (!error.empty()) return error;
+  }
+  if (options.describe) return CheckDescribe(options);
+  return CheckCombination(options);
 }
 
 }  // namespace veskgen::batch

@@ -15,7 +15,7 @@ namespace veskgen::batch {
 
 struct Output {
   std::string pattern;  // as given; "{i}", "{seed}", "{cell}" and "{rep}" are replaced per network
-  int32_t filter;       // the Export filter of its extension (1..7)
+  int32_t filter;       // the writer of its extension (OutputFilterOfExtension)
 };
 
 struct BatchOptions {
@@ -43,6 +43,10 @@ struct BatchOptions {
 };
 
 extern const char* const kUsage;
+
+// The writer of an output's extension, compared without regard to case: an export filter
+// (1..7), kJsonFilter or kDznFilter; 0 for none.
+int32_t OutputFilterOfExtension(std::string_view path);
 
 // Fills options from argv[1..]; returns an empty text or the usage error.
 std::string ParseBatchArguments(int argc, const char* const* argv, BatchOptions& options);

@@ -150,6 +150,11 @@ std::string ExpandOutputName(std::string_view pattern, const NameFields& fields)
   std::string name;
   bool replaced = false;
   for (size_t k = 0; k < pattern.size();) {
+    // Every instance expands its names: the text up to the next brace goes in whole.
+    const size_t brace = std::min(pattern.find('{', k), pattern.size());
+    name += pattern.substr(k, brace - k);
+    k = brace;
+    if (k == pattern.size()) break;
     bool matched = false;
     for (const auto& [placeholder, text] : placeholders) {
       if (pattern.substr(k).starts_with(placeholder)) {

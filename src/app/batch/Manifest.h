@@ -20,16 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/batch/Figures.h"
-#include "app/batch/InstanceSet.h"
-#include "app/batch/SetKeys.h"
-
-namespace veskgen {
-struct GeneratorSettings;
-struct ModelState;
-struct ResourceAssignment;
-struct WeightDistribution;
-}  // namespace veskgen
+#include "app/batch/ManifestColumns.h"
 
 namespace veskgen::batch {
 
@@ -68,6 +59,8 @@ class Manifest {
   void Finish();
 
  private:
+  void Lock();
+  void ReadPrevious(bool force);
   void Write(const std::string& text);
   void StartTemporary();
   void Commit();
@@ -85,47 +78,11 @@ class Manifest {
   std::vector<ManifestRecord> previous_;
 };
 
-// What a manifest row says about an instance. Columns that describe the set (its place, seed,
-// settings, outputs) must agree for a resumed set; the figures of the run may not.
-struct ManifestInputs {
-  InstancePlace place;
-  const GeneratorSettings& madeFrom;  // before the run stored the relations it made
-  const WeightDistribution& distribution;
-  int32_t newWeightSets;
-  const std::vector<std::string>& files;
-  const SetKeyValues& setKeys;
-  int32_t rejected = 0;  // candidates drawn before the one kept
-  // The measures and the resources' figures; the measure columns are empty without them.
-  const InstanceFigures* figures = nullptr;
-  const ResourceAssignment* resources = nullptr;  // null or K = 0: no capacities
-};
-struct ManifestColumn {
-  std::string_view name;  // static text
-  std::string value;
-  bool describesSet;
-};
-// Every column in order; without state the figures are empty.
-std::vector<ManifestColumn> ManifestColumns(const ManifestInputs& inputs, const ModelState* state);
-
-// The column names, in order.
-std::vector<std::string> ManifestHeader();
-
-// The row of a finished instance.
-std::vector<std::string> ManifestRow(const ManifestInputs& inputs, const ModelState& state);
-
-// The first difference between a previous row and the columns that describe the set, as a
-// text ("seed is 5, not 7"); empty when they agree.
-std::string ManifestRowDifference(const std::vector<std::string>& fields,
-                                  const std::vector<ManifestColumn>& expected);
-
 // One field as RFC 4180 writes it.
 std::string CsvField(std::string_view text);
 // One row: the fields as CsvField writes them, separated by commas, ending in CR LF.
 std::string CsvRow(const std::vector<std::string>& fields);
 // The records of RFC 4180 text; a last record without its CR LF is left out.
 std::vector<ManifestRecord> ParseCsvRecords(std::string_view text);
-
-// The program's version and the source revision it was built from.
-std::string GeneratorText();
 
 }  // namespace veskgen::batch

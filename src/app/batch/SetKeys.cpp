@@ -5,15 +5,16 @@
 #include <cmath>
 
 #include "base/Rounding.h"
+#include "model/GeneratorSettings.h"
 
 namespace veskgen::batch {
 
 namespace {
 
-constexpr int32_t kMinEdges = 100;
-constexpr int32_t kMaxEdges = 10'000'000;
 // RelationsPerNode: 0.01 .. 16, at most 9 decimals (exact in 64 bits times any node count).
 constexpr int32_t kMaxDensityDecimals = 9;
+// A component holds at most every node.
+constexpr int32_t kMaxCycleSize = 2'000'000;
 
 bool ParseInteger(std::string_view text, int32_t low, int32_t high, int32_t& value) {
   if (text.starts_with('+')) text.remove_prefix(1);
@@ -88,6 +89,9 @@ std::string AcceptedSetKeyValues(std::string_view key) {
   if (key == "DemandMin" || key == "DemandMax") return "an integer from 1 to 1000000";
   if (key == "RelationsPerNode")
     return "a decimal number from 0.01 to 16 with at most 9 decimals (\".\" as decimal mark)";
+  if (key == "CycleShare" || key == "CycleTightness")
+    return "a decimal number from 0 to 1 (\".\" as decimal mark)";
+  if (key == "CycleSize") return "an integer from 2 to 2000000";
   return {};
 }
 
@@ -100,6 +104,10 @@ bool ApplySetKey(SetKeyValues& values, std::string_view key, std::string_view va
   if (key == "DemandMax") return ParseInteger(value, 1, kMaxDemand, resources.demandMax);
   if (key == "RelationsPerNode")
     return ParseDensity(value, values.densityUnits, values.densityDecimals);
+  CycleSettings& cycles = values.cycles;
+  if (key == "CycleShare") return ParseShare(value, cycles.share);
+  if (key == "CycleSize") return ParseInteger(value, 2, kMaxCycleSize, cycles.size);
+  if (key == "CycleTightness") return ParseShare(value, cycles.tightness);
   return false;
 }
 
@@ -110,6 +118,9 @@ std::string SetKeyText(const SetKeyValues& values, std::string_view key) {
   if (key == "ResourceStrength") return ShortestText(resources.strength);
   if (key == "DemandMin") return std::to_string(resources.demandMin);
   if (key == "DemandMax") return std::to_string(resources.demandMax);
+  if (key == "CycleShare") return ShortestText(values.cycles.share);
+  if (key == "CycleSize") return std::to_string(values.cycles.size);
+  if (key == "CycleTightness") return ShortestText(values.cycles.tightness);
   if (key == "RelationsPerNode" && values.densityGiven()) {
     // The decimal as given, without trailing zeros.
     const int64_t scale = PowerOfTen(values.densityDecimals);
@@ -129,7 +140,8 @@ int32_t RelationsForDensity(const SetKeyValues& values, int32_t nodes) {
   int64_t relations = product / scale;
   const int64_t rest = product % scale;
   if (2 * rest > scale || (2 * rest == scale && relations % 2 != 0)) ++relations;
-  return static_cast<int32_t>(std::clamp<int64_t>(relations, kMinEdges, kMaxEdges));
+  return static_cast<int32_t>(std::clamp<int64_t>(relations, GeneratorSettings::EdgesRange.lowest,
+                                                  GeneratorSettings::EdgesRange.highest));
 }
 
 std::string SetKeysDesignError(std::span<const SettingList> lists) {

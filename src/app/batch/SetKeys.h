@@ -2,7 +2,9 @@
 // being settings of the generator, so no .VeskS file holds them. Resources, ResourceFactor,
 // ResourceStrength, DemandMin and DemandMax give the renewable resources of the .sch files;
 // RelationsPerNode D asks for RoundHalfEven(D x NumberOfNodes) relations in each cell,
-// computed exactly on the decimal D as given, within NumberOfEdges' range.
+// computed exactly on the decimal D as given, within NumberOfEdges' range. CycleShare,
+// CycleSize and CycleTightness close groups of nodes into cycle components after the run (off
+// while CycleShare is 0).
 #pragma once
 
 #include <array>
@@ -12,14 +14,15 @@
 #include <string_view>
 
 #include "app/batch/InstanceSet.h"
+#include "instance/CycleStructures.h"
 #include "instance/Resources.h"
 
 namespace veskgen::batch {
 
 // In manifest order.
-inline constexpr std::array<std::string_view, 6> kSetKeys = {
-    "Resources", "ResourceFactor", "ResourceStrength",
-    "DemandMin", "DemandMax",      "RelationsPerNode"};
+inline constexpr std::array<std::string_view, 9> kSetKeys = {
+    "Resources",        "ResourceFactor", "ResourceStrength", "DemandMin",     "DemandMax",
+    "RelationsPerNode", "CycleShare",     "CycleSize",        "CycleTightness"};
 
 inline constexpr int32_t kMaxDemand = 1'000'000;
 
@@ -30,6 +33,7 @@ std::string AcceptedSetKeyValues(std::string_view key);
 // The set keys' values of one cell; the defaults where the set does not give a key.
 struct SetKeyValues {
   ResourceSettings resources;
+  CycleSettings cycles;
   // RelationsPerNode as densityUnits / 10^densityDecimals; 0 units: not given.
   int64_t densityUnits = 0;
   int32_t densityDecimals = 0;
@@ -44,8 +48,8 @@ bool ApplySetKey(SetKeyValues& values, std::string_view key, std::string_view va
 // when not given.
 std::string SetKeyText(const SetKeyValues& values, std::string_view key);
 
-// The relations asked for at D relations per node: RoundHalfEven(D x nodes), within
-// 100 .. 10,000,000.
+// The relations asked for at D relations per node: RoundHalfEven(D x nodes), within the
+// range of NumberOfEdges (1 .. 10,000,000).
 int32_t RelationsForDensity(const SetKeyValues& values, int32_t nodes);
 
 // The error text of a design whose set keys do not fit together, else empty: RelationsPerNode

@@ -40,9 +40,9 @@ struct EditControl {
 constexpr EditControl kEdits[] = {
     {SettingsField::RandomSeed, nullptr, nullptr, "Random Seed Valid range: +/- 2.147.483.647", 11},
     {SettingsField::NumberOfNodes, "Number of Nodes", "Nodes are representing Starts of activities",
-     "Valid range: 100 - 2.000.000", 7},
+     "Valid range: 2 - 2.000.000", 7},
     {SettingsField::NumberOfEdges, "Number of Edges",
-     "Edges are representing Start-to-Start relations", "Valid range: 100 - 10.000.000", 8},
+     "Edges are representing Start-to-Start relations", "Valid range: 1 - 10.000.000", 8},
     {SettingsField::RateOfNegative, "Rate of Negative", "Positive weights per negative ones",
      "Valid range: 5 - 10.000.000", 8},
     {SettingsField::RangeOfWeight, "Range of Weight",

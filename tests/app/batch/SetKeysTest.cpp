@@ -45,6 +45,13 @@ TEST(SetKeys, ValuesCheckedAndWrittenAsUsed) {
       {"RelationsPerNode", "0", false, ""},
       {"RelationsPerNode", "2.", false, ""},
       {"RelationsPerNode", "-2", false, ""},
+      {"CycleShare", "0.45", true, "0.45"},
+      {"CycleShare", "1.5", false, ""},
+      {"CycleSize", "2", true, "2"},
+      {"CycleSize", "1", false, ""},
+      {"CycleSize", "9.5", false, ""},
+      {"CycleTightness", "1", true, "1"},
+      {"CycleTightness", "-0.5", false, ""},
       {"NumberOfNodes", "100", false, ""},  // a settings key, no set key
   };
   for (const auto& c : cases) {
@@ -60,7 +67,7 @@ TEST(SetKeys, DefaultsAsWritten) {
   const SetKeyValues values;
   std::vector<std::string> written;
   for (std::string_view key : kSetKeys) written.push_back(SetKeyText(values, key));
-  EXPECT_EQ(written, (std::vector<std::string>{"0", "0.5", "0.5", "1", "10", ""}));
+  EXPECT_EQ(written, (std::vector<std::string>{"0", "0.5", "0.5", "1", "10", "", "0", "5", "0.5"}));
 }
 
 TEST(SetKeys, RelationsPerNodeRoundsHalfToEvenWithinTheRange) {
@@ -69,11 +76,14 @@ TEST(SetKeys, RelationsPerNodeRoundsHalfToEvenWithinTheRange) {
     int32_t nodes;
     int32_t relations;
   } cases[] = {
-      {"2", 1000, 2000},           {"1.5", 1001, 1502},  // 1501.5 to even
-      {"2.5", 101, 252},                                 // 252.5 to even
-      {"2.5", 103, 258},                                 // 257.5 to even
+      {"2", 1000, 2000},
+      {"1.5", 1001, 1502},          // 1501.5 to even
+      {"2.5", 101, 252},            // 252.5 to even
+      {"2.5", 103, 258},            // 257.5 to even
       {"0.015", 10100, 152},        // 151.5, which a binary 0.015 would round down
-      {"0.01", 100, 100},           // 1, raised to the least
+      {"0.01", 100, 1},             // exactly the least
+      {"0.01", 2, 1},               // 0.02, raised to the least
+      {"0.5", 5, 2},                // 2.5 to even
       {"16", 2000000, 10000000},    // 32,000,000, cut to the largest
       {"1.333333333", 3000, 4000},  // 3999.999999
   };

@@ -1,0 +1,143 @@
+#include "app/batch/PreStartChecks.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "app/batch/InputChecks.h"
+
+namespace veskgen::batch {
+
+namespace {
+
+// The clash among an instance's names; made: once it is made, when every name is known.
+std::string ClashOf(const SetPlan& plan, const std::vector<std::string>& names, bool made) {
+  const BatchOptions& options = plan.options;
+  // Alone and not there yet, a name can be neither the settings file nor the manifest (both
+  // exist by now): one look at it instead of the full comparison for every instance.
+  struct stat info {};
+  if (made && names.size() == 1 && ::stat(names[0].c_str(), &info) != 0 && errno == ENOENT)
+    return {};
+  std::string clash = FindOutputClash(options.settingsFile, names);
+  if (!options.manifest.empty() && clash.empty()) {
+    NameGuard guard;
+    guard.Keep("the manifest", options.manifest);
+    for (size_t k = 0; k < names.size() && clash.empty(); ++k) clash = guard.Clash(names[k]);
+  }
+  for (size_t k = 0; k < options.outputs.size() && clash.empty() && !made; ++k) {
+    for (size_t j = 0; j < k && clash.empty(); ++j) {
+      if (options.outputs[j].pattern == options.outputs[k].pattern)
+        clash = "\"-o " + options.outputs[k].pattern + "\" is given twice";
+    }
+  }
+  return clash;
+}
+
+int RefuseClashingOutputs(const SetPlan& plan, const InstancePlace& place, int32_t seed,
+                          bool seedKnown, bool made, const MessageSink& sink) {
+  const BatchOptions& options = plan.options;
+  std::vector<std::string> names;
+  for (const Output& output : options.outputs) {
+    if (seedKnown || !NameHoldsSeed(output.pattern, plan.instances()))
+      names.push_back(ExpandOutputName(output.pattern, {place, seed, plan.instances()}));
+  }
+  if (!options.summary.empty()) names.push_back(options.summary);
+  const std::string clash = ClashOf(plan, names, made);
+  if (clash.empty()) return 0;
+  // Once networks are made, earlier instances may have written theirs.
+  sink.Say(clash + (made && plan.instances() > 1
+                        ? "; instance " + std::to_string(place.instance) + " not written"
+                        : "; nothing written"));
+  return kUsageError;
+}
+
+// The folder of the summary must take it before the set is made for nothing.
+int CheckSummaryFolder(const SetPlan& plan, NameGuard& guard) {
+  const std::string& summary = plan.options.summary;
+  if (summary.empty()) return 0;
+  if (const int error = guard.FolderError(summary)) {
+    Error("cannot write the summary " + Quoted(summary) + ": " + std::strerror(error) +
+          "; nothing written");
+    return kExportFailed;
+  }
+  return 0;
+}
+
+// One name known ahead: neither a file kept by the guard nor in a folder that takes no files.
+int CheckName(NameGuard& guard, const std::string& name) {
+  if (const std::string clash = guard.Clash(name); !clash.empty()) {
+    Error(clash + "; nothing written");
+    return kUsageError;
+  }
+  if (const int error = guard.FolderError(name)) {
+    Error("cannot write " + Quoted(name) + ": " + std::strerror(error) + "; nothing written");
+    return kExportFailed;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::string NameClash(const SetPlan& plan) {
+  std::vector<std::string> patterns;
+  for (const Output& output : plan.options.outputs) patterns.push_back(output.pattern);
+  SeedSettings seeds(plan);
+  auto keptSeed = [&](const InstancePlace& place) -> std::optional<int32_t> {
+    const GeneratorSettings& seeded = seeds.Of(place);
+    // Requirements pick the seed among candidates: distinct from every other, as a clock seed
+    // is taken to be.
+    if (!seeded.KeepRandomSeed || !plan.options.requirements.empty()) return std::nullopt;
+    return seeded.RandomSeed;
+  };
+  return NameClashError(plan.set, patterns, plan.options.seed, keptSeed);
+}
+
+int CheckManifestName(const SetPlan& plan) {
+  const BatchOptions& options = plan.options;
+  if (std::string clash = FindOutputClash(options.settingsFile, {options.manifest});
+      !clash.empty()) {
+    Error("the manifest: " + clash + "; nothing written");
+    return kUsageError;
+  }
+  return 0;
+}
+
+int CheckEveryName(const SetPlan& plan) {
+  const BatchOptions& options = plan.options;
+  NameGuard guard;
+  if (!options.settingsFile.empty()) guard.Keep("the settings file", options.settingsFile);
+  if (!options.manifest.empty()) guard.Keep("the manifest", options.manifest);
+  if (const int refused = CheckSummaryFolder(plan, guard)) return refused;
+  SeedSettings seeds(plan);
+  const int64_t instances = plan.instances();
+  for (int64_t i = options.shard.index; i <= instances; i += options.shard.count) {
+    const InstancePlace place = plan.set.Place(i);
+    const GeneratorSettings& seeded = seeds.Of(place);
+    for (const Output& output : options.outputs) {
+      // A seed is known ahead only when kept and not picked among candidates.
+      if ((!seeded.KeepRandomSeed || !options.requirements.empty()) &&
+          NameHoldsSeed(output.pattern, instances))
+        continue;
+      const std::string name =
+          ExpandOutputName(output.pattern, {place, seeded.RandomSeed, instances});
+      if (const int refused = CheckName(guard, name)) return refused;
+    }
+  }
+  return 0;
+}
+
+int RefuseClashesBeforeStart(const SetPlan& plan, const InstancePlace& place,
+                             const GeneratorSettings& prepared) {
+  const bool seedKnown = prepared.KeepRandomSeed && plan.options.requirements.empty();
+  return RefuseClashingOutputs(plan, place, prepared.RandomSeed, seedKnown, false, {});
+}
+
+int RefuseClashesOfMade(const SetPlan& plan, const InstancePlace& place, int32_t seed,
+                        const MessageSink& sink) {
+  return RefuseClashingOutputs(plan, place, seed, true, true, sink);
+}
+
+}  // namespace veskgen::batch

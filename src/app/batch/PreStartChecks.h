@@ -1,0 +1,34 @@
+// The checks before anything is made: the names of the set's files, against one another, the
+// settings file, the manifest and the summary, and their folders. Each returns 0 or the exit
+// code, with its message printed (or held by the sink of a maker); nothing is written when a
+// check before the first instance fails.
+#pragma once
+
+#include <string>
+
+#include "app/batch/Messages.h"
+#include "app/batch/SetPlan.h"
+
+namespace veskgen::batch {
+
+// Two instances must not share a name wherever their seeds are known before the set runs.
+// Returns the message, or an empty text.
+std::string NameClash(const SetPlan& plan);
+
+// The manifest must be neither the settings file nor one of its links.
+int CheckManifestName(const SetPlan& plan);
+
+// The names of every instance of this process whose seeds are known before it runs: none may
+// be the settings file or the manifest, and each folder must take files (the summary's too).
+int CheckEveryName(const SetPlan& plan);
+
+// Outputs that would overwrite the settings file, the manifest, the summary or one another:
+// before the first instance with the names known by then (a clock seed is not; prepared are
+// its settings) ...
+int RefuseClashesBeforeStart(const SetPlan& plan, const InstancePlace& place,
+                             const GeneratorSettings& prepared);
+// ... and before each instance's files are written, with every name.
+int RefuseClashesOfMade(const SetPlan& plan, const InstancePlace& place, int32_t seed,
+                        const MessageSink& sink);
+
+}  // namespace veskgen::batch

@@ -1,0 +1,58 @@
+#include "app/batch/StopLines.h"
+
+#include <string>
+
+#include "app/batch/Messages.h"
+#include "app/batch/ProcessGuards.h"
+
+namespace veskgen::batch {
+
+namespace {
+
+// "; nor the outputs of N further networks", or nothing when none follow.
+std::string FurtherNetworks(const SetPlan& plan, int64_t further) {
+  if (plan.options.outputs.empty() || further <= 0) return {};
+  return "; nor the outputs of " + std::to_string(further) +
+         (further == 1 ? " further network" : " further networks");
+}
+
+}  // namespace
+
+void NoteWhatAStopLeaves(const SetPlan& plan, int64_t at, const GeneratorSettings& settings) {
+  const int64_t instances = plan.instances();
+  std::string text;
+  for (const Output& output : plan.options.outputs) {
+    if (!text.empty()) text += ", ";
+    const bool seedKnown = settings.KeepRandomSeed || !NameHoldsSeed(output.pattern, instances);
+    text += Escaped(seedKnown ? ExpandOutputName(output.pattern, {plan.set.Place(at),
+                                                                  settings.RandomSeed, instances})
+                              : output.pattern);
+  }
+  if (text.empty()) text = "none named";
+  text += FurtherNetworks(plan, (instances - at) / plan.options.shard.count);
+  SetSecondStopReport(text);
+}
+
+int StoppedAt(const SetPlan& plan, const StopPoint& point, int64_t madeBeyond) {
+  const int signal = StopSignal();
+  const int64_t instances = plan.instances();
+  const std::vector<Output>& outputs = plan.options.outputs;
+  const int64_t at = point.instance;
+  std::string missing;
+  for (size_t k = 0; k < outputs.size(); ++k) {
+    if (point.written != nullptr && k < point.written->size() && (*point.written)[k]) continue;
+    if (!missing.empty()) missing += ", ";
+    missing +=
+        at == 0 ? outputs[k].pattern
+                : ExpandOutputName(outputs[k].pattern, {plan.set.Place(at), point.seed, instances});
+  }
+  if (missing.empty()) missing = outputs.empty() ? "none named" : "none";
+  const int64_t from = at == 0 ? plan.options.shard.index : at;
+  const int64_t further =
+      (from > instances ? 0 : (instances - from) / plan.options.shard.count) - madeBeyond;
+  Error(std::string("stopped by ") + SignalName(signal) + "; not written: " + missing +
+        FurtherNetworks(plan, further));
+  return ExitStatusOfSignal(signal);
+}
+
+}  // namespace veskgen::batch

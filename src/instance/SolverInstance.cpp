@@ -1,0 +1,43 @@
+#include "instance/SolverInstance.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "model/ModelState.h"
+
+namespace veskgen {
+
+SolverInstance::SolverInstance(const ModelState& state, const ResourceAssignment* resources)
+    : store_(state.store),
+      resources_(resources),
+      // Never beyond the store: a test store smaller than its network must not be overrun.
+      n_(std::min(state.N(), state.store.Capacity())),
+      k_(resources != nullptr ? resources->resources : 0),
+      m_(k_ > 0 ? static_cast<size_t>(resources->perActivity) : 0) {}
+
+int32_t SolverInstance::Successors(int32_t j, std::span<SolverArc, MaxSuccessors> out) const {
+  const SuccessorEntry& successors = store_.Successors[j];
+  const WeightEntry& weights = store_.Weights[j];
+  int32_t count = 0;
+  for (int32_t k = 0; k < successors.Count; ++k) {
+    const int32_t to = std::abs(successors.Slot[k]);
+    const int32_t lag = weights.Weight[k];
+    int32_t i = 0;
+    while (i < count && out[i].to != to) ++i;
+    if (i == count) {
+      out[count++] = {to, lag};
+    } else if (lag > out[i].lag) {
+      out[i].lag = lag;
+    }
+  }
+  return count;
+}
+
+int64_t SolverInstance::Pairs() const {
+  int64_t pairs = 0;
+  SolverArc arcs[MaxSuccessors];
+  for (int32_t j = 1; j <= n_; ++j) pairs += Successors(j, arcs);
+  return pairs;
+}
+
+}  // namespace veskgen

@@ -1,0 +1,70 @@
+// The instance as RCPSP/max solvers read it, one rule for every solver file (.sch, .json,
+// .dzn): activities 1..N with their durations (a node's lag to the end), the successors of
+// each, its demands and the capacities of the renewable resources.
+//
+// One lag per ordered pair: two relations i -> j (the same successor twice, as the GTM
+// scheme makes them, or an ordinary and a maximum-type one) both say S_j >= S_i + lag; only
+// the largest binds, the others follow from it. So each successor is given once, with the
+// largest of its lags, in the order of its first relation; the time windows, the longest
+// paths and a positive cycle are those of the network. Readers that keep one lag per pair
+// (a map, the usual way) then read exactly the network's constraints.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "instance/Resources.h"
+#include "model/NetworkStore.h"
+
+namespace veskgen {
+
+struct ModelState;
+
+struct SolverArc {
+  int32_t to;
+  int32_t lag;
+};
+
+class SolverInstance {
+ public:
+  // resources, when given, must be assigned on this network (AssignResources). Reads the
+  // state only, so that several writers may use it at once.
+  SolverInstance(const ModelState& state, const ResourceAssignment* resources);
+
+  int32_t Activities() const { return n_; }
+  int32_t Resources() const { return k_; }
+  int32_t Duration(int32_t j) const { return store_.Weights[j].Duration; }
+
+  // The successors of activity j (1..N), each once with its largest lag; returns their count.
+  int32_t Successors(int32_t j, std::span<SolverArc, MaxSuccessors> out) const;
+
+  // use(r, demand) for r = 0..K-1 in ascending order, 0 for a resource j does not use.
+  template <typename Use>
+  void ForEachDemand(int32_t j, Use&& use) const {
+    if (k_ == 0) return;
+    const bool held = j <= resources_->nodes;
+    size_t i = held ? static_cast<size_t>(j - 1) * m_ : 0;
+    const size_t last = held ? i + m_ : 0;
+    for (int32_t r = 0; r < k_; ++r) {
+      if (i < last && resources_->resource[i] == r) {
+        use(r, resources_->demand[i]);
+        ++i;
+      } else {
+        use(r, 0);
+      }
+    }
+  }
+  int64_t Capacity(int32_t r) const { return resources_->capacity[static_cast<size_t>(r)]; }
+
+  // The pairs over all activities, relations to the dummies not counted: one pass.
+  int64_t Pairs() const;
+
+ private:
+  const NetworkStore& store_;
+  const ResourceAssignment* resources_;
+  int32_t n_;
+  int32_t k_;
+  size_t m_;
+};
+
+}  // namespace veskgen
