@@ -30,6 +30,8 @@ void CheckGraph(const NetworkFile& file) {
       fuzz::Require((head < 0) == (g.weight[static_cast<size_t>(i)] < 0), "kind from the weight");
     }
   }
+  if (file.format == NetworkFormat::Schedule)
+    for (const int32_t d : g.duration) fuzz::Require(d >= 0, "a .sch duration below 0");
   const ResourceSection& r = file.resources;
   fuzz::Require(r.capacity.size() == static_cast<size_t>(r.resources), "capacities");
   for (const ResourceSection::Use& use : r.uses)

@@ -1,8 +1,10 @@
 // The minimum-lag graph's topological order and its levels, with the indicators that follow
-// from them (CNC, I2 to I6). The graph is the network's nodes and one arc per distinct ordinary
-// relation; maximum-type relations are left out. A generated network's ordinary relations run
-// forward, so its order is found in one pass; a network read from a file may hold a cycle of
-// ordinary relations, for which levels do not exist.
+// from them (CNC, I2 to I6). The graph is the network's nodes and one arc per distinct pair
+// joined by a minimum time lag (a relation of weight >= 0, a maximum-type one of weight 0
+// included); negative lags are left out. A generated network's ordinary relations run
+// forward, so its order is mostly found in one pass; a network may hold a cycle of minimum
+// lags (a file, or a maximum-type relation of weight 0 back along ordinary ones), for which
+// levels do not exist.
 // Cost: two or three passes over the relations; 4 bytes a node for the order when the ids are
 // not one already, 8 bytes a node for the levels while they are counted.
 #pragma once
@@ -30,7 +32,7 @@ template <typename Graph>
 bool MinimumLagOrder(const Graph& graph, MeasureControl& control, TopologicalOrder& out);
 
 struct LevelFigures {
-  int64_t arcs = 0;  // distinct ordinary pairs
+  int64_t arcs = 0;  // distinct minimum-lag pairs
   int32_t levels = 0;
   double cnc = 0;
   double i2Sp = 0;

@@ -1,11 +1,19 @@
 // The two shapes a measured network comes in, behind one small interface: the store's fixed
 // slot records and a RelationGraph's compressed rows. Both give a node's heads (signed as store
 // slots) and their weights as spans, so every measure is written once as a template and reads
-// the store in place, without a copy. Neither adapter owns anything: the network must outlive it.
+// the store in place, without a copy. The network must outlive its adapter.
+//
+// A head's sign is the relation's meaning as every reader of a file takes it: + for a minimum
+// time lag (weight >= 0), - for a negative lag. A maximum-type relation of weight 0 asks
+// S_j >= S_i as an ordinary one does, so the minimum-lag graph holds it; the store marks it -,
+// and the store's adapter gives such rows (rare: a weight of 0 drawn for a maximum-type
+// relation) from a small table of its own.
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <span>
 #include <vector>
 
@@ -16,11 +24,32 @@ namespace veskgen {
 
 class StoreGraph {
  public:
-  StoreGraph(const NetworkStore& store, int32_t nodes) : store_(store), nodes_(nodes) {}
+  // For passes that take every relation alike (by |head| and weight), whatever its kind.
+  struct SignsAsStored {};
+
+  StoreGraph(const NetworkStore& store, int32_t nodes, SignsAsStored)
+      : store_(store), nodes_(nodes) {}
+  StoreGraph(const NetworkStore& store, int32_t nodes) : store_(store), nodes_(nodes) {
+    for (int32_t u = 1; u <= nodes; ++u) {
+      const SuccessorEntry& e = store.Successors[u];
+      const int32_t* weights = store.Weights[u].Weight;
+      // The signs of a slot (never 0) and of its weight differ.
+      int32_t differs = 0;
+      for (int32_t k = 0; k < e.Count; ++k) differs |= e.Slot[k] ^ weights[k];
+      if (differs >= 0) continue;
+      if (rowOf_.empty()) rowOf_.assign(static_cast<size_t>(nodes) + 1, -1);
+      rowOf_[u] = static_cast<int32_t>(rows_.size());
+      std::array<int32_t, MaxSuccessors>& row = rows_.emplace_back();
+      for (int32_t k = 0; k < e.Count; ++k)
+        row[k] = weights[k] >= 0 ? std::abs(e.Slot[k]) : -std::abs(e.Slot[k]);
+    }
+  }
 
   int32_t Nodes() const { return nodes_; }
   std::span<const int32_t> Heads(int32_t u) const {
     const SuccessorEntry& e = store_.Successors[u];
+    if (!rowOf_.empty() && rowOf_[u] >= 0)
+      return {rows_[static_cast<size_t>(rowOf_[u])].data(), static_cast<size_t>(e.Count)};
     return {e.Slot, static_cast<size_t>(e.Count)};
   }
   const int32_t* Weights(int32_t u) const { return store_.Weights[u].Weight; }
@@ -42,6 +71,9 @@ class StoreGraph {
  private:
   const NetworkStore& store_;
   int32_t nodes_;
+  // Node -> its row in rows_, -1 where the store's signs stand; empty when they stand for all.
+  std::vector<int32_t> rowOf_;
+  std::vector<std::array<int32_t, MaxSuccessors>> rows_;
 };
 
 class FileGraph {
@@ -65,7 +97,7 @@ class FileGraph {
   const RelationGraph& graph_;
 };
 
-// Calls f(v) once for every distinct ordinary head v of a node (a pair that occurs twice counts
+// Calls f(v) once for every distinct minimum-lag head v of a node (a pair that occurs twice counts
 // once). Short rows are checked against their earlier slots; long rows (only in files) through a
 // sorted copy of their own.
 template <typename F>

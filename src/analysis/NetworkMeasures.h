@@ -38,8 +38,8 @@ struct NetworkMeasures {
   bool complete = false;  // false when aborted
   int32_t nodes = 0;
   int64_t relations = 0;  // every relation, ordinary or maximum-type
-  int64_t arcs = 0;       // of the minimum-lag graph: distinct ordinary pairs
-  // False when ordinary relations close a cycle (only a network from a file can): levels, os,
+  int64_t arcs = 0;       // of the minimum-lag graph (weights >= 0): distinct pairs
+  // False when minimum lags close a cycle: levels, os,
   // nc and i2Sp to i6Tf do not exist then and stay 0; cnc and the cycle measures are given.
   bool minimumLagAcyclic = true;
   int32_t levels = 0;

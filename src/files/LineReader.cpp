@@ -77,9 +77,13 @@ bool LineReader::Fill() {
 bool LineReader::Next(std::string& line) {
   line.clear();
   cut_ = false;
+  unended_ = false;
   bool any = false;
   for (;;) {
-    if (begin_ == end_ && !Fill()) return any;
+    if (begin_ == end_ && !Fill()) {
+      unended_ = any;
+      return any;
+    }
     if (skipLf_) {
       skipLf_ = false;
       if (buffer_[begin_] == '\n') {

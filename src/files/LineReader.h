@@ -29,6 +29,8 @@ class LineReader {
   bool Next(std::string& line);
   // The last line returned was longer than the limit and was cut.
   bool cut() const { return cut_; }
+  // The last line returned ended with the file, without a line end.
+  bool unended() const { return unended_; }
 
  private:
   bool Fill();
@@ -43,6 +45,7 @@ class LineReader {
   bool atEnd_ = false;
   bool skipLf_ = false;  // the previous line ended with CR; an LF right after it belongs to it
   bool cut_ = false;
+  bool unended_ = false;
 };
 
 }  // namespace veskgen

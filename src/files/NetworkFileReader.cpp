@@ -14,7 +14,8 @@
 namespace veskgen {
 
 NetworkFileError::NetworkFileError(std::string fileName, int64_t line, std::string detail)
-    : FileError(std::move(fileName), "line " + std::to_string(line) + ": " + detail),
+    : FileError(std::move(fileName),
+                line > 0 ? "line " + std::to_string(line) + ": " + detail : detail),
       line_(line),
       detail_(std::move(detail)) {}
 
@@ -37,6 +38,31 @@ bool ParseInt(std::string_view text, int64_t& value) {
   if (text.empty()) return false;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   return error == std::errc() && end == text.data() + text.size();
+}
+
+// An integer's digits, with an optional sign, that no 64 bits hold.
+bool TooLarge(std::string_view text) {
+  int64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc::result_out_of_range && end == text.data() + text.size();
+}
+
+// Up to 40 bytes of a file's text for a message, with bytes that are no printable ASCII as
+// \xNN, so that a message never carries control characters or broken UTF-8 of the file.
+std::string Shown(std::string_view text) {
+  std::string shown;
+  for (const char c : text.substr(0, 40)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7f) {
+      shown += c;
+    } else {
+      constexpr char kHex[] = "0123456789ABCDEF";
+      shown += "\\x";
+      shown += kHex[byte >> 4];
+      shown += kHex[byte & 15];
+    }
+  }
+  return shown;
 }
 
 std::vector<std::string_view> Split(std::string_view line, char separator) {
@@ -62,13 +88,26 @@ class Lines {
     }
     ++number_;
     if (reader_.cut()) Fail("a line longer than " + std::to_string(kLineLimit >> 20) + " MB");
+    // A byte order mark, as some editors save, is no part of the text.
+    if (number_ == 1 && text_.starts_with("\xEF\xBB\xBF")) text_.erase(0, 3);
     return true;
   }
   // The next line that holds more than blanks; false at the end.
   bool NextContent() {
-    while (Next())
-      if (!Trim(text_).empty()) return true;
+    while (Next()) {
+      if (Trim(text_).empty()) continue;
+      lastContent_ = number_;
+      lastContentUnended_ = reader_.unended();
+      return true;
+    }
     return false;
+  }
+  // Fails at the last line with content when the file ended inside it (no line end after it):
+  // for files whose writer ends every line, that is a file cut short.
+  void RequireLastLineEnded() {
+    if (!lastContentUnended_) return;
+    Seek(lastContent_);
+    Fail("the file ends in the middle of this line (no line end after it): cut short?");
   }
   // The next line with content, which must be there.
   std::string_view Expect(const char* what) {
@@ -88,8 +127,11 @@ class Lines {
   }
   int64_t Int(std::string_view field, const char* what, int64_t low, int64_t high) const {
     int64_t value = 0;
-    if (!ParseInt(field, value))
-      Fail(std::string(what) + " is not an integer: \"" + std::string(field.substr(0, 40)) + "\"");
+    if (!ParseInt(field, value)) {
+      if (TooLarge(field))
+        Fail(std::string(what) + " " + Shown(field) + " is too large (beyond 64 bits)");
+      Fail(std::string(what) + " is not an integer: \"" + Shown(field) + "\"");
+    }
     if (value < low || value > high)
       Fail(std::string(what) + " " + std::to_string(value) + " outside " + std::to_string(low) +
            ".." + std::to_string(high));
@@ -106,6 +148,8 @@ class Lines {
   std::string text_;
   int64_t number_ = 0;
   bool atEnd_ = false;
+  int64_t lastContent_ = 0;
+  bool lastContentUnended_ = false;
 };
 
 constexpr int64_t kMostNodes = std::numeric_limits<int32_t>::max() - 2;
@@ -157,12 +201,11 @@ class NameTable {
     if (name.empty()) lines.Fail("an activity without a name");
     const int32_t id = static_cast<int32_t>(ids_.size()) + 1;
     if (!ids_.emplace(std::string(name), id).second)
-      lines.Fail("the name " + std::string(name.substr(0, 40)) + " appears twice");
+      lines.Fail("the name " + Shown(name) + " appears twice");
   }
   int32_t Find(const Lines& lines, std::string_view name) const {
     const auto it = ids_.find(std::string(name));
-    if (it == ids_.end())
-      lines.Fail("no activity named \"" + std::string(name.substr(0, 40)) + "\"");
+    if (it == ids_.end()) lines.Fail("no activity named \"" + Shown(name) + "\"");
     return it->second;
   }
   int32_t size() const { return static_cast<int32_t>(ids_.size()); }
@@ -181,8 +224,9 @@ RelationGraph ReadCommaSeparated(Lines& lines, bool extended) {
   const int64_t n =
       lines.Int(lines.Expect("the header"), "the number of activities", 0, kMostNodes);
   ExpectText(lines, "Number of relationships", "the header");
-  lines.Int(lines.Expect("the header"), "the number of relationships", 0,
-            std::numeric_limits<int64_t>::max());
+  const int64_t relations = lines.Int(lines.Expect("the header"), "the number of relationships", 0,
+                                      std::numeric_limits<int64_t>::max());
+  const int64_t relationsLine = lines.number();
   const std::string_view heading = lines.Expect("the activity heading");
   if (Split(heading, ',').front() != (extended ? "ID" : "Name"))
     lines.Fail("not the activity heading of this file kind");
@@ -202,7 +246,11 @@ RelationGraph ReadCommaSeparated(Lines& lines, bool extended) {
     lines.Fail("not the relation heading");
 
   GraphBuilder graph;
+  int64_t read = 0;
   while (lines.NextContent()) {
+    if (++read > relations)
+      lines.Fail("more relations than the " + std::to_string(relations) + " of line " +
+                 std::to_string(relationsLine));
     const std::vector<std::string_view> f = Split(lines.text(), ',');
     if (f.size() != (extended ? 14u : 3u))
       lines.Fail(std::to_string(f.size()) + " fields in a relation line");
@@ -233,6 +281,10 @@ RelationGraph ReadCommaSeparated(Lines& lines, bool extended) {
       lines.Fail("the weight of the relation is beyond 32 bits");
     graph.Add(from, to, static_cast<int32_t>(weight));
   }
+  lines.RequireLastLineEnded();
+  if (read < relations)
+    lines.Fail("the file ends after " + std::to_string(read) + " of the " +
+               std::to_string(relations) + " relations of line " + std::to_string(relationsLine));
   return graph.Build(static_cast<int32_t>(n), std::move(duration));
 }
 
@@ -288,7 +340,7 @@ RelationGraph ReadReport(Lines& lines, std::optional<uint32_t>& seed) {
         if (number.front() == '+') number.remove_prefix(1);
         if (!ParseInt(number, weight) || weight < std::numeric_limits<int32_t>::min() ||
             weight > std::numeric_limits<int32_t>::max())
-          lines.Fail("a bad weight in \"" + std::string(field.substr(0, 40)) + "\"");
+          lines.Fail("a bad weight in \"" + Shown(field) + "\"");
       }
       const int32_t to = names.Find(lines, name);
       if (to == u) lines.Fail("a relation from an activity to itself");
@@ -312,6 +364,7 @@ class Fields {
         const size_t close = text.find(']', i);
         if (close == std::string_view::npos) lines.Fail("a \"[\" without \"]\"");
         const std::string_view inner = Trim(text.substr(i + 1, close - i - 1));
+        if (inner.find('[') != std::string_view::npos) lines.Fail("a \"[\" without \"]\"");
         if (inner.find_first_of(" \t") != std::string_view::npos)
           lines.Fail("several lags in one bracket (multi-mode) are not supported");
         fields_.push_back(inner);
@@ -352,6 +405,8 @@ RelationGraph ReadSchedule(Lines& lines, ResourceSection& resources) {
       lines.Fail("expected the successors of activity " + std::to_string(j));
     if (lines.Int(f[1], "the number of modes", 1, 1) != 1) lines.Fail("not single mode");
     const int64_t count = lines.Int(f[2], "the number of successors", 0, end + 1);
+    if (j == end && count > 0)
+      lines.Fail("the end dummy (activity " + std::to_string(end) + ") has successors");
     if (f.size() != 3 + 2 * static_cast<size_t>(count))
       lines.Fail(std::to_string(count) + " successors need " + std::to_string(2 * count) +
                  " fields after the count, found " + std::to_string(f.size() - 3));
@@ -375,6 +430,7 @@ RelationGraph ReadSchedule(Lines& lines, ResourceSection& resources) {
                  " demands");
     if (lines.Int(f[1], "the mode", 1, 1) != 1) lines.Fail("not mode 1");
     const int32_t d = lines.Int32(f[2], "the duration");
+    if (d < 0) lines.Fail("a negative duration");
     if (j >= 1 && j <= n) duration.push_back(d);
     for (size_t r = 0; r < static_cast<size_t>(k); ++r) {
       const int32_t demand = lines.Int32(f[3 + r], "the demand");
@@ -434,8 +490,15 @@ NetworkFile ReadNetwork(const std::string& path, NetworkFormat format) {
 
 NetworkFile ReadNetwork(const std::string& path) {
   const std::optional<NetworkFormat> format = NetworkFormatOf(path);
-  if (!format)
-    throw NetworkFileError(path, 0, "not a network file (.Vesk, .VeskX, .VeskTXT or .sch)");
+  if (!format) {
+    const size_t dot = path.rfind('.');
+    const bool settings = dot != std::string::npos && path.find('/', dot) == std::string::npos &&
+                          EqualsIgnoringCase(std::string_view(path).substr(dot), ".VeskS");
+    throw NetworkFileError(path, 0,
+                           settings ? "a settings file, not a network file (.Vesk, .VeskX, "
+                                      ".VeskTXT or .sch): describe the files made from it"
+                                    : "not a network file (.Vesk, .VeskX, .VeskTXT or .sch)");
+  }
   return ReadNetwork(path, *format);
 }
 

@@ -6,11 +6,16 @@
 // their order (1..N), the activities 1..N of a ".sch" (its dummies 0 and N+1 and all their
 // arcs are dropped). No file marks the kind of a relation, so it comes from the weight: a
 // negative weight (a negative lag of a ".sch") is maximum-type, any other ordinary. A
-// maximum-type relation of weight 0 therefore reads back as ordinary from every one of them.
+// maximum-type relation of weight 0 therefore reads back as ordinary from every one of them,
+// which is what it asks: a minimum time lag of 0.
 //
 // A file that departs from its layout raises NetworkFileError with the 1-based line; one
 // that cannot be read raises FileError. Nothing is allocated ahead of what the file holds,
-// whatever its header claims.
+// whatever its header claims. Blanks around fields, blank lines, CR LF, LF or CR line ends and
+// a byte order mark are accepted, as other generators and editors vary in them; a ".Vesk" or
+// ".VeskX" must hold the relations its header counts, the last of them with its line end (its
+// writer ends every line, so one without is a file cut short); a ".sch" may not give a
+// negative duration or successors of its end dummy.
 #pragma once
 
 #include <cstdint>
@@ -66,7 +71,8 @@ struct NetworkFile {
   ResourceSection resources;  // only a ".sch" has any
 };
 
-// By the path's extension; a path of another extension raises NetworkFileError (line 0).
+// By the path's extension; a path of another extension raises NetworkFileError without a
+// line (line() 0).
 NetworkFile ReadNetwork(const std::string& path);
 NetworkFile ReadNetwork(const std::string& path, NetworkFormat format);
 // The graph alone.

@@ -4,6 +4,7 @@
 #include <numeric>
 #include <stdexcept>
 
+#include "analysis/EarliestStart.h"
 #include "base/Rounding.h"
 #include "base/SplitMix64.h"
 #include "model/ModelState.h"
@@ -22,6 +23,24 @@ uint64_t StreamKey(uint32_t seed) {
   return SplitMix64(static_cast<uint64_t>(seed) << 32 | 0x52455352u).Next();
 }
 
+// A run with a single critical path that settled (potentials present, no positive loop
+// suspected, not aborted) leaves the least start times as its early potentials: its first pass
+// relaxes from 0 until nothing changes, and nothing moves a node later afterwards. Any other
+// run's are computed afresh.
+EarliestStart EarliestStartOfRun(const ModelState& state, int32_t n) {
+  if (!state.NetworkSettings().SingleCriticalPath || !state.flags.potentialsFinished ||
+      state.flags.potentialsAborted || state.maxEarly() <= 0)
+    return EarliestStartOf(state.store, n);
+  EarliestStart out;
+  out.exists = true;
+  out.start.resize(static_cast<size_t>(n) + 1, 0);
+  for (int32_t j = 1; j <= n; ++j) {
+    out.start[j] = state.store.Potentials[j].Early;
+    out.projectEnd = std::max(out.projectEnd, out.start[j] + state.store.Weights[j].Duration);
+  }
+  return out;
+}
+
 void Check(const ResourceSettings& s) {
   if (s.resources < 0 || s.resources > kMaxResources)
     throw std::invalid_argument("resources outside 0..100");
@@ -31,13 +50,6 @@ void Check(const ResourceSettings& s) {
     throw std::invalid_argument("resource strength outside 0..1");
   if (s.demandMin < 0 || s.demandMin > s.demandMax)
     throw std::invalid_argument("demand range not 0 <= min <= max");
-}
-
-// The early potentials are a schedule only after a finished calculation without the run's
-// positive-loop suspicion (the report's "Pos.loop suspected", from the same facts).
-bool EarlyIsSchedule(const ModelState& state) {
-  const bool loopSuspected = state.result.HasBackwardRelation && state.maxEarly() <= 0;
-  return state.flags.potentialsFinished && !state.flags.potentialsAborted && !loopSuspected;
 }
 
 }  // namespace
@@ -94,7 +106,8 @@ ResourceAssignment AssignResources(const ModelState& state, const ResourceSettin
   const NetworkStore& store = state.store;
   const int32_t n = std::clamp(state.N(), 0, store.Capacity());
   a.nodes = n;
-  a.capacity.assign(static_cast<size_t>(k), 0);
+  // What no activity uses could take any one activity's demand.
+  a.capacity.assign(static_cast<size_t>(k), settings.demandMax);
   a.perActivity =
       settings.factor > 0
           ? static_cast<int32_t>(std::max<int64_t>(1, RoundHalfEven(settings.factor * k)))
@@ -129,21 +142,21 @@ ResourceAssignment AssignResources(const ModelState& state, const ResourceSettin
   for (size_t i = 0; i < a.demand.size(); ++i)
     largest[a.resource[i]] = std::max<int64_t>(largest[a.resource[i]], a.demand[i]);
 
-  a.fromEarliestStart = EarlyIsSchedule(state);
+  a.schedule = EarliestStartOfRun(state, n);
+  a.fromEarliestStart = a.schedule.exists;
   std::vector<int64_t> peak;
   if (a.fromEarliestStart) {
-    std::vector<int64_t> start(static_cast<size_t>(n) + 1, 0);
     std::vector<int32_t> duration(static_cast<size_t>(n) + 1, 0);
-    for (int32_t j = 1; j <= n; ++j) {
-      start[j] = store.Potentials[j].Early;
-      duration[j] = store.Weights[j].Duration;
-    }
-    peak = PeakUse(a, start, duration);
+    for (int32_t j = 1; j <= n; ++j) duration[j] = store.Weights[j].Duration;
+    peak = PeakUse(a, a.schedule.start, duration);
   } else {
     peak.assign(static_cast<size_t>(k), 0);
     for (size_t i = 0; i < a.demand.size(); ++i) peak[a.resource[i]] += a.demand[i];
   }
+  std::vector<bool> used(static_cast<size_t>(k), false);
+  for (const uint8_t r : a.resource) used[r] = true;
   for (size_t r = 0; r < static_cast<size_t>(k); ++r) {
+    if (!used[r]) continue;
     // A use of duration 0 holds nothing on the schedule but still asks for its demand.
     peak[r] = std::max(peak[r], largest[r]);
     a.capacity[r] =

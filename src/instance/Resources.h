@@ -8,14 +8,14 @@
 //   RF > 0, a subset drawn uniformly among those of size m; none when RF = 0;
 // - each use draws a demand uniformly in demandMin..demandMax;
 // - the capacity of resource k is Kmin + RoundHalfEven(RS x (Kmax - Kmin)), Kmin the largest
-//   single demand for k, Kmax the peak use of k when every activity starts at its early
-//   potential and holds its resources during [Early, Early + Duration): an activity of
-//   duration 0 holds nothing at any instant, and one that ends at t does not meet one that
-//   starts at t. Kmax is never taken below Kmin (activities of duration 0 may hold the
-//   largest demand), so no capacity falls below a single demand. A resource that no
-//   activity uses has capacity 0.
-// - When the run suspects a positive loop (or its potentials were not finished), the early
-//   potentials are no schedule: Kmax is then the sum of all demands for k.
+//   single demand for k, Kmax the peak use of k when every activity starts at its earliest
+//   start as the ".sch" file states it (the longest path from its dummy start, whatever the
+//   run's settings placed its potentials at) and holds its resources during
+//   [S, S + Duration): an activity of duration 0 holds nothing at any instant, and one that
+//   ends at t does not meet one that starts at t. Kmax is never taken below Kmin (activities
+//   of duration 0 may hold the largest demand), so no capacity falls below a single demand.
+//   A resource that no activity uses has capacity demandMax, what any one activity could ask.
+// - With a positive cycle there is no schedule: Kmax is then the sum of all demands for k.
 //
 // Draw order, fixed: activity j (1..N, current id) has a stream of its own, splitmix64 from a
 // mix of the seed and j. From it the subset comes first (a partial Fisher-Yates shuffle of
@@ -26,6 +26,8 @@
 
 #include <cstdint>
 #include <vector>
+
+#include "analysis/EarliestStart.h"
 
 namespace veskgen {
 
@@ -53,9 +55,10 @@ struct ResourceAssignment {
   std::vector<int32_t> demand;    // of the use at the same index
   std::vector<int64_t> capacity;  // K entries
   double factorMade = 0;          // the share of the K resources an activity uses, on average
-  // False when the network has a positive loop: no earliest-start schedule, so the peak use of
+  // False when the network has a positive cycle: no earliest-start schedule, so the peak use of
   // a resource is taken as the sum of its demands.
   bool fromEarliestStart = true;
+  EarliestStart schedule;  // the one the capacities were taken from
 
   // The demand of activity j (1..nodes) for resource k (0..K-1); 0 when j does not use k.
   int32_t Demand(int32_t j, int32_t k) const;

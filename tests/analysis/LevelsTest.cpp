@@ -27,7 +27,7 @@ struct Reference {
 Reference ReferenceLevels(int32_t n, const std::vector<Arc>& list) {
   std::set<std::pair<int32_t, int32_t>> pairs;
   for (const Arc& a : list)
-    if (!a.maximumType) pairs.insert({a.from, a.to});
+    if (a.weight >= 0) pairs.insert({a.from, a.to});
   std::vector<int32_t> pl(n + 1, 1), rl(n + 1, 0);
   for (bool moved = true; moved;) {
     moved = false;
@@ -94,16 +94,29 @@ TEST(LevelMeasures, AgreeWithRelaxationOnRandomNetworks) {
   }
 }
 
-TEST(LevelMeasures, OrderFollowsOrdinaryRelationsOnly) {
-  // 3 -> 1 and 2 -> 3 ordinary, 1 -> 2 maximum-type: the ids are no order, the relations are.
-  const RelationGraph graph = testing::GraphOf(3, {{3, 1}, {2, 3}, {1, 2, 0, true}});
-  MeasureOptions options;
-  MeasureControl control(options);
-  TopologicalOrder order;
-  ASSERT_TRUE(MinimumLagOrder(FileGraph(graph), control, order));
-  EXPECT_TRUE(order.acyclic);
-  EXPECT_EQ(order.order, (std::vector<int32_t>{2, 3, 1}));
-  EXPECT_EQ(order.PositionOf(1), 2);
+TEST(LevelMeasures, OrderFollowsMinimumLagsOnly) {
+  // 3 -> 1 and 2 -> 3 ordinary, 1 -> 2 maximum-type with a negative lag: the ids are no order,
+  // the relations are. With a lag of 0 the maximum-type relation asks S2 >= S1, a minimum lag
+  // that closes a cycle, from the store as from a file.
+  for (const int32_t lag : {-1, 0}) {
+    SCOPED_TRACE(lag);
+    const std::vector<Arc> arcs = {{3, 1}, {2, 3}, {1, 2, lag, true}};
+    NetworkStore store(4);
+    testing::FillStore(store, 3, arcs);
+    const RelationGraph graph = testing::GraphOf(3, arcs);
+    MeasureOptions options;
+    MeasureControl control(options);
+    TopologicalOrder fromFile, fromStore;
+    ASSERT_TRUE(MinimumLagOrder(FileGraph(graph), control, fromFile));
+    ASSERT_TRUE(MinimumLagOrder(StoreGraph(store, 3), control, fromStore));
+    EXPECT_EQ(fromFile.acyclic, lag < 0);
+    EXPECT_EQ(fromStore.acyclic, lag < 0);
+    if (lag < 0) {
+      EXPECT_EQ(fromFile.order, (std::vector<int32_t>{2, 3, 1}));
+      EXPECT_EQ(fromStore.order, fromFile.order);
+      EXPECT_EQ(fromFile.PositionOf(1), 2);
+    }
+  }
 }
 
 }  // namespace

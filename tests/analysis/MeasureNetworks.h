@@ -41,7 +41,7 @@ inline RelationGraph GraphOf(int32_t n, const std::vector<Arc>& arcs) {
   g.weight.resize(arcs.size());
   std::vector<int64_t> at(g.first.begin(), g.first.end());
   for (const Arc& a : arcs) {  // in list order within a row, as in the store
-    g.head[at[a.from]] = a.maximumType ? -a.to : a.to;
+    g.head[at[a.from]] = a.weight >= 0 ? a.to : -a.to;  // as the readers sign it
     g.weight[at[a.from]++] = a.weight;
   }
   return g;
@@ -71,13 +71,16 @@ std::vector<std::vector<bool>> Closure(int32_t n, const std::vector<Arc>& arcs, 
   return reach;
 }
 
-inline bool Ordinary(const Arc& a) {
-  return !a.maximumType;
+// A minimum time lag: a relation of weight >= 0, of either type.
+inline bool MinimumLag(const Arc& a) {
+  return a.weight >= 0;
 }
 
 // A random network in the generator's manner: ordinary relations forward in a hidden order
 // (the ids scrambled, as by No Mix), weights 0..range; maximum-type ones either way, weights
-// -(0..range); at most 16 relations a node, no pair twice unless duplicates are asked for.
+// -(0..range) forward and -(1..range) back, so that a weight of 0 (a minimum lag) never closes
+// a cycle of minimum lags; at most 16 relations a node, no pair twice unless duplicates are
+// asked for.
 inline std::vector<Arc> RandomArcs(RandomSource& random, int32_t n, int32_t count, int32_t range,
                                    int32_t maximumPercent, bool scramble, bool duplicates = false) {
   std::vector<int32_t> id(n + 1);
@@ -97,7 +100,8 @@ inline std::vector<Arc> RandomArcs(RandomSource& random, int32_t n, int32_t coun
                                    [&](const Arc& x) { return x.from == from && x.to == to; }))
       continue;
     const int32_t w = random.NextInt(range + 1);
-    arcs.push_back({from, to, maximumType ? -w : w, maximumType});
+    const int32_t back = maximumType && a > b && w == 0 ? 1 : 0;
+    arcs.push_back({from, to, maximumType ? -(w + back) : w, maximumType});
     ++out[from];
   }
   return arcs;

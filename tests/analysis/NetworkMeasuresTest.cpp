@@ -42,9 +42,9 @@ const std::vector<HandCase>& HandCases() {
       // 2 -> 4 a second short arc, 1 -> 7 a long one that is redundant (1 -> 4 -> 7)
       {"ShortAndLongArcs", 10, With(kExample, {{2, 4}, {1, 7}}), 4, 0.9, 17.0 / 45, 0.8, 3.0 / 9,
        2.0 / 9, 1.0 / 12, 0.75, 6.0 / 18},
-      // maximum-type relations change no level; 9 -> 1 closes the cycle 1 4 7 9 (weight -5)
+      // negative lags change no level; 9 -> 1 closes the cycle 1 4 7 9 (weight -5)
       {"MaximumTypeLeftOut", 10,
-       With(kExample, {{9, 1, -5, true}, {3, 10, 0, true}, {6, 2, -1, true}}), 4, 0.7, 13.0 / 45,
+       With(kExample, {{9, 1, -5, true}, {3, 10, -2, true}, {6, 2, -1, true}}), 4, 0.7, 13.0 / 45,
        0.7, 3.0 / 9, 2.0 / 9, 0, 1, 7.0 / 18, 1, 4, 0.4},
       {"OneNode", 1, {}, 1, 0, 0, 0, 1, 0, 1, 1, 0},
       {"Chain", 5, {{1, 2}, {2, 3}, {3, 4}, {4, 5}}, 5, 0.8, 1, 0.8, 1, 0, 1, 1, 0},
@@ -133,13 +133,38 @@ TEST(NetworkMeasures, RenumberingChangesNothing) {
   }
 }
 
+// A maximum-type relation of weight 0 asks S_j >= S_i: it is measured as the ordinary relation
+// of weight 0 that every file reader makes of it, from the store as from a file.
+TEST(NetworkMeasures, MaximumTypeOfWeightZeroIsAMinimumLag) {
+  const std::vector<Arc> maximum = With(kExample, {{3, 10, 0, true}, {8, 2, 0, true}});
+  const std::vector<Arc> ordinary = With(kExample, {{3, 10, 0}, {8, 2, 0}});
+  NetworkStore store(16);
+  testing::FillStore(store, 10, maximum);
+  const NetworkMeasures expected = MeasureNetwork(testing::GraphOf(10, ordinary), {});
+  for (const NetworkMeasures& m :
+       {MeasureNetwork(store, 10, {}), MeasureNetwork(testing::GraphOf(10, maximum), {})}) {
+    EXPECT_EQ(m.arcs, 9);
+    EXPECT_EQ(m.levels, expected.levels);
+    EXPECT_EQ(m.cnc, expected.cnc);
+    EXPECT_EQ(m.os, expected.os);
+    EXPECT_EQ(m.nc, expected.nc);
+    EXPECT_EQ(m.i2Sp, expected.i2Sp);
+    EXPECT_EQ(m.i3Ad, expected.i3Ad);
+    EXPECT_EQ(m.i4Sa, expected.i4Sa);
+    EXPECT_EQ(m.i5La, expected.i5La);
+    EXPECT_EQ(m.i6Tf, expected.i6Tf);
+  }
+  EXPECT_NE(expected.os, MeasureNetwork(testing::GraphOf(10, kExample), {}).os);
+}
+
 TEST(NetworkMeasures, EmptyNetworkIsComplete) {
   const NetworkMeasures m = MeasureNetwork(RelationGraph{}, {});
   EXPECT_TRUE(m.complete);
   EXPECT_EQ(m.nodes, 0);
 }
 
-// Ordinary relations in a cycle (a file can hold them): no levels, no order strength.
+// Minimum lags in a cycle (a file can hold them): no levels, no order strength. The negative
+// lag 4 -> 4 is no arc of the minimum-lag graph.
 TEST(NetworkMeasures, OrdinaryCycleHasNoLevels) {
   const std::vector<Arc> arcs = {{1, 2, 1}, {2, 3, 1}, {3, 1, 1}, {3, 4, 0}, {4, 4, -1}};
   const NetworkMeasures m = MeasureNetwork(testing::GraphOf(4, arcs), {});
@@ -147,7 +172,7 @@ TEST(NetworkMeasures, OrdinaryCycleHasNoLevels) {
   EXPECT_FALSE(m.minimumLagAcyclic);
   EXPECT_EQ(m.levels, 0);
   EXPECT_FALSE(m.ncKnown);
-  EXPECT_DOUBLE_EQ(m.cnc, 5.0 / 4);
+  EXPECT_DOUBLE_EQ(m.cnc, 4.0 / 4);
   EXPECT_EQ(m.cycleComponents, 1);
   EXPECT_EQ(m.largestCycleComponent, 3);
   EXPECT_DOUBLE_EQ(m.nodesInCycles, 0.75);
@@ -168,13 +193,17 @@ TEST(NetworkMeasures, StoreAndFileAgreeOnGeneratedNetworks) {
   struct Shape {
     int32_t nodes, edges, noMix, rateOfNegative;
     bool gtm, upper;
+    int32_t range = 100;
   };
+  // The last draws weights 0..1: many maximum-type relations of weight 0.
   const Shape shapes[] = {{300, 1500, 100, 100, false, false},
                           {300, 1500, 40, 10, false, false},
                           {400, 2000, 0, 20, true, false},
-                          {250, 900, 70, 5, false, true}};
+                          {250, 900, 70, 5, false, true},
+                          {300, 1200, 100, 30, false, false, 1}};
   for (const Shape& shape : shapes) {
     ModelState s(500);
+    s.settings.RangeOfWeight = shape.range;
     s.settings.NoMix = shape.noMix;
     s.settings.RateOfNegative = shape.rateOfNegative;
     s.settings.GTMSchemeFeatures = shape.gtm;

@@ -37,11 +37,11 @@ TEST(OrderStrengthMeasure, ExactAgreesWithClosure) {
       const int32_t n = round < 6 ? 1 + random.NextInt(40) : 150 + random.NextInt(300);
       const std::vector<Arc> arcs =
           testing::RandomArcs(random, n, random.NextInt(3 * n + 1), 5, 10, round % 2 == 0, true);
-      const auto reach = testing::Closure(n, arcs, testing::Ordinary);
+      const auto reach = testing::Closure(n, arcs, testing::MinimumLag);
       int64_t comparable = 0, kept = 0;
       std::vector<std::vector<bool>> arc(n + 1, std::vector<bool>(n + 1, false));
       for (const Arc& a : arcs)
-        if (!a.maximumType) arc[a.from][a.to] = true;
+        if (a.weight >= 0) arc[a.from][a.to] = true;
       for (int32_t i = 1; i <= n; ++i) {
         for (int32_t j = 1; j <= n; ++j) {
           comparable += reach[i][j];
@@ -99,11 +99,10 @@ TEST(OrderStrengthMeasure, SampleWithinItsHalfwidth) {
 // uniformly, then another) that a breadth-first search finds comparable. The networks are
 // wide, deep (the landmarks' labels rarely settle a pair there) and generated.
 TEST(OrderStrengthMeasure, SampledPairsJudgedExactly) {
-  const auto expected = [](int32_t n, const std::vector<Arc>& arcs, int32_t pairs,
-                           uint32_t seed) {
+  const auto expected = [](int32_t n, const std::vector<Arc>& arcs, int32_t pairs, uint32_t seed) {
     std::vector<std::vector<int32_t>> heads(n + 1);
     for (const Arc& a : arcs)
-      if (!a.maximumType) heads[a.from].push_back(a.to);
+      if (a.weight >= 0) heads[a.from].push_back(a.to);
     const auto reaches = [&](int32_t from, int32_t to) {
       std::vector<bool> seen(n + 1, false);
       std::vector<int32_t> queue{from};
@@ -138,15 +137,16 @@ TEST(OrderStrengthMeasure, SampledPairsJudgedExactly) {
   cases.push_back({"deep", 1500, deep});
   ModelState s(2000);
   testing::MakeRun(s, 2000, 6000, 17);
-  cases.push_back({"generated", 2000, [&] {
-                     std::vector<Arc> arcs;
-                     for (int32_t u = 1; u <= s.N(); ++u) {
-                       const SuccessorEntry& e = s.store.Successors[u];
-                       for (int32_t k = 0; k < e.Count; ++k)
-                         arcs.push_back({u, std::abs(e.Slot[k]), 0, e.Slot[k] < 0});
-                     }
-                     return arcs;
-                   }()});
+  cases.push_back(
+      {"generated", 2000, [&] {
+         std::vector<Arc> arcs;
+         for (int32_t u = 1; u <= s.N(); ++u) {
+           const SuccessorEntry& e = s.store.Successors[u];
+           for (int32_t k = 0; k < e.Count; ++k)
+             arcs.push_back({u, std::abs(e.Slot[k]), s.store.Weights[u].Weight[k], e.Slot[k] < 0});
+         }
+         return arcs;
+       }()});
   for (bool helper : {false, true}) {
     testing::HelperThreadsForced forced;
     if (!helper) helperThreads.secondCore = false;

@@ -31,11 +31,12 @@ rows_without_runtime() {
 }
 MEASURES=(nodes relations levels cnc os os_halfwidth nc i2_sp i3_ad i4_sa i5_la i6_tf cycle_components
   largest_cycle_component nodes_in_cycles positive_cycle)
+RESOURCE_FIGURES=(capacities resource_constrainedness resource_utilization resource_conflict)
 
 # The manifest's columns, in order.
 "$BATCH" --seed 1 -q --manifest h.csv > /dev/null
 expect_code 0 $? "one instance with a manifest"
-[ "$(head -1 h.csv | tr -d '\r')" = "instance,cell,replicate,seed,GTMSchemeFeatures,UpperTriangleCoding,NoNegativeWeights,ConnectedForSure,SingleCriticalPath,KeepRandomSeed,RandomSeed,Trunk[%],CutUp,NoMix[%],DistributionType,DistributionP1,DistributionP2,NumberOfNodes,NumberOfEdges,RateOfNegative,RangeOfWeight,Tightening..[%],Resources,ResourceFactor,ResourceStrength,DemandMin,DemandMax,RelationsPerNode,CycleShare,CycleSize,CycleTightness,new_weight_sets,rejected,nodes,relations,negative,zero,bandits,positive_loop_suspected,spanning,closing,sources,sinks,max_early,project_end,runtime_ms,levels,cnc,os,os_halfwidth,nc,i2_sp,i3_ad,i4_sa,i5_la,i6_tf,cycle_components,largest_cycle_component,nodes_in_cycles,positive_cycle,resource_factor_made,capacities,files,generator" ] ||
+[ "$(head -1 h.csv | tr -d '\r')" = "instance,cell,replicate,seed,GTMSchemeFeatures,UpperTriangleCoding,NoNegativeWeights,ConnectedForSure,SingleCriticalPath,KeepRandomSeed,RandomSeed,Trunk[%],CutUp,NoMix[%],DistributionType,DistributionP1,DistributionP2,NumberOfNodes,NumberOfEdges,RateOfNegative,RangeOfWeight,Tightening..[%],Resources,ResourceFactor,ResourceStrength,DemandMin,DemandMax,RelationsPerNode,CycleShare,CycleSize,CycleTightness,new_weight_sets,rejected,nodes,relations,negative,zero,bandits,positive_loop_suspected,spanning,closing,sources,sinks,max_early,project_end,runtime_ms,levels,cnc,os,os_halfwidth,nc,i2_sp,i3_ad,i4_sa,i5_la,i6_tf,cycle_components,largest_cycle_component,nodes_in_cycles,positive_cycle,resource_factor_made,capacities,resource_constrainedness,resource_utilization,resource_conflict,files,generator" ] ||
   fail "manifest header: $(head -1 h.csv)"
 
 # Tight networks with many maximum-type relations: most have a positive cycle. --require keeps
@@ -118,20 +119,27 @@ done
 [ "$(wc -l < I/m.csv)" = 1 ] || fail "rows without a candidate: $(cat I/m.csv)"
 [ "$(find I -type f ! -name m.csv ! -name err.txt | wc -l)" = 0 ] || fail "files without a candidate: $(ls I)"
 
-# --describe of a written .Vesk, .VeskX and .sch equals the manifest row.
+# --describe of a written .Vesk, .VeskX and .sch equals the manifest row in every column, the
+# resources' of a .sch included. Weights 0..1 make maximum-type relations of weight 0, which
+# count as minimum lags in both.
 mkdir D
-"$BATCH" --set NumberOfNodes=300 --set RangeOfWeight=10000 --seed 11 --count 2 -q \
-  -o 'D/{i}.Vesk' -o 'D/{i}.VeskX' -o 'D/{i}.sch' --manifest D/m.csv > /dev/null
+"$BATCH" --set NumberOfNodes=100 --set RelationsPerNode=3 --set RateOfNegative=20 --set RangeOfWeight=1 \
+  --set Resources=3 --set ResourceStrength=0 \
+  --seed 13 --count 2 -q -o 'D/{i}.Vesk' -o 'D/{i}.VeskX' -o 'D/{i}.sch' --manifest D/m.csv > /dev/null
 expect_code 0 $? "set to describe"
 "$BATCH" --describe D/1.Vesk D/1.VeskX D/1.sch D/2.sch > D/d.csv
 expect_code 0 $? "--describe"
-[ "$(head -1 D/d.csv | tr -d '\r')" = "file,$(IFS=,; echo "${MEASURES[*]}")" ] || fail "describe header: $(head -1 D/d.csv)"
+[ "$(head -1 D/d.csv | tr -d '\r')" = "file,$(IFS=,; echo "${MEASURES[*]},${RESOURCE_FIGURES[*]}")" ] ||
+  fail "describe header: $(head -1 D/d.csv)"
 for f in 1.Vesk 1.VeskX 1.sch 2.sch; do
   i=${f%%.*}
-  want=$(columns D/m.csv instance "${MEASURES[@]}" | awk -v i="$i" '$1 == i' | cut -d' ' -f2-)
-  got=$(columns D/d.csv file "${MEASURES[@]}" | awk -v f="D/$f" '$1 == f' | cut -d' ' -f2-)
+  names=("${MEASURES[@]}")
+  [ "${f#*.}" = sch ] && names+=("${RESOURCE_FIGURES[@]}")
+  want=$(columns D/m.csv instance "${names[@]}" | awk -v i="$i" '$1 == i' | cut -d' ' -f2-)
+  got=$(columns D/d.csv file "${names[@]}" | awk -v f="D/$f" '$1 == f' | cut -d' ' -f2-)
   [ -n "$want" ] && [ "$got" = "$want" ] || fail "describe $f: $got, manifest: $want"
 done
+[ -n "$(column resource_utilization D/m.csv | head -1)" ] || fail "no resource figures to compare"
 [ "$(column negative D/m.csv | head -1)" -gt 0 ] || fail "the described network has no maximum-type relations"
 # A malformed file is named with its line; the others are still described (exit 2).
 head -c 300 D/1.sch > D/bad.sch
@@ -139,6 +147,17 @@ head -c 300 D/1.sch > D/bad.sch
 expect_code 2 $? "--describe of a malformed file"
 grep -q 'D/bad.sch.*line' D/err.txt || fail "malformed file: $(cat D/err.txt)"
 grep -q '^D/2.sch,' D/d2.csv || fail "the good file was not described: $(cat D/d2.csv)"
+# Messages stay one line each: a name's line break escaped, no "line 0" for a settings file.
+printf 'x' > "D/new
+line.Vesk"
+printf '{ Test Settings }\r\n' > D/s.VeskS
+"$BATCH" --describe "D/new
+line.Vesk" D/s.VeskS > /dev/null 2> D/err2.txt
+expect_code 2 $? "--describe of two bad files"
+[ "$(wc -l < D/err2.txt)" = 2 ] || fail "messages over more lines: $(cat D/err2.txt)"
+grep -qF '"D/new\nline.Vesk": line 1' D/err2.txt || fail "name not escaped: $(cat D/err2.txt)"
+grep -q 'D/s.VeskS": a settings file, not a network file' D/err2.txt || fail "settings file: $(cat D/err2.txt)"
+grep -q 'line 0' D/err2.txt && fail "line 0 in: $(cat D/err2.txt)"
 
 # Resources: the network part of a .sch is the same with and without them.
 mkdir R
@@ -198,6 +217,7 @@ cmp -s <(grep -v -e '^Runtime: ' -e '^{ Created by: ' -e '^{ Output Complete: ' 
   fail "CycleShare 0 changed the .VeskTXT"
 
 # Refusals: exit 2, a clear message, nothing made.
+crlf "{ Test Settings }" "GTMSchemeFeatures=true" > gtm.VeskS
 mkdir U && cd U || exit 1
 while IFS='|' read -r message args; do
   # shellcheck disable=SC2086
@@ -208,6 +228,8 @@ while IFS='|' read -r message args; do
 done <<'CASES'
 use one of them|--set RelationsPerNode=2 --set NumberOfEdges=500 -o x.Vesk
 DemandMin 20 is above DemandMax 10|--set DemandMin=20 --set Resources=2 -o x.sch
+every duration 0, so resources would carry nothing|--set GTMSchemeFeatures=false,true --set Resources=0,3 -o x.sch
+GTMSchemeFeatures=true, which makes every duration 0|../gtm.VeskS --set Resources=2 -o x.sch
 Resources: "101" is not accepted; Resources takes an integer from 0 to 100|--set Resources=101
 CycleSize takes an integer from 2 to 2000000|--set CycleSize=1
 unknown name "edges"|--require 'edges > 5'

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "FilesFixture.h"
-#include "instance/Resources.h"
 #include "files/CommaSeparatedExport.h"
 #include "files/NetworkFileReader.h"
 #include "files/ProjectDictionary.h"
 #include "files/RcpspMaxExport.h"
 #include "files/ReportFile.h"
+#include "instance/Resources.h"
 #include "support/GeneratedRun.h"
 
 namespace veskgen {
@@ -222,6 +222,25 @@ TEST_F(NetworkFileReader, MalformedFilesNameTheLine) {
       {"n.VeskTXT", "{ Vesk data }\nName\tDuration\nAAA\t1\tAAB+x\nAAB\t2\n", 3, "bad weight"},
       {"o.VeskTXT", "{ Test Settings }\n", 2, "Vesk data"},
       {"p.txt", "", 0, "not a network file"},
+      {"p.VeskS", "{ Test Settings }\r\n", 0, "a settings file, not a network file"},
+      // cut short, or holding other than the relations the header counts
+      {"q.Vesk", vesk + "AAA,1\nAAB,2\nFrom, To, SSEquivalent\nAAA,AAB,1", 9, "cut short"},
+      {"r.Vesk", vesk + "AAA,1\nAAB,2\nFrom, To, SSEquivalent\n\n", 10, "ends after 0 of the 1"},
+      {"s.Vesk", vesk + "AAA,1\nAAB,2\nFrom, To, SSEquivalent\nAAA,AAB,1\nAAB,AAA,-2\n", 10,
+       "more relations than the 1 of line 4"},
+      {"t.VeskX",
+       "Number of activities\r\n2\r\nNumber of relationships\r\n1\r\nID,Name\r\n"
+       "1,AAA,5,,,,,,,,,,\r\n2,AAB,2,,,,,,,,,,\r\nFrom\r\nAAA,100,AAB,0,,,,,,3,,,,",
+       9, "cut short"},
+      // what a .sch may not hold, and messages that say what is wrong
+      {"u.sch", "1 0 0 0\n0 1 1 1 [0]\n1 1 1 2 [3]\n2 1 0\n0 1 0\n1 1 -3\n2 1 0\n", 6,
+       "a negative duration"},
+      {"v.sch", "1 0 0 0\n0 1 1 1 [0]\n1 1 1 2 [3]\n2 1 1 1 [0]\n", 4,
+       "the end dummy (activity 2) has successors"},
+      {"w.sch", "2 0 0 0\n0 1 2 1 2 [0 [0]\n", 2, "a \"[\" without \"]\""},
+      {"x.sch", "99999999999999999999 0 0 0\n", 1, "too large"},
+      {"y.sch", "\xEF\xBB\xBFx 0\r\n", 1, "not an integer: \"x\""},
+      {"z.sch", "\x01\xC3 0\n", 1, "not an integer: \"\\x01\\xC3\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -233,8 +252,10 @@ TEST_F(NetworkFileReader, MalformedFilesNameTheLine) {
       EXPECT_EQ(error.line(), c.line) << error.what();
       EXPECT_NE(error.detail().find(c.reason), std::string::npos) << error.what();
       EXPECT_EQ(error.fileName(), Path(c.name));
-      EXPECT_NE(std::string(error.what()).find("line " + std::to_string(c.line) + ": "),
-                std::string::npos);
+      EXPECT_EQ(std::string(error.what()).find("line " + std::to_string(c.line) + ": ") !=
+                    std::string::npos,
+                c.line > 0)
+          << error.what();
     }
   }
   EXPECT_THROW(ReadNetwork(Path("missing.sch")), FileError);

@@ -5,9 +5,11 @@
 #include <stdexcept>
 #include <vector>
 
-#include "instance/Resources.h"
 #include "base/Rounding.h"
+#include "instance/Resources.h"
+#include "model/TimePotentials.h"
 #include "support/GeneratedRun.h"
+#include "support/HandNetwork.h"
 
 namespace veskgen {
 namespace {
@@ -45,11 +47,35 @@ TEST(Resources, PeakUseOnHalfOpenIntervals) {
     EXPECT_EQ(PeakUse(a, start, duration)[r], BrutePeak(a, start, duration, r));
 }
 
+// The least start times >= 0 by plain Bellman-Ford (n + 1 rounds over every relation); empty
+// when a round n + 1 still changes something (a positive cycle).
+std::vector<int64_t> BruteEarliest(const ModelState& s) {
+  const int32_t n = s.N();
+  std::vector<int64_t> start(static_cast<size_t>(n) + 1, 0);
+  for (int32_t round = 0; round <= n; ++round) {
+    bool changed = false;
+    for (int32_t u = 1; u <= n; ++u) {
+      const SuccessorEntry& e = s.store.Successors[u];
+      for (int32_t k = 0; k < e.Count; ++k) {
+        int64_t& v = start[std::abs(e.Slot[k])];
+        if (start[u] + s.store.Weights[u].Weight[k] > v) {
+          v = start[u] + s.store.Weights[u].Weight[k];
+          changed = true;
+        }
+      }
+    }
+    if (!changed) return start;
+  }
+  return {};
+}
+
 struct Network {
   ModelState s{400};
-  explicit Network(int32_t edges = 600, int32_t rateOfNegative = 100, int32_t tightening = 50) {
+  explicit Network(int32_t edges = 600, int32_t rateOfNegative = 100, int32_t tightening = 50,
+                   bool singleCriticalPath = true) {
     s.settings.RateOfNegative = rateOfNegative;
     s.settings.Tightening = tightening;
+    s.settings.SingleCriticalPath = singleCriticalPath;
     testing::MakeRun(s, 300, edges, 4711);
   }
 };
@@ -92,7 +118,8 @@ TEST(Resources, UsesFollowTheFactorAndTheDemandRange) {
       EXPECT_EQ(lowest, c.min);
       EXPECT_EQ(highest, c.max);
     } else {
-      EXPECT_EQ(a.capacity, std::vector<int64_t>(static_cast<size_t>(c.k), 0));
+      // Unused resources take the largest demand an activity could have.
+      EXPECT_EQ(a.capacity, std::vector<int64_t>(static_cast<size_t>(c.k), c.max));
     }
   }
 }
@@ -110,19 +137,21 @@ TEST(Resources, SubsetsAreDrawnUniformly) {
   }
 }
 
-// Capacity = Kmin + RHE(RS x (Kmax - Kmin)) with Kmax the peak on the early potentials; with
-// the run's positive-loop suspicion Kmax is the sum of the demands.
+// Capacity = Kmin + RHE(RS x (Kmax - Kmin)) with Kmax the peak on the earliest starts as the
+// .sch states them, whatever the run's SingleCriticalPath made of its potentials; with a
+// positive cycle Kmax is the sum of the demands.
 TEST(Resources, CapacitiesFromTheEarliestStartScheduleOrTheSumOfDemands) {
-  int32_t schedules = 0, loops = 0;
-  for (const Network& run : {Network(600, 100, 50), Network(1800, 20, 10), Network(900, 5, 1000)}) {
+  int32_t schedules = 0, loops = 0, movedSources = 0;
+  for (const Network& run : {Network(600, 100, 50), Network(1800, 20, 10), Network(900, 5, 1000),
+                             Network(600, 100, 50, false), Network(900, 20, 10, false)}) {
     const ModelState& s = run.s;
-    const bool loop = s.result.HasBackwardRelation && s.maxEarly() <= 0;
+    const std::vector<int64_t> start = BruteEarliest(s);
+    const bool loop = start.empty();
     (loop ? loops : schedules) += 1;
-    std::vector<int64_t> start(301);
     std::vector<int32_t> duration(301);
     for (int32_t j = 1; j <= 300; ++j) {
-      start[j] = s.store.Potentials[j].Early;
       duration[j] = s.store.Weights[j].Duration;
+      movedSources += !loop && s.store.Potentials[j].Early != start[j];
     }
     for (const double rs : {0.0, 0.25, 0.5, 1.0}) {
       SCOPED_TRACE(::testing::Message() << "loop " << loop << " RS " << rs);
@@ -143,6 +172,40 @@ TEST(Resources, CapacitiesFromTheEarliestStartScheduleOrTheSumOfDemands) {
   }
   EXPECT_GT(schedules, 0);
   EXPECT_GT(loops, 0);
+  EXPECT_GT(movedSources, 0) << "no run placed a node away from its earliest start";
+}
+
+// Small networks where the rule shows: every activity uses the one resource with demand 1, so
+// at RS 1 the capacity is the most activities running at once on the earliest starts. With
+// SingleCriticalPath off the run moves node 2 (no predecessor) to its late potential [4, 5),
+// where it would meet nobody; its earliest start [0, 1) meets node 1.
+TEST(Resources, CapacityRuleOnHandBuiltNetworks) {
+  struct Case {
+    const char* name;
+    std::initializer_list<testing::HandRelation> relations;
+    std::initializer_list<int32_t> durations;
+    int64_t capacity;
+  };
+  const Case cases[] = {
+      {"source moved late", {{1, 3, 5}, {2, 3, 1}}, {3, 1, 1}, 2},
+      {"maximum lag pulls a start", {{1, 2, 2}, {2, 3, -1, true}}, {4, 2, 2}, 3},
+      {"chain without overlap", {{1, 2, 2}, {2, 3, 2}}, {2, 2, 2}, 1},
+      {"zero durations hold nothing", {{1, 2, 0}, {1, 3, 0}}, {0, 0, 0}, 1},
+      {"positive cycle: sum of demands", {{1, 2, 3}, {2, 1, -2, true}}, {1, 1, 1}, 3},
+  };
+  for (const Case& c : cases) {
+    for (const bool single : {true, false}) {
+      SCOPED_TRACE(::testing::Message() << c.name << (single ? ", single" : ", not single"));
+      ModelState s(8);
+      testing::BuildHandNetwork(s, 3, c.relations);
+      int32_t j = 1;
+      for (const int32_t d : c.durations) s.store.Weights[j++].Duration = d;
+      s.settings.SingleCriticalPath = single;
+      ComputeTimePotentials(s);
+      const ResourceAssignment a = AssignResources(s, {1, 1, 1, 1, 1}, 5);
+      EXPECT_EQ(a.capacity, std::vector<int64_t>{c.capacity});
+    }
+  }
 }
 
 // The draws are the seed's alone: the same seed gives the same assignment, another seed

@@ -9,6 +9,7 @@
 #include "app/batch/ProcessGuards.h"
 #include "files/FileError.h"
 #include "files/NetworkFileReader.h"
+#include "instance/ResourceMeasures.h"
 
 namespace veskgen::batch {
 
@@ -18,22 +19,74 @@ bool Put(std::FILE* out, const std::string& text) {
   return std::fwrite(text.data(), 1, text.size(), out) == text.size();
 }
 
+// A file name as a message shows it: a line break or another control character in it as
+// \n, \r, \t or \xNN, so that one message stays one line.
+std::string Printable(std::string_view name) {
+  std::string shown;
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      shown += "\\n";
+    } else if (c == '\r') {
+      shown += "\\r";
+    } else if (c == '\t') {
+      shown += "\\t";
+    } else if (byte < 0x20 || byte == 0x7f) {
+      constexpr char kHex[] = "0123456789ABCDEF";
+      shown += "\\x";
+      shown += kHex[byte >> 4];
+      shown += kHex[byte & 15];
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
+DemandTable DemandsOf(const ResourceSection& section, int32_t nodes) {
+  DemandTable t;
+  t.resources = section.resources;
+  t.capacity = section.capacity;
+  t.first.assign(static_cast<size_t>(nodes) + 2, 0);
+  for (const ResourceSection::Use& use : section.uses) ++t.first[static_cast<size_t>(use.node) + 1];
+  for (size_t j = 1; j < t.first.size(); ++j) t.first[j] += t.first[j - 1];
+  for (const ResourceSection::Use& use : section.uses) {
+    t.resource.push_back(use.resource);
+    t.demand.push_back(use.demand);
+  }
+  return t;
+}
+
 }  // namespace
 
 std::vector<std::string> DescribeHeader() {
   std::vector<std::string> header = {"file", "nodes", "relations"};
   AppendMeasureColumns(header);
+  header.emplace_back("capacities");
+  for (const Figure f : kResourceMeasures) header.emplace_back(ColumnOf(f).name);
   return header;
 }
 
-std::vector<std::string> DescribeRow(const std::string& file, const NetworkMeasures& measures) {
+std::vector<std::string> DescribeRow(const std::string& file, const NetworkMeasures& measures,
+                                     const ResourceSection* resources,
+                                     const ResourceMeasures* resourceMeasures) {
   InstanceFigures figures;
   figures.Set(Figure::Nodes, measures.nodes);
   figures.Set(Figure::Relations, static_cast<double>(measures.relations));
   SetMeasureFigures(figures, measures);
+  SetResourceFigures(figures, resourceMeasures ? *resourceMeasures : ResourceMeasures{});
   std::vector<std::string> row = {file, FigureText(figures, Figure::Nodes),
                                   FigureText(figures, Figure::Relations)};
   AppendMeasureFields(figures, row);
+  std::string capacities;
+  if (resources != nullptr) {
+    for (const int64_t capacity : resources->capacity) {
+      if (!capacities.empty()) capacities += ' ';
+      capacities += std::to_string(capacity);
+    }
+  }
+  row.push_back(capacities);
+  for (const Figure f : kResourceMeasures) row.push_back(FigureText(figures, f));
   return row;
 }
 
@@ -44,25 +97,36 @@ DescribeOutcome DescribeFiles(std::span<const std::string> files, const Describe
   for (const std::string& file : files) {
     if (StopSignal()) return DescribeOutcome::Stopped;
     NetworkMeasures measures;
+    NetworkFile network;
+    ResourceMeasures resourceMeasures;
     try {
-      const NetworkFile network = ReadNetwork(file);
+      network = ReadNetwork(file);
       MeasureOptions measureOptions;
       measureOptions.exactOrderStrength = options.exactOrderStrength;
       measureOptions.seed =
           options.seed ? static_cast<uint32_t>(*options.seed) : network.seed.value_or(0);
       measureOptions.abortRequested = [] { return StopSignal() != 0; };
       measures = MeasureNetwork(network.graph, measureOptions);
+      if (measures.complete && network.resources.resources > 0)
+        resourceMeasures =
+            MeasureResources(network.graph, DemandsOf(network.resources, network.graph.nodes),
+                             EarliestStartOf(network.graph));
     } catch (const NetworkFileError& e) {
-      std::fprintf(err, "veskgen-batch: %s\n", e.what());
+      std::fprintf(err, "veskgen-batch: \"%s\": %s\n", Printable(e.fileName()).c_str(),
+                   e.reason().c_str());
       malformed = true;
       continue;
     } catch (const FileError& e) {
-      std::fprintf(err, "veskgen-batch: cannot read %s\n", e.what());
+      std::fprintf(err, "veskgen-batch: cannot read \"%s\": %s\n", Printable(e.fileName()).c_str(),
+                   e.reason().c_str());
       malformed = true;
       continue;
     }
     if (!measures.complete) return DescribeOutcome::Stopped;
-    if (!Put(out, CsvRow(DescribeRow(file, measures)))) return DescribeOutcome::Unwritable;
+    const bool withResources = network.resources.resources > 0;
+    if (!Put(out, CsvRow(DescribeRow(file, measures, withResources ? &network.resources : nullptr,
+                                     &resourceMeasures))))
+      return DescribeOutcome::Unwritable;
   }
   if (std::fflush(out) != 0 || std::ferror(out)) return DescribeOutcome::Unwritable;
   return malformed ? DescribeOutcome::Malformed : DescribeOutcome::Described;

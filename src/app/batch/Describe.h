@@ -14,13 +14,18 @@
 
 namespace veskgen {
 struct NetworkMeasures;
-}
+struct ResourceMeasures;
+struct ResourceSection;
+}  // namespace veskgen
 
 namespace veskgen::batch {
 
-// file, nodes, relations and the measure columns.
+// file, nodes, relations, the measure columns, capacities and the resources' figures (a .sch
+// with resources only).
 std::vector<std::string> DescribeHeader();
-std::vector<std::string> DescribeRow(const std::string& file, const NetworkMeasures& measures);
+std::vector<std::string> DescribeRow(const std::string& file, const NetworkMeasures& measures,
+                                     const ResourceSection* resources = nullptr,
+                                     const ResourceMeasures* resourceMeasures = nullptr);
 
 struct DescribeOptions {
   bool exactOrderStrength = false;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "analysis/NetworkMeasures.h"
+#include "instance/ResourceMeasures.h"
 #include "instance/Resources.h"
 #include "model/ModelState.h"
 
@@ -39,6 +40,9 @@ constexpr std::array<FigureColumn, kFigureCount> kColumns = {{
     {"nodes_in_cycles", FigureKind::Ratio},
     {"positive_cycle", FigureKind::Boolean},
     {"resource_factor_made", FigureKind::Ratio},
+    {"resource_constrainedness", FigureKind::Ratio},
+    {"resource_utilization", FigureKind::Ratio},
+    {"resource_conflict", FigureKind::Boolean},
 }};
 
 constexpr size_t Index(Figure f) {
@@ -123,7 +127,17 @@ InstanceFigures FiguresOf(const ModelState& state, const NetworkMeasures& measur
   SetMeasureFigures(figures, measures);
   const bool drawn = resources != nullptr && resources->resources > 0;
   figures.Set(Figure::ResourceFactorMade, drawn ? resources->factorMade : 0, drawn);
+  ResourceMeasures none;
+  SetResourceFigures(figures, drawn ? MeasureResources(state.store, resources->nodes,
+                                                       DemandsOf(*resources), resources->schedule)
+                                    : none);
   return figures;
+}
+
+void SetResourceFigures(InstanceFigures& figures, const ResourceMeasures& m) {
+  figures.Set(Figure::ResourceConstrainedness, m.constrainedness, m.constrainednessKnown);
+  figures.Set(Figure::ResourceUtilization, m.utilization, m.utilizationKnown);
+  figures.Set(Figure::ResourceConflict, m.conflict ? 1 : 0, m.conflictKnown);
 }
 
 void AppendMeasureFields(const InstanceFigures& figures, std::vector<std::string>& row) {

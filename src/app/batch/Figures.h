@@ -20,6 +20,7 @@ namespace veskgen {
 struct ModelState;
 struct NetworkMeasures;
 struct ResourceAssignment;
+struct ResourceMeasures;
 }  // namespace veskgen
 
 namespace veskgen::batch {
@@ -56,8 +57,11 @@ enum class Figure : int32_t {
   NodesInCycles,
   PositiveCycle,
   ResourceFactorMade,
+  ResourceConstrainedness,
+  ResourceUtilization,
+  ResourceConflict,
 };
-inline constexpr size_t kFigureCount = static_cast<size_t>(Figure::ResourceFactorMade) + 1;
+inline constexpr size_t kFigureCount = static_cast<size_t>(Figure::ResourceConflict) + 1;
 
 struct FigureColumn {
   std::string_view name;
@@ -72,8 +76,8 @@ inline constexpr Figure kLastMeasure = Figure::PositiveCycle;
 
 struct InstanceFigures {
   std::array<double, kFigureCount> value{};
-  // False where the figure is not known: nc beside a sampled os, resource_factor_made without
-  // resources.
+  // False where the figure is not known: nc beside a sampled os, the resources' figures
+  // without resources (and those of instance/ResourceMeasures.h where they do not exist).
   std::array<bool, kFigureCount> known{};
 
   double operator[](Figure f) const { return value[static_cast<size_t>(f)]; }
@@ -83,6 +87,11 @@ struct InstanceFigures {
 
 // The measure figures alone (levels .. positive_cycle), as a described file has them.
 void SetMeasureFigures(InstanceFigures& figures, const NetworkMeasures& measures);
+// resource_constrainedness, resource_utilization and resource_conflict.
+void SetResourceFigures(InstanceFigures& figures, const ResourceMeasures& measures);
+// The resources' figures in manifest order, after capacities.
+inline constexpr std::array<Figure, 3> kResourceMeasures = {
+    Figure::ResourceConstrainedness, Figure::ResourceUtilization, Figure::ResourceConflict};
 // Every figure of a made instance; resources may be null (none drawn).
 InstanceFigures FiguresOf(const ModelState& state, const NetworkMeasures& measures,
                           const ResourceAssignment* resources);

@@ -25,6 +25,7 @@ int Settle(SetPlan& plan, InstanceMaker& maker) {
 // Every check before the first instance, the manifest opened on the way, and the rows of a
 // resumed set kept.
 int CheckAndOpen(const SetPlan& plan, InstanceMaker& maker, Journal& journal) {
+  if (const int refused = CheckResourcesHaveDurations(plan)) return refused;
   if (const std::string clash = NameClash(plan); !clash.empty()) {
     Error(clash);
     return kUsageError;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/batch/InputChecks.h"
+#include "app/batch/SetKeys.h"
 
 namespace veskgen::batch {
 
@@ -97,6 +98,24 @@ std::string NameClash(const SetPlan& plan) {
   };
   const int32_t candidates = plan.options.requirements.empty() ? 1 : plan.Tries();
   return NameClashError(plan.set, patterns, plan.options.seed, keptSeed, candidates);
+}
+
+int CheckResourcesHaveDurations(const SetPlan& plan) {
+  if (!plan.base.settings.GTMSchemeFeatures) return 0;
+  bool resources = false;
+  for (const SettingList& list : plan.options.sets) {
+    if (list.key == "GTMSchemeFeatures") return 0;  // the cells say, checked with the options
+    if (list.key != "Resources") continue;
+    SetKeyValues scratch;
+    for (const std::string& value : list.values)
+      resources = resources ||
+                  (ApplySetKey(scratch, "Resources", value) && scratch.resources.resources > 0);
+  }
+  if (!resources) return 0;
+  Error(
+      "the settings file has GTMSchemeFeatures=true, which makes every duration 0, so "
+      "resources would carry nothing: give Resources=0 or --set GTMSchemeFeatures=false");
+  return kUsageError;
 }
 
 int CheckManifestName(const SetPlan& plan) {

@@ -15,6 +15,10 @@ namespace veskgen::batch {
 // Returns the message, or an empty text.
 std::string NameClash(const SetPlan& plan);
 
+// Resources with GTMSchemeFeatures from the settings file (--set lists of both are refused
+// with the options): every duration is 0 there, so resources would carry nothing.
+int CheckResourcesHaveDurations(const SetPlan& plan);
+
 // The manifest must be neither the settings file nor one of its links.
 int CheckManifestName(const SetPlan& plan);
 

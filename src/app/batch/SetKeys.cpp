@@ -162,7 +162,11 @@ std::string SetKeysDesignError(std::span<const SettingList> lists) {
   const SettingList* edges = nullptr;
   const SettingList* demandMin = nullptr;
   const SettingList* demandMax = nullptr;
+  const SettingList* resources = nullptr;
+  const SettingList* gtm = nullptr;
   for (const SettingList& list : lists) {
+    if (list.key == "Resources") resources = &list;
+    if (list.key == "GTMSchemeFeatures") gtm = &list;
     if (list.key == "RelationsPerNode") density = &list;
     if (list.key == "NumberOfEdges") edges = &list;
     if (list.key == "DemandMin") demandMin = &list;
@@ -171,8 +175,18 @@ std::string SetKeysDesignError(std::span<const SettingList> lists) {
   if (density != nullptr && edges != nullptr)
     return "--set RelationsPerNode and --set NumberOfEdges both give the number of relations; "
            "use one of them";
-  // Every pair of values meets in some cell of a full-factorial design: the largest minimum
-  // against the smallest maximum decides.
+  // Every pair of values meets in some cell of a full-factorial design.
+  if (resources != nullptr && gtm != nullptr &&
+      std::ranges::find(gtm->values, "true") != gtm->values.end()) {
+    SetKeyValues scratch;
+    for (const std::string& value : resources->values) {
+      if (ApplySetKey(scratch, "Resources", value) && scratch.resources.resources > 0)
+        return "--set GTMSchemeFeatures=true makes every duration 0, so resources would carry "
+               "nothing: give Resources=0 or leave GTMSchemeFeatures off in the cells with "
+               "resources";
+    }
+  }
+  // The largest minimum against the smallest maximum decides.
   const SetKeyValues defaults;
   int32_t largestMin = defaults.resources.demandMin;
   int32_t smallestMax = defaults.resources.demandMax;

@@ -59,7 +59,8 @@ int32_t RelationsForDensity(const SetKeyValues& values, int32_t nodes);
 std::string DensityNote(int64_t cell, int32_t nodes, int32_t asked, int32_t made);
 
 // The error text of a design whose set keys do not fit together, else empty: RelationsPerNode
-// beside NumberOfEdges, or a cell whose DemandMin is above its DemandMax.
+// beside NumberOfEdges, a cell whose DemandMin is above its DemandMax, or a cell with
+// resources and GTMSchemeFeatures on (every duration 0: the resources would carry nothing).
 std::string SetKeysDesignError(std::span<const SettingList> lists);
 
 }  // namespace veskgen::batch

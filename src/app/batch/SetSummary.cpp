@@ -11,7 +11,7 @@ namespace veskgen::batch {
 namespace {
 
 // The figures summarised, in column order.
-constexpr std::array<Figure, 14> kSummarised = {Figure::Relations,
+constexpr std::array<Figure, 16> kSummarised = {Figure::Relations,
                                                 Figure::ProjectEnd,
                                                 Figure::Levels,
                                                 Figure::Cnc,
@@ -24,7 +24,9 @@ constexpr std::array<Figure, 14> kSummarised = {Figure::Relations,
                                                 Figure::I6Tf,
                                                 Figure::CycleComponents,
                                                 Figure::LargestCycleComponent,
-                                                Figure::NodesInCycles};
+                                                Figure::NodesInCycles,
+                                                Figure::ResourceConstrainedness,
+                                                Figure::ResourceUtilization};
 
 std::string ShareText(int64_t part, int64_t whole) {
   return whole == 0 ? std::string() : RatioText(static_cast<double>(part) / whole);
@@ -67,6 +69,10 @@ void SetSummary::Add(int64_t cell, const InstanceFigures& figures, int64_t rejec
   if (positiveCycle) ++entry.positiveCycles;
   if (figures.Known(Figure::PositiveLoopSuspected) && figures[Figure::PositiveLoopSuspected] != 0)
     ++entry.suspectedLoops;
+  if (figures.Known(Figure::ResourceConflict)) {
+    ++entry.conflictsLookedFor;
+    entry.conflicts += figures[Figure::ResourceConflict] != 0;
+  }
   for (size_t k = 0; k < kSummarised.size(); ++k) {
     const Figure figure = kSummarised[k];
     if (!figures.Known(figure)) continue;
@@ -80,8 +86,8 @@ void SetSummary::Add(int64_t cell, const InstanceFigures& figures, int64_t rejec
 std::vector<std::string> SetSummary::Header() const {
   std::vector<std::string> header = {"cell"};
   for (const SettingList& list : set_.lists()) header.push_back(list.key);
-  for (const char* column :
-       {"instances", "positive_cycle_share", "positive_loop_suspected_share"}) {
+  for (const char* column : {"instances", "positive_cycle_share", "positive_loop_suspected_share",
+                             "resource_conflict_share"}) {
     header.emplace_back(column);
   }
   for (const Figure figure : kSummarised) {
@@ -99,7 +105,7 @@ std::vector<std::string> SetSummary::Row(int64_t cell) const {
   const auto found = cells_.find(cell);
   if (found == cells_.end()) {
     row.emplace_back("0");
-    row.resize(row.size() + 2 + 4 * kSummarised.size() + 2);
+    row.resize(row.size() + 3 + 4 * kSummarised.size() + 2);
     row.emplace_back("0");
     return row;
   }
@@ -107,6 +113,7 @@ std::vector<std::string> SetSummary::Row(int64_t cell) const {
   row.push_back(std::to_string(entry.instances));
   row.push_back(ShareText(entry.positiveCycles, entry.instances));
   row.push_back(ShareText(entry.suspectedLoops, entry.instances));
+  row.push_back(ShareText(entry.conflicts, entry.conflictsLookedFor));
   for (size_t k = 0; k < kSummarised.size(); ++k) {
     const Statistic& s = entry.statistics[k];
     if (s.n == 0) {

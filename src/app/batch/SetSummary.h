@@ -1,12 +1,13 @@
 // The summary of a set: one row per cell of the design with its --set values, the number of
-// instances made, the shares with a positive cycle and with a suspected positive loop, and
-// the mean, sample standard deviation (n - 1 in the denominator), least and largest value of
-// relations, project_end (over the instances without a positive cycle only) and each
-// structural measure (nc only where it is known); last, how hard instances were to find under
-// --require: the candidates rejected before the one kept (mean and largest, over the instances
-// made) and the instances that found no candidate. A statistic that no instance gives is an
-// empty field; a standard deviation needs two values. RFC 4180 CSV with CR LF rows, like the
-// manifest, written whole or not at all once the set ends.
+// instances made, the shares with a positive cycle and with a suspected positive loop, the
+// share with a resource conflict among those where it was looked for, and the mean, sample
+// standard deviation (n - 1 in the denominator), least and largest value of relations,
+// project_end (over the instances without a positive cycle only), each structural measure (nc
+// only where it is known) and the resources' constrainedness and utilization; last, how hard
+// instances were to find under --require: the candidates rejected before the one kept (mean and
+// largest, over the instances made) and the instances that found no candidate. A statistic that
+// no instance gives is an empty field; a standard deviation needs two values. RFC 4180 CSV with
+// CR LF rows, like the manifest, written whole or not at all once the set ends.
 // Keeps a few numbers per cell that has instances, nothing per instance.
 #pragma once
 
@@ -50,6 +51,8 @@ class SetSummary {
     int64_t instances = 0;
     int64_t positiveCycles = 0;
     int64_t suspectedLoops = 0;
+    int64_t conflictsLookedFor = 0;  // instances whose resource_conflict is known
+    int64_t conflicts = 0;
     std::vector<Statistic> statistics;
     Statistic rejected;
     int64_t withoutCandidate = 0;

@@ -38,17 +38,29 @@ TEST(SetSummary, StatisticsPerCellOnASmallSet) {
   // Two cells (NumberOfNodes 100 and 200) by two tightenings, three replicates each.
   const InstanceSet set({{"NumberOfNodes", {"100", "200"}}, {"Tightening..[%]", {"10", "50"}}}, 3);
   SetSummary summary(set);
-  summary.Add(2, Instance(10, 100, false, 0.25));
+  // Resources on the feasible instances of cell 2: one conflict among the two looked at.
+  InstanceFigures first = Instance(10, 100, false, 0.25);
+  first.Set(Figure::ResourceConflict, 1);
+  first.Set(Figure::ResourceUtilization, 1.5);
+  InstanceFigures third = Instance(30, 140, false, 0.75);
+  third.Set(Figure::ResourceConflict, 0);
+  third.Set(Figure::ResourceUtilization, 0.5);
+  summary.Add(2, first);
   summary.Add(2, Instance(20, 999, true, 0.5));  // a positive cycle: no project end
-  summary.Add(2, Instance(30, 140, false, 0.75));
+  summary.Add(2, third);
   summary.Add(3, Instance(40, 7, false, 1.0 / 3));
 
   const std::vector<std::string> header = summary.Header();
   ASSERT_GE(header.size(), 10u);
-  EXPECT_EQ(std::vector<std::string>(header.begin(), header.begin() + 9),
+  EXPECT_EQ(std::vector<std::string>(header.begin(), header.begin() + 10),
             (std::vector<std::string>{"cell", "NumberOfNodes", "Tightening..[%]", "instances",
                                       "positive_cycle_share", "positive_loop_suspected_share",
-                                      "relations_mean", "relations_sd", "relations_min"}));
+                                      "resource_conflict_share", "relations_mean", "relations_sd",
+                                      "relations_min"}));
+  EXPECT_EQ(Field(summary, 2, "resource_conflict_share"), "0.500000");
+  EXPECT_EQ(Field(summary, 2, "resource_utilization_mean"), "1.000000");
+  EXPECT_EQ(Field(summary, 2, "resource_utilization_max"), "1.500000");
+  EXPECT_EQ(Field(summary, 3, "resource_conflict_share"), "");  // looked for nowhere
   EXPECT_EQ(summary.Row(2)[1], "100");
   EXPECT_EQ(summary.Row(2)[2], "50");
   EXPECT_EQ(Field(summary, 2, "instances"), "3");
