@@ -69,7 +69,7 @@ grep -q '^1 source ("AAA"); 1 sink ("AAB")' two.out || fail "2 nodes: ends: $(ca
 # Its measures by hand: 2 levels, 1 arc per 2 nodes, the one pair ordered, I2 = (2 - 1) / (2 - 1),
 # I3 and I6 0 with as many levels as nodes, I4 and I5 1 with the one arc the levels need.
 "$BATCH" --describe two.VeskTXT > two.csv || fail "2 nodes: --describe failed"
-[ "$(tail -1 two.csv | tr -d '\r')" = "two.VeskTXT,2,1,2,0.500000,1.000000,0.000000,0.500000,1.000000,0.000000,1.000000,1.000000,0.000000,0,0,0.000000,false" ] ||
+[ "$(tail -1 two.csv | tr -d '\r')" = "two.VeskTXT,2,1,2,0.500000,1.000000,0.000000,0.500000,1.000000,0.000000,1.000000,1.000000,0.000000,0,0,0.000000,false,,,," ] ||
   fail "2 nodes: measures $(tail -1 two.csv)"
 
 if diff <(digests) "$RECORDED"; then
