@@ -232,7 +232,7 @@ class GroupDrawer {
     high_ = std::max(high_, c.hi);
   }
 
-  bool VisitForward(int32_t y) {
+  [[gnu::always_inline]] bool VisitForward(int32_t y) {
     if (markF_[y] == stamp_) return true;
     if (Order(y) > high_) {
       if (pendingF_[y] != stamp_) {
@@ -252,16 +252,18 @@ class GroupDrawer {
     if (c.metB == stamp_) return false;  // the closing would join it
     c.metF = stamp_;
     Widen(c);
+    // A component larger than the budget left ends the search before its members are walked.
+    visits_ += c.count;
+    if (visits_ > budget_) return false;
     for (size_t i = c.begin; i < c.begin + c.count; ++i) {
       const int32_t m = componentMembers_[i];
       markF_[m] = stamp_;
       forward_.push_back(m);
     }
-    visits_ += c.count;
-    return visits_ <= budget_;
+    return true;
   }
 
-  bool VisitBackward(int32_t y) {
+  [[gnu::always_inline]] bool VisitBackward(int32_t y) {
     if (markB_[y] == stamp_) return true;
     if (Order(y) < low_) {
       if (pendingB_[y] != stamp_) {
@@ -281,13 +283,15 @@ class GroupDrawer {
     if (c.metF == stamp_) return false;  // the closing would join it
     c.metB = stamp_;
     Widen(c);
+    // A component larger than the budget left ends the search before its members are walked.
+    visits_ += c.count;
+    if (visits_ > budget_) return false;
     for (size_t i = c.begin; i < c.begin + c.count; ++i) {
       const int32_t m = componentMembers_[i];
       markB_[m] = stamp_;
       backward_.push_back(m);
     }
-    visits_ += c.count;
-    return visits_ <= budget_;
+    return true;
   }
 
   const NetworkStore& store_;
