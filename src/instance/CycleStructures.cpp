@@ -169,15 +169,11 @@ class GroupDrawer {
       while (f < forward_.size() || b < backward_.size()) {
         if (f < forward_.size()) {
           const SuccessorEntry& e = store_.Successors[forward_[f++]];
-          // The heads' marks asked for at once: on large networks each is a miss.
-          for (int32_t k = 0; k < e.Count; ++k) __builtin_prefetch(&node_[std::abs(e.Slot[k])]);
           for (int32_t k = 0; k < e.Count; ++k)
             if (!VisitForward(std::abs(e.Slot[k]))) return false;
         }
         if (b < backward_.size()) {
           const int32_t x = backward_[b++];
-          for (int32_t i = node_[x].predBegin; i < node_[x].predEnd; ++i)
-            __builtin_prefetch(&node_[preds_[static_cast<size_t>(i)]]);
           for (int32_t i = node_[x].predBegin; i < node_[x].predEnd; ++i)
             if (!VisitBackward(preds_[static_cast<size_t>(i)])) return false;
         }
@@ -248,7 +244,6 @@ class GroupDrawer {
     if (number == 0) {
       node_[y].markF = stamp_;
       forward_.push_back(y);
-      __builtin_prefetch(&store_.Successors[y]);
       return ++visits_ <= budget_;
     }
     Component& c = components_[static_cast<size_t>(number)];
@@ -280,7 +275,6 @@ class GroupDrawer {
     if (number == 0) {
       node_[y].markB = stamp_;
       backward_.push_back(y);
-      __builtin_prefetch(preds_.data() + node_[y].predBegin);
       return ++visits_ <= budget_;
     }
     Component& c = components_[static_cast<size_t>(number)];
