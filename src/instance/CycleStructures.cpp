@@ -62,29 +62,28 @@ void UntallyMaximumType(int32_t& tally) {
 class GroupDrawer {
  public:
   GroupDrawer(const NetworkStore& store, int32_t n, std::vector<uint8_t>& taken)
-      : store_(store),
-        taken_(taken),
-        componentOf_(static_cast<size_t>(n) + 1, 0),
-        markF_(static_cast<size_t>(n) + 1, 0),
-        markB_(static_cast<size_t>(n) + 1, 0),
-        pendingF_(static_cast<size_t>(n) + 1, 0),
-        pendingB_(static_cast<size_t>(n) + 1, 0) {
-    predFirst_.assign(static_cast<size_t>(n) + 2, 0);
+      : store_(store), taken_(taken), node_(static_cast<size_t>(n) + 1) {
+    std::vector<int32_t> predFirst(static_cast<size_t>(n) + 2, 0);
     const auto each = [&](auto&& f) {
       for (int32_t x = 1; x <= n; ++x) {
         const SuccessorEntry& e = store.Successors[x];
         for (int32_t k = 0; k < e.Count; ++k) f(x, std::abs(e.Slot[k]));
       }
     };
-    each([&](int32_t, int32_t y) { ++predFirst_[y + 1]; });
-    for (int32_t y = 1; y <= n + 1; ++y) predFirst_[y] += predFirst_[y - 1];
-    preds_.resize(static_cast<size_t>(predFirst_[n + 1]));
-    std::vector<int32_t> fill(predFirst_.begin(), predFirst_.end() - 1);
+    each([&](int32_t, int32_t y) { ++predFirst[y + 1]; });
+    for (int32_t y = 1; y <= n + 1; ++y) predFirst[y] += predFirst[y - 1];
+    preds_.resize(static_cast<size_t>(predFirst[n + 1]));
+    for (int32_t x = 1; x <= n; ++x) {
+      node_[x].order = store.OriginalId[x];
+      node_[x].predBegin = predFirst[x];
+      node_[x].predEnd = predFirst[x + 1];
+    }
+    std::vector<int32_t> fill(predFirst.begin(), predFirst.end() - 1);
     each([&](int32_t x, int32_t y) { preds_[static_cast<size_t>(fill[y]++)] = x; });
     components_.push_back({});  // number 0: none
   }
 
-  int32_t Order(int32_t x) const { return store_.OriginalId[x]; }
+  int32_t Order(int32_t x) const { return node_[x].order; }
   // Whether the last search gave up at its budget.
   bool OverBudget() const { return visits_ > budget_; }
 
@@ -92,7 +91,7 @@ class GroupDrawer {
   int32_t AddComponent(std::span<const int32_t> members) {
     Component c{Order(members[0]), Order(members[0]), componentMembers_.size(), members.size(), 0};
     for (const int32_t x : members) {
-      componentOf_[x] = static_cast<int32_t>(components_.size());
+      node_[x].component = static_cast<int32_t>(components_.size());
       taken_[x] = 1;
       c.lo = std::min(c.lo, Order(x));
       c.hi = std::max(c.hi, Order(x));
@@ -104,7 +103,7 @@ class GroupDrawer {
   void DropComponent(int32_t number) {
     const Component& c = components_[static_cast<size_t>(number)];
     for (size_t i = c.begin; i < c.begin + c.count; ++i) {
-      componentOf_[componentMembers_[i]] = 0;
+      node_[componentMembers_[i]].component = 0;
       taken_[componentMembers_[i]] = 0;
     }
   }
@@ -123,7 +122,7 @@ class GroupDrawer {
   // The predecessors p of x by a relation p -> x of weight >= 0.
   template <typename F>
   void ForEachMinimumLagPredecessor(int32_t x, F&& f) const {
-    for (int32_t i = predFirst_[x]; i < predFirst_[x + 1]; ++i) {
+    for (int32_t i = node_[x].predBegin; i < node_[x].predEnd; ++i) {
       const int32_t p = preds_[static_cast<size_t>(i)];
       const SuccessorEntry& e = store_.Successors[p];
       for (int32_t k = 0; k < e.Count; ++k) {
@@ -175,7 +174,7 @@ class GroupDrawer {
         }
         if (b < backward_.size()) {
           const int32_t x = backward_[b++];
-          for (int32_t i = predFirst_[x]; i < predFirst_[x + 1]; ++i)
+          for (int32_t i = node_[x].predBegin; i < node_[x].predEnd; ++i)
             if (!VisitBackward(preds_[static_cast<size_t>(i)])) return false;
         }
       }
@@ -205,10 +204,10 @@ class GroupDrawer {
       }
       more = more || f < forward_.size() || b < backward_.size();
     }
-    if (markB_[u] != stamp_ || markF_[w] != stamp_) return false;
+    if (node_[u].markB != stamp_ || node_[w].markF != stamp_) return false;
     members.clear();
     for (const int32_t x : forward_) {
-      if (markB_[x] != stamp_) continue;
+      if (node_[x].markB != stamp_) continue;
       members.push_back(x);
       if (members.size() > most) return false;
     }
@@ -232,18 +231,18 @@ class GroupDrawer {
     high_ = std::max(high_, c.hi);
   }
 
-  bool VisitForward(int32_t y) {
-    if (markF_[y] == stamp_) return true;
+  [[gnu::always_inline]] bool VisitForward(int32_t y) {
+    if (node_[y].markF == stamp_) return true;
     if (Order(y) > high_) {
-      if (pendingF_[y] != stamp_) {
-        pendingF_[y] = stamp_;
+      if (node_[y].pendingF != stamp_) {
+        node_[y].pendingF = stamp_;
         waitingF_.push_back(y);
       }
       return true;
     }
-    const int32_t number = componentOf_[y];
+    const int32_t number = node_[y].component;
     if (number == 0) {
-      markF_[y] = stamp_;
+      node_[y].markF = stamp_;
       forward_.push_back(y);
       return ++visits_ <= budget_;
     }
@@ -252,27 +251,29 @@ class GroupDrawer {
     if (c.metB == stamp_) return false;  // the closing would join it
     c.metF = stamp_;
     Widen(c);
+    // A component larger than the budget left ends the search before its members are walked.
+    visits_ += c.count;
+    if (visits_ > budget_) return false;
     for (size_t i = c.begin; i < c.begin + c.count; ++i) {
       const int32_t m = componentMembers_[i];
-      markF_[m] = stamp_;
+      node_[m].markF = stamp_;
       forward_.push_back(m);
     }
-    visits_ += c.count;
-    return visits_ <= budget_;
+    return true;
   }
 
-  bool VisitBackward(int32_t y) {
-    if (markB_[y] == stamp_) return true;
+  [[gnu::always_inline]] bool VisitBackward(int32_t y) {
+    if (node_[y].markB == stamp_) return true;
     if (Order(y) < low_) {
-      if (pendingB_[y] != stamp_) {
-        pendingB_[y] = stamp_;
+      if (node_[y].pendingB != stamp_) {
+        node_[y].pendingB = stamp_;
         waitingB_.push_back(y);
       }
       return true;
     }
-    const int32_t number = componentOf_[y];
+    const int32_t number = node_[y].component;
     if (number == 0) {
-      markB_[y] = stamp_;
+      node_[y].markB = stamp_;
       backward_.push_back(y);
       return ++visits_ <= budget_;
     }
@@ -281,26 +282,34 @@ class GroupDrawer {
     if (c.metF == stamp_) return false;  // the closing would join it
     c.metB = stamp_;
     Widen(c);
+    // A component larger than the budget left ends the search before its members are walked.
+    visits_ += c.count;
+    if (visits_ > budget_) return false;
     for (size_t i = c.begin; i < c.begin + c.count; ++i) {
       const int32_t m = componentMembers_[i];
-      markB_[m] = stamp_;
+      node_[m].markB = stamp_;
       backward_.push_back(m);
     }
-    visits_ += c.count;
-    return visits_ <= budget_;
+    return true;
   }
 
   const NetworkStore& store_;
   std::vector<uint8_t>& taken_;
-  std::vector<int32_t> predFirst_;
   std::vector<int32_t> preds_;  // of every relation
   std::vector<Component> components_;
   std::vector<int32_t> componentMembers_;
-  std::vector<int32_t> componentOf_;
-  std::vector<uint32_t> markF_;
-  std::vector<uint32_t> markB_;
-  std::vector<uint32_t> pendingF_;
-  std::vector<uint32_t> pendingB_;
+  // What a search reads and marks of a node, together: on large networks every visit is a miss.
+  struct Node {
+    uint32_t markF = 0;  // by stamp
+    uint32_t markB = 0;
+    uint32_t pendingF = 0;
+    uint32_t pendingB = 0;
+    int32_t order = 0;      // in the generation order
+    int32_t component = 0;  // 0: none
+    int32_t predBegin = 0;  // in preds_
+    int32_t predEnd = 0;
+  };
+  std::vector<Node> node_;
   uint32_t stamp_ = 0;
   int32_t low_ = 0;
   int32_t high_ = 0;
