@@ -6,6 +6,7 @@
 #include "analysis/NetworkMeasures.h"
 #include "app/batch/Figures.h"
 #include "app/batch/Manifest.h"
+#include "app/batch/Messages.h"
 #include "app/batch/ProcessGuards.h"
 #include "files/FileError.h"
 #include "files/NetworkFileReader.h"
@@ -17,30 +18,6 @@ namespace {
 
 bool Put(std::FILE* out, const std::string& text) {
   return std::fwrite(text.data(), 1, text.size(), out) == text.size();
-}
-
-// A file name as a message shows it: a line break or another control character in it as
-// \n, \r, \t or \xNN, so that one message stays one line.
-std::string Printable(std::string_view name) {
-  std::string shown;
-  for (const char c : name) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\n') {
-      shown += "\\n";
-    } else if (c == '\r') {
-      shown += "\\r";
-    } else if (c == '\t') {
-      shown += "\\t";
-    } else if (byte < 0x20 || byte == 0x7f) {
-      constexpr char kHex[] = "0123456789ABCDEF";
-      shown += "\\x";
-      shown += kHex[byte >> 4];
-      shown += kHex[byte & 15];
-    } else {
-      shown += c;
-    }
-  }
-  return shown;
 }
 
 DemandTable DemandsOf(const ResourceSection& section, int32_t nodes) {
@@ -112,12 +89,12 @@ DescribeOutcome DescribeFiles(std::span<const std::string> files, const Describe
             MeasureResources(network.graph, DemandsOf(network.resources, network.graph.nodes),
                              EarliestStartOf(network.graph));
     } catch (const NetworkFileError& e) {
-      std::fprintf(err, "veskgen-batch: \"%s\": %s\n", Printable(e.fileName()).c_str(),
+      std::fprintf(err, "veskgen-batch: \"%s\": %s\n", Escaped(e.fileName()).c_str(),
                    e.reason().c_str());
       malformed = true;
       continue;
     } catch (const FileError& e) {
-      std::fprintf(err, "veskgen-batch: cannot read \"%s\": %s\n", Printable(e.fileName()).c_str(),
+      std::fprintf(err, "veskgen-batch: cannot read \"%s\": %s\n", Escaped(e.fileName()).c_str(),
                    e.reason().c_str());
       malformed = true;
       continue;
