@@ -208,6 +208,11 @@ done
 cmp -s C/5.sch C/again.sch || fail "instance 5 made alone differs"
 [ "$(grep -o '"from"' C/again.json | wc -l)" = "$(column relations C/m.csv | sed -n 5p)" ] ||
   fail "the .json of instance 5 lacks relations of its row"
+# The density note speaks of the run's relations, not of those the cycle structures add.
+"$BATCH" --set NumberOfNodes=100 --set RelationsPerNode=3 --set CycleShare=0.45 --seed 5 -q \
+  -o C/dense.sch > /dev/null 2> C/dense.err
+[ ! -s C/dense.err ] ||
+  fail "a density note for the relations cycle structures added: $(cat C/dense.err)"
 "$BATCH" --set NumberOfNodes=100 --seed 5 -q -o C/plain.Vesk -o C/plain.VeskTXT > /dev/null
 "$BATCH" --set NumberOfNodes=100 --set CycleShare=0 --set CycleSize=9 --seed 5 -q \
   -o C/off.Vesk -o C/off.VeskTXT > /dev/null

@@ -75,6 +75,8 @@ void InstanceMaker::MakeCandidates(const InstancePlace& place, InstanceMade& mad
     made.madeFrom = model_->settings;
     MakeNetwork();
     if (StopSignal()) break;
+    // The run's own count: the density note speaks of what the generator made of the asked.
+    made.relationsMade = model_->summary.edges;
     AddCycles();
     if (StopSignal()) break;
     MeasureInstance();
@@ -92,7 +94,6 @@ void InstanceMaker::MakeCandidates(const InstancePlace& place, InstanceMade& mad
   }
   made.failed = failed != nullptr ? &failed->text : nullptr;
   made.seed = model_->settings.RandomSeed;
-  made.relationsMade = model_->summary.edges;
   const int lastLine = options.estimate ? 6 : 4;
   made.lines.clear();
   for (int k = 1; k <= lastLine; ++k) made.lines.push_back(status_[k]);
