@@ -87,8 +87,13 @@ class ConflictSearch {
       std::erase_if(active, [&](int32_t j) { return start_[j] + duration_[j] <= start_[i]; });
       partners.clear();
       budget_ -= static_cast<int64_t>(active.size());
-      for (const int32_t j : active)
-        if (Exceeds(i, j)) partners.push_back(j);
+      if (!active.empty()) {
+        // The demands of i are spread out once for all that overlap it.
+        const bool alone = Spread(i);
+        for (const int32_t j : active)
+          if (alone || ExceedsWith(j)) partners.push_back(j);
+        Clear(i);
+      }
       active.push_back(i);
       if (budget_ < 0) return false;
       if (partners.empty()) continue;
@@ -105,17 +110,23 @@ class ConflictSearch {
   }
 
  private:
-  bool Exceeds(int32_t i, int32_t j) {
+  // Puts the demands of i into dense_; whether i alone asks more than a capacity.
+  bool Spread(int32_t i) {
     bool over = false;
     for (int64_t u = t_.first[i]; u < t_.first[i + 1]; ++u) {
       dense_[t_.resource[u]] = t_.demand[u];
       over = over || t_.demand[u] > t_.capacity[t_.resource[u]];
     }
-    for (int64_t u = t_.first[j]; u < t_.first[j + 1] && !over; ++u)
-      over =
-          static_cast<int64_t>(dense_[t_.resource[u]]) + t_.demand[u] > t_.capacity[t_.resource[u]];
-    for (int64_t u = t_.first[i]; u < t_.first[i + 1]; ++u) dense_[t_.resource[u]] = 0;
     return over;
+  }
+  bool ExceedsWith(int32_t j) const {
+    for (int64_t u = t_.first[j]; u < t_.first[j + 1]; ++u)
+      if (static_cast<int64_t>(dense_[t_.resource[u]]) + t_.demand[u] > t_.capacity[t_.resource[u]])
+        return true;
+    return false;
+  }
+  void Clear(int32_t i) {
+    for (int64_t u = t_.first[i]; u < t_.first[i + 1]; ++u) dense_[t_.resource[u]] = 0;
   }
 
   void FindComponents() {

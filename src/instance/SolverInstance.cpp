@@ -15,24 +15,6 @@ SolverInstance::SolverInstance(const ModelState& state, const ResourceAssignment
       k_(resources != nullptr ? resources->resources : 0),
       m_(k_ > 0 ? static_cast<size_t>(resources->perActivity) : 0) {}
 
-int32_t SolverInstance::Successors(int32_t j, std::span<SolverArc, MaxSuccessors> out) const {
-  const SuccessorEntry& successors = store_.Successors[j];
-  const WeightEntry& weights = store_.Weights[j];
-  int32_t count = 0;
-  for (int32_t k = 0; k < successors.Count; ++k) {
-    const int32_t to = std::abs(successors.Slot[k]);
-    const int32_t lag = weights.Weight[k];
-    int32_t i = 0;
-    while (i < count && out[i].to != to) ++i;
-    if (i == count) {
-      out[count++] = {to, lag};
-    } else if (lag > out[i].lag) {
-      out[i].lag = lag;
-    }
-  }
-  return count;
-}
-
 int64_t SolverInstance::Pairs() const {
   int64_t pairs = 0;
   SolverArc arcs[MaxSuccessors];

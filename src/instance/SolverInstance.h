@@ -36,7 +36,24 @@ class SolverInstance {
   int32_t Duration(int32_t j) const { return store_.Weights[j].Duration; }
 
   // The successors of activity j (1..N), each once with its largest lag; returns their count.
-  int32_t Successors(int32_t j, std::span<SolverArc, MaxSuccessors> out) const;
+  // Inline: the writers call it for every activity.
+  int32_t Successors(int32_t j, std::span<SolverArc, MaxSuccessors> out) const {
+    const SuccessorEntry& successors = store_.Successors[j];
+    const WeightEntry& weights = store_.Weights[j];
+    int32_t count = 0;
+    for (int32_t k = 0; k < successors.Count; ++k) {
+      const int32_t to = successors.Slot[k] < 0 ? -successors.Slot[k] : successors.Slot[k];
+      const int32_t lag = weights.Weight[k];
+      int32_t i = 0;
+      while (i < count && out[i].to != to) ++i;
+      if (i == count) {
+        out[count++] = {to, lag};
+      } else if (lag > out[i].lag) {
+        out[i].lag = lag;
+      }
+    }
+    return count;
+  }
 
   // use(r, demand) for r = 0..K-1 in ascending order, 0 for a resource j does not use.
   template <typename Use>

@@ -44,7 +44,10 @@ std::string Quoted(std::string_view text) {
 
 // A row is made for every instance: fields go straight into it, without a string of their own.
 void AppendCsvField(std::string& out, std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+  // One pass over the field: find_first_of would search the four bytes for every character.
+  bool plain = true;
+  for (const char c : text) plain &= c != ',' && c != '"' && c != '\r' && c != '\n';
+  if (plain) {
     out += text;
     return;
   }
