@@ -36,20 +36,32 @@ class SolverInstance {
   int32_t Duration(int32_t j) const { return store_.Weights[j].Duration; }
 
   // The successors of activity j (1..N), each once with its largest lag; returns their count.
-  // Inline: the writers call it for every activity.
+  // Inline: the writers call it for every activity. A successor met twice is rare: the heads
+  // are hashed into one word first, and only a node with a clash is searched pair by pair.
   int32_t Successors(int32_t j, std::span<SolverArc, MaxSuccessors> out) const {
     const SuccessorEntry& successors = store_.Successors[j];
     const WeightEntry& weights = store_.Weights[j];
-    int32_t count = 0;
-    for (int32_t k = 0; k < successors.Count; ++k) {
+    const int32_t relations = successors.Count;
+    uint64_t seen = 0;
+    bool clash = false;
+    for (int32_t k = 0; k < relations; ++k) {
       const int32_t to = successors.Slot[k] < 0 ? -successors.Slot[k] : successors.Slot[k];
-      const int32_t lag = weights.Weight[k];
+      const uint64_t bit = uint64_t{1} << (to & 63);
+      clash |= (seen & bit) != 0;
+      seen |= bit;
+      out[k] = {to, weights.Weight[k]};
+    }
+    if (!clash) return relations;
+    // In place: entry k is read before anything is written beyond the first k.
+    int32_t count = 0;
+    for (int32_t k = 0; k < relations; ++k) {
+      const SolverArc arc = out[k];
       int32_t i = 0;
-      while (i < count && out[i].to != to) ++i;
+      while (i < count && out[i].to != arc.to) ++i;
       if (i == count) {
-        out[count++] = {to, lag};
-      } else if (lag > out[i].lag) {
-        out[i].lag = lag;
+        out[count++] = arc;
+      } else if (arc.lag > out[i].lag) {
+        out[i].lag = arc.lag;
       }
     }
     return count;
