@@ -1,6 +1,7 @@
 // One instance, by one maker: its settings prepared, its candidates made and measured until one
 // meets the requirements, its resources drawn, its files written, its figures and its row.
 // The steps of a candidate, in order: prepare, run, measure; of the one kept: write, record.
+#include <algorithm>
 #include <exception>
 #include <new>
 
@@ -176,7 +177,13 @@ void InstanceMaker::WriteInstance(const InstancePlace& place, InstanceMade& made
 // written receives the names of those written.
 bool InstanceMaker::WriteOutputs(const NameFields& fields, std::vector<std::string>& written) {
   std::vector<ExportRequest> requests;
-  const std::vector<NamedValue> keys = SetKeyItems(instanceKeys_);
+  // Only the .json and .dzn writers read the keys.
+  const bool keysRead = std::any_of(
+      plan_.options.outputs.begin(), plan_.options.outputs.end(), [](const Output& output) {
+        return output.filter == kJsonFilter || output.filter == kDznFilter;
+      });
+  const std::vector<NamedValue> keys =
+      keysRead ? SetKeyItems(instanceKeys_) : std::vector<NamedValue>{};
   for (const Output& output : plan_.options.outputs)
     requests.push_back(
         {ExpandOutputName(output.pattern, fields), output.filter, DrawnResources(), keys});

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 
 #include "files/AtomicFile.h"
@@ -45,8 +46,13 @@ std::string Quoted(std::string_view text) {
 // A row is made for every instance: fields go straight into it, without a string of their own.
 void AppendCsvField(std::string& out, std::string_view text) {
   // One pass over the field: find_first_of would search the four bytes for every character.
+  static constexpr std::array<bool, 256> kQuoted = [] {
+    std::array<bool, 256> quoted{};
+    for (const unsigned char c : {',', '"', '\r', '\n'}) quoted[c] = true;
+    return quoted;
+  }();
   bool plain = true;
-  for (const char c : text) plain &= c != ',' && c != '"' && c != '\r' && c != '\n';
+  for (const char c : text) plain &= !kQuoted[static_cast<unsigned char>(c)];
   if (plain) {
     out += text;
     return;

@@ -1,8 +1,11 @@
 #include "app/batch/SetKeys.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include "base/Rounding.h"
 #include "model/GeneratorSettings.h"
@@ -66,10 +69,23 @@ bool ParseDensity(std::string_view text, int64_t& units, int32_t& decimals) {
 
 // The shortest decimal that reads back as the value, never in exponent form, which ParseShare
 // (and so --set) refuses: 1e-06 is written 0.000001.
+// Every network of a set asks for the same few values: the last ones are kept per thread.
 std::string ShortestText(double value) {
+  struct Kept {
+    double value;
+    std::string text;
+  };
+  thread_local std::array<Kept, 4> kept{};
+  thread_local size_t next = 0;
+  for (const Kept& k : kept)
+    if (!k.text.empty() && std::bit_cast<uint64_t>(k.value) == std::bit_cast<uint64_t>(value))
+      return k.text;
   char text[400];  // room for the smallest double in fixed notation
   const auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
-  return std::string(text, end);
+  Kept& slot = kept[next];
+  next = (next + 1) % kept.size();
+  slot = {value, std::string(text, end)};
+  return slot.text;
 }
 
 int64_t PowerOfTen(int32_t decimals) {
