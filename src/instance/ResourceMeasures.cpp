@@ -77,9 +77,7 @@ class ConflictSearch {
     int64_t relations = 0;
     for (int32_t u = 1; u <= n; ++u) relations += static_cast<int64_t>(graph_.Heads(u).size());
     budget_ = kConflictWork * (n + relations) + kConflictWorkFloor;
-    std::sort(byStart.begin(), byStart.end(), [&](int32_t x, int32_t y) {
-      return start_[x] < start_[y] || (start_[x] == start_[y] && x < y);
-    });
+    SortByStart(byStart);
     dense_.assign(static_cast<size_t>(t_.resources), 0);
     std::vector<int32_t> active, partners;
     for (const int32_t i : byStart) {
@@ -110,6 +108,23 @@ class ConflictSearch {
   }
 
  private:
+  // By start, then by id. Starts and ids that fit in one word each are sorted as one number.
+  void SortByStart(std::vector<int32_t>& nodes) const {
+    constexpr int64_t kWord = int64_t{1} << 31;
+    if (std::all_of(nodes.begin(), nodes.end(),
+                    [&](int32_t j) { return start_[j] >= 0 && start_[j] < kWord; })) {
+      std::vector<uint64_t> keys(nodes.size());
+      for (size_t p = 0; p < nodes.size(); ++p)
+        keys[p] = static_cast<uint64_t>(start_[nodes[p]]) << 32 | static_cast<uint32_t>(nodes[p]);
+      std::sort(keys.begin(), keys.end());
+      for (size_t p = 0; p < nodes.size(); ++p) nodes[p] = static_cast<int32_t>(keys[p]);
+      return;
+    }
+    std::sort(nodes.begin(), nodes.end(), [&](int32_t x, int32_t y) {
+      return start_[x] < start_[y] || (start_[x] == start_[y] && x < y);
+    });
+  }
+
   // Puts the demands of i into dense_; whether i alone asks more than a capacity.
   bool Spread(int32_t i) {
     bool over = false;
