@@ -104,9 +104,10 @@ std::vector<std::string> ManifestHeader() {
 }
 
 std::vector<std::string> ManifestRow(const ManifestInputs& inputs, const ModelState& state) {
+  std::vector<ManifestColumn> columns = ManifestColumns(inputs, &state);
   std::vector<std::string> row;
-  for (ManifestColumn& column : ManifestColumns(inputs, &state))
-    row.push_back(std::move(column.value));
+  row.reserve(columns.size());
+  for (ManifestColumn& column : columns) row.push_back(std::move(column.value));
   return row;
 }
 
