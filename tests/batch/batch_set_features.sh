@@ -223,6 +223,7 @@ cmp -s <(grep -v -e '^Runtime: ' -e '^{ Created by: ' -e '^{ Output Complete: ' 
 
 # Refusals: exit 2, a clear message, nothing made.
 crlf "{ Test Settings }" "GTMSchemeFeatures=true" > gtm.VeskS
+crlf "{ Test Settings }" "NoNegativeWeights=true" > nonegative.VeskS
 mkdir U && cd U || exit 1
 while IFS='|' read -r message args; do
   # shellcheck disable=SC2086
@@ -235,6 +236,8 @@ use one of them|--set RelationsPerNode=2 --set NumberOfEdges=500 -o x.Vesk
 DemandMin 20 is above DemandMax 10|--set DemandMin=20 --set Resources=2 -o x.sch
 every duration 0, so resources would carry nothing|--set GTMSchemeFeatures=false,true --set Resources=0,3 -o x.sch
 GTMSchemeFeatures=true, which makes every duration 0|../gtm.VeskS --set Resources=2 -o x.sch
+cycle structures are closed by them|--set NoNegativeWeights=true,false --set CycleShare=0,0.4 -o x.sch
+NoNegativeWeights=true, which allows no maximum-type relation|../nonegative.VeskS --set CycleShare=0.3 -o x.sch
 Resources: "101" is not accepted; Resources takes an integer from 0 to 100|--set Resources=101
 CycleSize takes an integer from 2 to 2000000|--set CycleSize=1
 unknown name "edges"|--require 'edges > 5'

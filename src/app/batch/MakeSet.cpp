@@ -26,6 +26,7 @@ int Settle(SetPlan& plan, InstanceMaker& maker) {
 // resumed set kept.
 int CheckAndOpen(const SetPlan& plan, InstanceMaker& maker, Journal& journal) {
   if (const int refused = CheckResourcesHaveDurations(plan)) return refused;
+  if (const int refused = CheckCyclesMayBeClosed(plan)) return refused;
   if (const std::string clash = NameClash(plan); !clash.empty()) {
     Error(clash);
     return kUsageError;

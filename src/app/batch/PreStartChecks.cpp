@@ -118,6 +118,23 @@ int CheckResourcesHaveDurations(const SetPlan& plan) {
   return kUsageError;
 }
 
+int CheckCyclesMayBeClosed(const SetPlan& plan) {
+  if (!plan.base.settings.NoNegativeWeights) return 0;
+  bool cycles = false;
+  for (const SettingList& list : plan.options.sets) {
+    if (list.key == "NoNegativeWeights") return 0;  // the cells say, checked with the options
+    if (list.key != "CycleShare") continue;
+    SetKeyValues scratch;
+    for (const std::string& value : list.values)
+      cycles = cycles || (ApplySetKey(scratch, "CycleShare", value) && scratch.cycles.on());
+  }
+  if (!cycles) return 0;
+  Error(
+      "the settings file has NoNegativeWeights=true, which allows no maximum-type relation, and "
+      "cycle structures are closed by them: give CycleShare=0 or --set NoNegativeWeights=false");
+  return kUsageError;
+}
+
 int CheckManifestName(const SetPlan& plan) {
   const BatchOptions& options = plan.options;
   if (std::string clash = FindOutputClash(options.settingsFile, {options.manifest});

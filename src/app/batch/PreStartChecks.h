@@ -18,6 +18,8 @@ std::string NameClash(const SetPlan& plan);
 // Resources with GTMSchemeFeatures from the settings file (--set lists of both are refused
 // with the options): every duration is 0 there, so resources would carry nothing.
 int CheckResourcesHaveDurations(const SetPlan& plan);
+// A settings file without maximum-type relations beside a design with cycle structures.
+int CheckCyclesMayBeClosed(const SetPlan& plan);
 
 // The manifest must be neither the settings file nor one of its links.
 int CheckManifestName(const SetPlan& plan);

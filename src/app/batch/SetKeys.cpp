@@ -180,7 +180,11 @@ std::string SetKeysDesignError(std::span<const SettingList> lists) {
   const SettingList* demandMax = nullptr;
   const SettingList* resources = nullptr;
   const SettingList* gtm = nullptr;
+  const SettingList* cycleShare = nullptr;
+  const SettingList* noNegative = nullptr;
   for (const SettingList& list : lists) {
+    if (list.key == "CycleShare") cycleShare = &list;
+    if (list.key == "NoNegativeWeights") noNegative = &list;
     if (list.key == "Resources") resources = &list;
     if (list.key == "GTMSchemeFeatures") gtm = &list;
     if (list.key == "RelationsPerNode") density = &list;
@@ -200,6 +204,16 @@ std::string SetKeysDesignError(std::span<const SettingList> lists) {
         return "--set GTMSchemeFeatures=true makes every duration 0, so resources would carry "
                "nothing: give Resources=0 or leave GTMSchemeFeatures off in the cells with "
                "resources";
+    }
+  }
+  if (cycleShare != nullptr && noNegative != nullptr &&
+      std::ranges::find(noNegative->values, "true") != noNegative->values.end()) {
+    SetKeyValues scratch;
+    for (const std::string& value : cycleShare->values) {
+      if (ApplySetKey(scratch, "CycleShare", value) && scratch.cycles.on())
+        return "--set NoNegativeWeights=true allows no maximum-type relation, and cycle "
+               "structures are closed by them: give CycleShare=0 or leave NoNegativeWeights off "
+               "in the cells with cycle structures";
     }
   }
   // The largest minimum against the smallest maximum decides.
