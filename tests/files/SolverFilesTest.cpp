@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -100,17 +100,31 @@ Instance FromDzn(const std::string& bytes) {
   std::string text;
   for (std::string line; std::getline(lines, line);)
     if (line.empty() || line.front() != '%') text += line + "\n";
-  const std::regex item(R"(([a-z_]+) = ([^;]*);)");
-  const std::regex integer(R"(-?[0-9]+)");
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), item); it != std::sregex_iterator();
-       ++it) {
-    std::string value = (*it)[2];
+  // Scanned by hand: std::regex recurses once per character and overflows the stack on the
+  // long values of a large instance.
+  for (size_t at = 0;;) {
+    const size_t equals = text.find(" = ", at);
+    if (equals == std::string::npos) break;
+    const size_t nameStart = text.find_last_of(" \n", equals - 1) + 1;
+    const size_t end = text.find(';', equals);
+    EXPECT_NE(end, std::string::npos) << "an item without \";\"";
+    if (end == std::string::npos) break;
+    std::string value = text.substr(equals + 3, end - equals - 3);
     // array2d(1..a, 1..b, [...]): the values only.
     if (value.starts_with("array2d")) value = value.substr(value.find('['));
-    std::vector<int64_t>& numbers = items[(*it)[1]];
-    for (auto v = std::sregex_iterator(value.begin(), value.end(), integer);
-         v != std::sregex_iterator(); ++v)
-      numbers.push_back(std::stoll(v->str()));
+    std::vector<int64_t>& numbers = items[text.substr(nameStart, equals - nameStart)];
+    for (size_t i = 0; i < value.size();) {
+      const bool minus = value[i] == '-' && i + 1 < value.size() &&
+                         std::isdigit(static_cast<unsigned char>(value[i + 1]));
+      if (!minus && !std::isdigit(static_cast<unsigned char>(value[i]))) {
+        ++i;
+        continue;
+      }
+      size_t used = 0;
+      numbers.push_back(std::stoll(value.substr(i), &used));
+      i += used;
+    }
+    at = end + 1;
   }
   Instance s;
   const auto n = static_cast<size_t>(items.at("n_activities").at(0));
