@@ -4,7 +4,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "app/batch/InputChecks.h"
@@ -100,18 +102,27 @@ std::string NameClash(const SetPlan& plan) {
   return NameClashError(plan.set, patterns, plan.options.seed, keptSeed, candidates);
 }
 
-int CheckResourcesHaveDurations(const SetPlan& plan) {
-  if (!plan.base.settings.GTMSchemeFeatures) return 0;
-  bool resources = false;
+namespace {
+
+// Whether the design makes what a setting the settings file turns on forbids: a set key's
+// values (setKey, judged by on) beside no --set list of the setting itself (such a list is
+// judged with the options).
+bool DesignMeetsFileSetting(const SetPlan& plan, std::string_view setting, std::string_view setKey,
+                            const std::function<bool(const SetKeyValues&)>& on) {
+  bool meets = false;
   for (const SettingList& list : plan.options.sets) {
-    if (list.key == "GTMSchemeFeatures") return 0;  // the cells say, checked with the options
-    if (list.key != "Resources") continue;
-    SetKeyValues scratch;
-    for (const std::string& value : list.values)
-      resources = resources ||
-                  (ApplySetKey(scratch, "Resources", value) && scratch.resources.resources > 0);
+    if (list.key == setting) return false;
+    if (list.key == setKey) meets = meets || SomeSetKeyValue(list, on);
   }
-  if (!resources) return 0;
+  return meets;
+}
+
+}  // namespace
+
+int CheckResourcesHaveDurations(const SetPlan& plan) {
+  if (!plan.base.settings.GTMSchemeFeatures ||
+      !DesignMeetsFileSetting(plan, "GTMSchemeFeatures", "Resources", DrawsResources))
+    return 0;
   Error(
       "the settings file has GTMSchemeFeatures=true, which makes every duration 0, so "
       "resources would carry nothing: give Resources=0 or --set GTMSchemeFeatures=false");
@@ -119,16 +130,9 @@ int CheckResourcesHaveDurations(const SetPlan& plan) {
 }
 
 int CheckCyclesMayBeClosed(const SetPlan& plan) {
-  if (!plan.base.settings.NoNegativeWeights) return 0;
-  bool cycles = false;
-  for (const SettingList& list : plan.options.sets) {
-    if (list.key == "NoNegativeWeights") return 0;  // the cells say, checked with the options
-    if (list.key != "CycleShare") continue;
-    SetKeyValues scratch;
-    for (const std::string& value : list.values)
-      cycles = cycles || (ApplySetKey(scratch, "CycleShare", value) && scratch.cycles.on());
-  }
-  if (!cycles) return 0;
+  if (!plan.base.settings.NoNegativeWeights ||
+      !DesignMeetsFileSetting(plan, "NoNegativeWeights", "CycleShare", MakesCycles))
+    return 0;
   Error(
       "the settings file has NoNegativeWeights=true, which allows no maximum-type relation, and "
       "cycle structures are closed by them: give CycleShare=0 or --set NoNegativeWeights=false");

@@ -173,6 +173,13 @@ std::string DensityNote(int64_t cell, int32_t nodes, int32_t asked, int32_t made
          "the least density is about " + std::string(density, end) + " relations per node";
 }
 
+bool SomeSetKeyValue(const SettingList& list, const std::function<bool(const SetKeyValues&)>& on) {
+  SetKeyValues scratch;
+  return std::ranges::any_of(list.values, [&](const std::string& value) {
+    return ApplySetKey(scratch, list.key, value) && on(scratch);
+  });
+}
+
 std::string SetKeysDesignError(std::span<const SettingList> lists) {
   const SettingList* density = nullptr;
   const SettingList* edges = nullptr;
@@ -196,26 +203,17 @@ std::string SetKeysDesignError(std::span<const SettingList> lists) {
     return "--set RelationsPerNode and --set NumberOfEdges both give the number of relations; "
            "use one of them";
   // Every pair of values meets in some cell of a full-factorial design.
-  if (resources != nullptr && gtm != nullptr &&
-      std::ranges::find(gtm->values, "true") != gtm->values.end()) {
-    SetKeyValues scratch;
-    for (const std::string& value : resources->values) {
-      if (ApplySetKey(scratch, "Resources", value) && scratch.resources.resources > 0)
-        return "--set GTMSchemeFeatures=true makes every duration 0, so resources would carry "
-               "nothing: give Resources=0 or leave GTMSchemeFeatures off in the cells with "
-               "resources";
-    }
-  }
-  if (cycleShare != nullptr && noNegative != nullptr &&
-      std::ranges::find(noNegative->values, "true") != noNegative->values.end()) {
-    SetKeyValues scratch;
-    for (const std::string& value : cycleShare->values) {
-      if (ApplySetKey(scratch, "CycleShare", value) && scratch.cycles.on())
-        return "--set NoNegativeWeights=true allows no maximum-type relation, and cycle "
-               "structures are closed by them: give CycleShare=0 or leave NoNegativeWeights off "
-               "in the cells with cycle structures";
-    }
-  }
+  const auto turnsOn = [](const SettingList* list) {
+    return list != nullptr && std::ranges::find(list->values, "true") != list->values.end();
+  };
+  if (resources != nullptr && turnsOn(gtm) && SomeSetKeyValue(*resources, DrawsResources))
+    return "--set GTMSchemeFeatures=true makes every duration 0, so resources would carry "
+           "nothing: give Resources=0 or leave GTMSchemeFeatures off in the cells with "
+           "resources";
+  if (cycleShare != nullptr && turnsOn(noNegative) && SomeSetKeyValue(*cycleShare, MakesCycles))
+    return "--set NoNegativeWeights=true allows no maximum-type relation, and cycle "
+           "structures are closed by them: give CycleShare=0 or leave NoNegativeWeights off "
+           "in the cells with cycle structures";
   // The largest minimum against the smallest maximum decides.
   const SetKeyValues defaults;
   int32_t largestMin = defaults.resources.demandMin;

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -62,5 +63,15 @@ std::string DensityNote(int64_t cell, int32_t nodes, int32_t asked, int32_t made
 // beside NumberOfEdges, a cell whose DemandMin is above its DemandMax, or a cell with
 // resources and GTMSchemeFeatures on (every duration 0: the resources would carry nothing).
 std::string SetKeysDesignError(std::span<const SettingList> lists);
+
+// Whether a value of a --set list of a set key gives what `on` asks of it: resources drawn,
+// cycle structures made, ...
+bool SomeSetKeyValue(const SettingList& list, const std::function<bool(const SetKeyValues&)>& on);
+inline bool DrawsResources(const SetKeyValues& v) {
+  return v.resources.resources > 0;
+}
+inline bool MakesCycles(const SetKeyValues& v) {
+  return v.cycles.on();
+}
 
 }  // namespace veskgen::batch
