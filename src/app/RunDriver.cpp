@@ -86,12 +86,12 @@ class NewWeightSetSettings {
   GeneratorSettings live_;
 };
 
-// Weights, potentials, report and statistics on the network on show.
-void Compute(ModelState& s, ViewFlags& views, bool reseed) {
+// Weights, potentials, and unless left for later report and statistics on the network on show.
+void Compute(ModelState& s, ViewFlags& views, bool reseed, bool figures) {
   AssignWeights(s, reseed);
   ComputeTimePotentials(s);
   if (s.projectEnd() == 0) views.filtersOn = false;
-  ComputeRunFigures(s);
+  if (figures) ComputeRunFigures(s);
 }
 
 // ... then every view. A new weight set draws with the weights' settings and the distribution
@@ -101,14 +101,17 @@ void ComputeAndShow(RunContext& run, bool reseed) {
   run.status.Show(1, "Creating random graph finished at: " + FormatClock(s));
   run.status.Show(2, "Calculating time potentials ... ( Press any key to abort )");
   s.PumpMessages();
+  const bool figures = !run.figuresLater;
   if (reseed) {
-    Compute(s, run.views, reseed);
+    Compute(s, run.views, reseed, figures);
   } else {
     const NewWeightSetSettings settings(s);
-    Compute(s, run.views, reseed);
+    Compute(s, run.views, reseed, figures);
   }
   Call(run.hooks.drawActualWeightsDiagram);
-  for (int k = 1; k <= 6; ++k) run.status.Show(k, s.report.lines[k]);
+  if (figures) {
+    for (int k = 1; k <= 6; ++k) run.status.Show(k, s.report.lines[k]);
+  }
   ShowSettingsOnBoxes(run.boxes, s.settings);
   Call(run.hooks.showSettingsInputs);
   Call(run.hooks.scrollTableHome);

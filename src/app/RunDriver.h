@@ -38,6 +38,9 @@ struct RunContext {
   // Set from a run's first step to its last. The run pumps messages before the generator
   // sets `running`, so a key or click handled there could otherwise start a second run.
   bool inProgress = false;
+  // Set by a caller that changes the network further before it is described (the batch
+  // tool's cycle structures): a run then leaves the report, statistics and histogram to it.
+  bool figuresLater = false;
 };
 
 // Neither run starts while another is in progress (run.inProgress): it then does nothing.

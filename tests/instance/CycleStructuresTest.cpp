@@ -122,12 +122,10 @@ TEST(CycleStructures, OffOrWithoutScheduleChangesNothing) {
   EXPECT_EQ(loop.E(), 3);
 }
 
-// 2 -> 5 -> 6 runs past 3 and the relation 6 -> 3 of the run comes back: closing 3 -> 2 would
-// join 5 and 6 as well, which the checks of a step do not see (6 lies beyond the stretch 2..3
-// of its forward search). Whatever the draws, every group kept is a component of its own, and
-// such a group is taken back.
-TEST(CycleStructures, GroupJoiningThroughARelationOfTheRunIsTakenBack) {
-  int64_t takenBack = 0;
+// 2 -> 5 -> 6 runs past 3 and the maximum-type relation 6 -> 3 of the run comes back: closing
+// 3 -> 2 alone would join 5 and 6 as well. Whatever the draws, every group is a component of
+// exactly its members.
+TEST(CycleStructures, GroupsStayTheirOwnBesideARelationOfTheRunRunningBack) {
   for (uint32_t seed = 1; seed <= 40; ++seed) {
     ModelState s{16};
     BuildHandNetwork(s, 7,
@@ -143,7 +141,7 @@ TEST(CycleStructures, GroupJoiningThroughARelationOfTheRunIsTakenBack) {
     ComputeTimePotentials(s);
     ASSERT_GT(s.maxEarly(), 0);
     const CycleStructuresMade made = AddCycleStructures(s, {1.0, 2, 0.5}, seed);
-    takenBack += made.takenBack;
+    EXPECT_FALSE(made.groups.empty());
     for (const CycleGroup& g : made.groups) {
       const std::vector<int32_t> members(made.members.begin() + g.memberBegin,
                                          made.members.begin() + g.memberBegin + g.memberCount);
@@ -156,7 +154,6 @@ TEST(CycleStructures, GroupJoiningThroughARelationOfTheRunIsTakenBack) {
       EXPECT_EQ(component, members) << "seed " << seed;
     }
   }
-  EXPECT_GT(takenBack, 0);
 }
 
 struct Shape {

@@ -22,6 +22,7 @@
 #include "app/batch/SetPlan.h"
 #include "app/batch/StopLines.h"
 #include "app/batch/TestInterrupt.h"
+#include "instance/CycleStructures.h"
 #include "instance/Resources.h"
 
 namespace veskgen::batch {
@@ -107,6 +108,7 @@ class InstanceMaker {
   int64_t preparedCell_ = 0;   // the cell whose settings, distribution and boxes are in place
   GeneratorSettings cellSettings_;
   ResourceAssignment resources_;  // none when K = 0
+  CycleDrawer cycles_;
   InstanceFigures figures_;
   MessageSink sink_;
 };

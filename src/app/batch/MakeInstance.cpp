@@ -16,6 +16,7 @@
 #include "files/SettingsFile.h"
 #include "instance/CycleStructures.h"
 #include "model/HelperThread.h"
+#include "model/NetworkStatistics.h"
 
 namespace veskgen::batch {
 
@@ -75,9 +76,8 @@ void InstanceMaker::MakeCandidates(const InstancePlace& place, InstanceMade& mad
     if (!inLanes_) NoteWhatAStopLeaves(plan_, instance_, model_->settings);
     made.madeFrom = model_->settings;
     MakeNetwork();
-    if (StopSignal()) break;
     // The run's own count: the density note speaks of what the generator made of the asked.
-    made.relationsMade = model_->summary.edges;
+    made.relationsMade = model_->E();
     AddCycles();
     if (StopSignal()) break;
     MeasureInstance();
@@ -103,6 +103,8 @@ void InstanceMaker::MakeCandidates(const InstancePlace& place, InstanceMade& mad
 }
 
 void InstanceMaker::MakeNetwork() {
+  // Cycle structures change the network before anything describes it.
+  run_->figuresLater = instanceKeys_.cycles.on();
   stage_ = Stage::Generation;
   GenerateRun(*run_);
   stage_ = Stage::NewWeights;
@@ -110,13 +112,17 @@ void InstanceMaker::MakeNetwork() {
   stage_ = Stage::None;
 }
 
-// Cycle structures on the network just made (its seed keys their stream); the report lines
-// then describe the network with its new relations, as everything after them does.
+// Cycle structures on the network just made (its seed keys their stream); the run left its
+// report and statistics to them, so they are computed here also when a stop ends the instance.
+// The report lines then describe the network with its new relations, as everything after them
+// does.
 void InstanceMaker::AddCycles() {
   if (!instanceKeys_.cycles.on()) return;
-  AddCycleStructures(*model_, instanceKeys_.cycles,
-                     static_cast<uint32_t>(model_->settings.RandomSeed));
-  for (int k = 1; k <= 4; ++k) status_.Show(k, model_->report.lines[k]);
+  if (StopSignal())
+    ComputeRunFigures(*model_);
+  else
+    cycles_.Add(*model_, instanceKeys_.cycles, static_cast<uint32_t>(model_->settings.RandomSeed));
+  for (int k = 1; k <= 6; ++k) status_.Show(k, model_->report.lines[k]);
 }
 
 // The figures the manifest, the summary and the requirements read, and the resources the solver
