@@ -1,8 +1,8 @@
 #include "instance/CycleStructures.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
-#include <functional>
 #include <limits>
 #include <stdexcept>
 #include <vector>
@@ -111,7 +111,7 @@ struct CycleDrawer::Memory {
   std::vector<uint32_t> stamp;
   std::vector<uint8_t> mark;
   uint32_t current = 0;
-  std::vector<int32_t> reached;  // a heap, the least position on top
+  std::vector<uint64_t> reached;  // a bit a position of the window, from the head's
   std::vector<int32_t> members;  // by position, ascending; the first is the head
   std::vector<int32_t> leaves;
   std::vector<Moved> moved;
@@ -235,37 +235,23 @@ class GroupScan {
     NextStamp();
     m_.members.assign(1, first);
     Mark(first) = kMember | kDone;
+    first_ = first;
     limit_ = static_cast<int32_t>(
         std::min<int64_t>(static_cast<int64_t>(m_.nodeAt.size()), first + kWidth * (most + 1)));
-    m_.reached.clear();
+    m_.reached.assign(static_cast<size_t>(limit_ - first) / 64 + 1, 0);
     Spread(first, first + 1, true);
-    // The nodes reached, in the order; only they can join or taint.
-    for (int64_t budget = kWidth * (most + 1);
-         !m_.reached.empty() && static_cast<int64_t>(m_.members.size()) < most && budget > 0;
-         --budget) {
-      std::pop_heap(m_.reached.begin(), m_.reached.end(), std::greater<>());
-      const int32_t p = m_.reached.back();
-      m_.reached.pop_back();
-      uint8_t& mark = Mark(p);
-      if ((mark & kDone) != 0) continue;
-      if ((m_.flags[p] & kInBlock) != 0) {
-        // A component is reached as a whole: all its nodes reach what any of them reaches.
-        const int32_t end = m_.blockEnd[p];
-        int32_t start = p;
-        while (start > 0 && (m_.flags[start - 1] & kInBlock) != 0 && m_.blockEnd[start - 1] == end)
-          --start;
-        for (int32_t q = start; q < end; ++q) Mark(q) |= kDone;
-        for (int32_t q = start; q < end; ++q) Spread(q, end, false);
-        continue;
+    // The nodes reached, in the order; only they can join or taint. What is reached lies
+    // after what is taken, so one pass over the window's words finds them all.
+    int64_t budget = kWidth * (most + 1);
+    for (size_t word = 0; word < m_.reached.size() && budget > 0; ++word) {
+      while (m_.reached[word] != 0 && static_cast<int64_t>(m_.members.size()) < most &&
+             budget-- > 0) {
+        const uint64_t bits = m_.reached[word];
+        m_.reached[word] = bits & (bits - 1);
+        const int32_t p = first + static_cast<int32_t>(word * 64) + std::countr_zero(bits);
+        Take(p);
       }
-      mark |= kDone;
-      const bool joins =
-          (mark & (kByMinimumLag | kTainted)) == kByMinimumLag && (m_.flags[p] & kSink) == 0;
-      if (joins) {
-        mark |= kMember;
-        m_.members.push_back(p);
-      }
-      Spread(p, p + 1, joins);
+      if (static_cast<int64_t>(m_.members.size()) >= most) break;
     }
   }
 
@@ -300,6 +286,14 @@ class GroupScan {
   void MakeBlock() {
     const int32_t first = m_.members.front();
     const int32_t last = m_.members.back();
+    if (static_cast<int32_t>(m_.members.size()) == last - first + 1) {
+      // Side by side already.
+      for (int32_t p = first; p <= last; ++p) {
+        m_.flags[p] |= kInBlock;
+        m_.blockEnd[p] = last + 1;
+      }
+      return;
+    }
     // Those that reach the group, from the end; a component as a whole at its last position.
     for (int32_t p = last - 1; p > first; --p) {
       if ((MarkOf(p) & kMember) != 0) continue;
@@ -339,6 +333,30 @@ class GroupScan {
   }
 
  private:
+  // The node at p, reached: it joins the group or taints what it reaches; a component as a
+  // whole, as all its nodes reach what any of them reaches.
+  void Take(int32_t p) {
+    uint8_t& mark = Mark(p);
+    if ((mark & kDone) != 0) return;
+    if ((m_.flags[p] & kInBlock) != 0) {
+      const int32_t end = m_.blockEnd[p];
+      int32_t start = p;
+      while (start > 0 && (m_.flags[start - 1] & kInBlock) != 0 && m_.blockEnd[start - 1] == end)
+        --start;
+      for (int32_t q = start; q < end; ++q) Mark(q) |= kDone;
+      for (int32_t q = start; q < end; ++q) Spread(q, end, false);
+      return;
+    }
+    mark |= kDone;
+    const bool joins =
+        (mark & (kByMinimumLag | kTainted)) == kByMinimumLag && (m_.flags[p] & kSink) == 0;
+    if (joins) {
+      mark |= kMember;
+      m_.members.push_back(p);
+    }
+    Spread(p, p + 1, joins);
+  }
+
   void NextStamp() {
     if (++m_.current == 0) {
       std::fill(m_.stamp.begin(), m_.stamp.end(), 0);
@@ -363,12 +381,9 @@ class GroupScan {
     for (int32_t k = 0; k < e.Count; ++k) {
       const int32_t q = m_.positionOf[std::abs(e.Slot[k])];
       if (q < from || q >= limit_) continue;
-      uint8_t& mark = Mark(q);
-      if (mark == 0) {
-        m_.reached.push_back(q);
-        std::push_heap(m_.reached.begin(), m_.reached.end(), std::greater<>());
-      }
-      mark |= member ? (MinimumLag(e, w, k) ? kByMinimumLag | kReached : kReached) : kTainted;
+      const auto offset = static_cast<uint32_t>(q - first_);
+      m_.reached[offset >> 6] |= uint64_t{1} << (offset & 63);
+      Mark(q) |= member ? (MinimumLag(e, w, k) ? kByMinimumLag | kReached : kReached) : kTainted;
     }
   }
 
@@ -395,6 +410,7 @@ class GroupScan {
   const NetworkStore& store_;
   Memory& m_;
   double tightness_;
+  int32_t first_ = 0;  // the window of the group in hand: first_ .. limit_ - 1
   int32_t limit_ = 0;
 };
 
@@ -476,7 +492,7 @@ void DrawGroups(NetworkStore& store, int32_t n, const CycleSettings& settings, u
           bestSize = size;
         }
       }
-      if (bestSize < 2 || bestSize < near * static_cast<double>(most)) continue;
+      if (bestSize < 2 || bestSize < near * static_cast<double>(std::min(aim, most))) continue;
       if (m.nodeAt[scan.Members().front()] != best ||
           static_cast<int32_t>(scan.Members().size()) != bestSize) {
         scan.Grow(m.positionOf[best], most);
