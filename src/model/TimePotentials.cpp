@@ -262,8 +262,10 @@ class PositionSet {
   std::span<uint64_t> words_;
 };
 
-// How many positions ahead a sweep asks for the values its relations will read.
+// How many positions ahead a sweep asks for the values its relations will read, and from how
+// many nodes on: below, the values lie in the cache anyway and asking only costs.
 constexpr int32_t kAhead = 8;
+constexpr int32_t kAskAheadFrom = 1 << 15;
 
 // Always inlined: GCC splits a function of prefetches alone, finds the part free of side
 // effects and drops every call to it.
@@ -292,6 +294,7 @@ bool ForwardSweep(PotentialSummary& summary, SweepLayout& layout, int32_t n, Pos
   const Arc* const arcs = layout.arcs.data();
   const int32_t* const first = layout.first.data();
   const std::span<uint64_t> words = pending.Words();
+  const bool askAhead = n >= kAskAheadFrom;
   bool changed = false;
   for (size_t wi = 0; wi < words.size(); ++wi) {
     uint64_t bits = words[wi];
@@ -300,7 +303,7 @@ bool ForwardSweep(PotentialSummary& summary, SweepLayout& layout, int32_t n, Pos
       const uint64_t bit = uint64_t{1} << b;
       words[wi] &= ~bit;
       const int32_t p = (static_cast<int32_t>(wi) << 6) + b;
-      PrefetchHeads(layout, n, p + kAhead, parents);
+      if (askAhead) PrefetchHeads(layout, n, p + kAhead, parents);
       for (int32_t i = first[p]; i < first[p + 1]; ++i) {
         const int32_t v = arcs[i].head;
         const int64_t candidate = value[p] + arcs[i].weight;
@@ -334,6 +337,7 @@ bool BackwardSweep(PotentialSummary& summary, const SweepMemory& memory, SweepLa
   const Arc* const arcs = layout.arcs.data();
   const int32_t* const first = layout.first.data();
   const std::span<uint64_t> words = pending.Words();
+  const bool askAhead = n >= kAskAheadFrom;
   bool changed = false;
   for (size_t wi = words.size(); wi-- > 0;) {
     uint64_t bits = words[wi];
@@ -342,7 +346,7 @@ bool BackwardSweep(PotentialSummary& summary, const SweepMemory& memory, SweepLa
       const uint64_t bit = uint64_t{1} << b;
       words[wi] &= ~bit;
       const int32_t p = (static_cast<int32_t>(wi) << 6) + b;
-      PrefetchHeads(layout, n, p - kAhead);
+      if (askAhead) PrefetchHeads(layout, n, p - kAhead);
       bool lowered = false;
       for (int32_t i = first[p]; i < first[p + 1]; ++i) {
         const int64_t candidate = value[arcs[i].head] - arcs[i].weight;

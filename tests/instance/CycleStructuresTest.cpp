@@ -178,6 +178,9 @@ TEST(CycleStructures, GeneratedNetworksGetTheComponentsAsDrawn) {
       {"pairs", 200, 300, true, true, 100, 100, 0.9, 3},
       {"mixed ids", 300, 450, true, false, 0, 100, 0.6, 4},
   };
+  // One drawer for every network, as a set uses it: what it keeps from one network to the next
+  // must not change what it draws on the next.
+  CycleDrawer drawer;
   for (const Shape& shape : shapes) {
     for (const int32_t seed : {1, 2, 3}) {
       SCOPED_TRACE(std::string(shape.name) + " seed " + std::to_string(seed));
@@ -197,7 +200,7 @@ TEST(CycleStructures, GeneratedNetworksGetTheComponentsAsDrawn) {
       MeasureOptions options;
       const NetworkMeasures measuredBefore = MeasureNetwork(s.store, n, options);
 
-      const CycleStructuresMade made = AddCycleStructures(s, {shape.share, shape.size, 0.5}, seed);
+      const CycleStructuresMade made = drawer.Add(s, {shape.share, shape.size, 0.5}, seed);
       ASSERT_TRUE(made.drawn);
       // The run's own cycles count towards the share.
       EXPECT_EQ(made.groups.empty(), made.nodesBefore + 2 > made.goal)
@@ -270,7 +273,7 @@ TEST(CycleStructures, GeneratedNetworksGetTheComponentsAsDrawn) {
       EXPECT_EQ(RoundHalfEven(after.nodesInCycles * n),
                 RoundHalfEven(measuredBefore.nodesInCycles * n) + made.nodesPlaced);
 
-      // The same seed draws the same structures.
+      // The same seed draws the same structures, with a drawer of its own.
       ModelState again{400};
       again.settings = s.settings;
       testing::MakeRun(again, shape.nodes, shape.edges, seed);
