@@ -469,7 +469,11 @@ void DrawGroups(NetworkStore& store, int32_t n, const CycleSettings& settings, u
       m.pool[pick] = m.pool[--left];
       if ((m.flags[m.positionOf[drawn]] & kInBlock) != 0) continue;
       const int64_t aim = 2 + static_cast<int64_t>(stream.Below(static_cast<uint64_t>(sizeRange)));
-      const int64_t most = std::min({aim + owed, largestAim, made.goal - placed});
+      // The last group may pass the goal by less than half its aim, rather than fall short of
+      // it by as much.
+      const int64_t missing = made.goal - placed;
+      int64_t most = std::min(aim + owed, largestAim);
+      if (most > 2 * missing) most = missing;
       // Few nodes reach many others: when the node drawn falls short, those it was reached
       // from are tried too, and the one that gives the largest group is taken. Groups only
       // take nodes away, so a node that gave no more than the best before, with as much room,
