@@ -208,6 +208,22 @@ done
 cmp -s C/5.sch C/again.sch || fail "instance 5 made alone differs"
 [ "$(grep -o '"from"' C/again.json | wc -l)" = "$(column relations C/m.csv | sed -n 5p)" ] ||
   fail "the .json of instance 5 lacks relations of its row"
+# The run leaves its report and statistics to the cycle structures: the lines printed and the
+# .VeskTXT count the new relations, as the row does.
+"$BATCH" --set NumberOfNodes=100 --set RelationsPerNode=1.5 --set CycleShare=0.45 \
+  --set CycleSize=9 --count 3 --seed 1 --manifest C/r.csv -o 'C/r{i}.VeskTXT' > C/r.out
+expect_code 0 $? "report of a set with cycle structures"
+for i in 1 2 3; do
+  relations=$(column relations C/r.csv | sed -n "${i}p")
+  bandits=$(column bandits C/r.csv | sed -n "${i}p")
+  [ "$bandits" -gt 0 ] || fail "instance $i: no bandit counted for the new relations"
+  [ "$(sed -n "$((4 * i - 3))p" C/r.out)" = "$(grep ' nodes; ' "C/r$i.VeskTXT" | tr -d '\r')" ] ||
+    fail "instance $i: the report line differs from its .VeskTXT"
+  grep -q "^100 nodes; $relations edges" "C/r$i.VeskTXT" ||
+    fail "instance $i: the report does not count the row's $relations relations"
+  grep -q "^Number of bandits: $bandits " "C/r$i.VeskTXT" ||
+    fail "instance $i: the statistics do not count the row's $bandits bandits"
+done
 # The density note speaks of the run's relations, not of those the cycle structures add.
 "$BATCH" --set NumberOfNodes=100 --set RelationsPerNode=3 --set CycleShare=0.45 --seed 5 -q \
   -o C/dense.sch > /dev/null 2> C/dense.err
