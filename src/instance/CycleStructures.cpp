@@ -225,6 +225,8 @@ class GroupScan {
 
   const std::vector<int32_t>& Members() const { return m_.members; }
   const std::vector<int32_t>& Leaves() const { return m_.leaves; }
+  // The reached nodes taken by every group grown so far.
+  int64_t Work() const { return work_; }
 
   // The nodes reached from first by minimum lags through nodes of the group, taken in the order
   // up to most of them. A node reached from the group that cannot join it (a sink, reached by
@@ -249,6 +251,7 @@ class GroupScan {
         const uint64_t bits = m_.reached[word];
         m_.reached[word] = bits & (bits - 1);
         const int32_t p = first + static_cast<int32_t>(word * 64) + std::countr_zero(bits);
+        ++work_;
         Take(p);
       }
       if (static_cast<int64_t>(m_.members.size()) >= most) break;
@@ -412,11 +415,16 @@ class GroupScan {
   double tightness_;
   int32_t first_ = 0;  // the window of the group in hand: first_ .. limit_ - 1
   int32_t limit_ = 0;
+  int64_t work_ = 0;
 };
 
 // The nodes a group is sought from after the one drawn, each the one the previous was reached
 // from.
 constexpr int32_t kClimbs = 4;
+
+// The reached nodes the groups of one pass may take together, per node of the network: an
+// ordinary drawing takes a few; aims far larger than the network gives would take without end.
+constexpr int64_t kWorkPerNode = 32;
 
 // The share of its aim a group must reach to be kept, pass by pass.
 constexpr double kNearAim[] = {0.5, 0};
@@ -463,7 +471,8 @@ void DrawGroups(NetworkStore& store, int32_t n, const CycleSettings& settings, u
     for (int32_t p = 0; p < n; ++p) {
       if ((m.flags[p] & kNoHead) == 0) m.pool[left++] = m.nodeAt[p];
     }
-    while (placed + 2 <= made.goal && left > 0) {
+    const int64_t workLimit = scan.Work() + kWorkPerNode * (static_cast<int64_t>(n) + 32);
+    while (placed + 2 <= made.goal && left > 0 && scan.Work() <= workLimit) {
       const size_t pick = static_cast<size_t>(stream.Below(left));
       const int32_t drawn = m.pool[pick];
       m.pool[pick] = m.pool[--left];

@@ -177,6 +177,7 @@ TEST(CycleStructures, GeneratedNetworksGetTheComponentsAsDrawn) {
       {"open ends", 200, 300, false},
       {"pairs", 200, 300, true, true, 100, 100, 0.9, 3},
       {"mixed ids", 300, 450, true, false, 0, 100, 0.6, 4},
+      {"aims beyond reach", 400, 600, true, false, 100, 100, 0.45, 150},
   };
   // One drawer for every network, as a set uses it: what it keeps from one network to the next
   // must not change what it draws on the next.
