@@ -224,6 +224,11 @@ for i in 1 2 3; do
   grep -q "^Number of bandits: $bandits " "C/r$i.VeskTXT" ||
     fail "instance $i: the statistics do not count the row's $bandits bandits"
 done
+"$BATCH" --set NumberOfNodes=100 --set RelationsPerNode=1.5 --set CycleShare=0.45 \
+  --set CycleSize=9 --seed 2 -q -o C/r2-alone.VeskTXT > /dev/null
+cmp -s <(grep -v -e '^Runtime: ' -e '^{ Created by: ' -e '^{ Output Complete: ' C/r2.VeskTXT) \
+  <(grep -v -e '^Runtime: ' -e '^{ Created by: ' -e '^{ Output Complete: ' C/r2-alone.VeskTXT) ||
+  fail "instance 2 made alone has another report"
 # The density note speaks of the run's relations, not of those the cycle structures add.
 "$BATCH" --set NumberOfNodes=100 --set RelationsPerNode=3 --set CycleShare=0.45 --seed 5 -q \
   -o C/dense.sch > /dev/null 2> C/dense.err
