@@ -8,23 +8,24 @@
 //
 // The rules:
 // - One depth-first search over every relation lays the network out in a topological order of
-//   its strongly connected components, each component's nodes side by side, in which every node
-//   that is a component of its own is followed by the nodes the search first reached from it
-//   (its subtree). A group is a node u and the positions after it, within its subtree: every
-//   member is reached from u by the search's relations inside the group, and every path between
-//   two members runs inside the group, so closing it makes it a component of exactly its
-//   members, whatever was drawn before. Its closing relations run from its leaves (the members
-//   none of the others was reached from) back to u.
-// - The search follows a node's other relations before its ordinary relations of weight >= 0
-//   to nodes with successors, so that these come right after the node. A member is reached by
-//   such a relation, has successors, and lies in no cycle component; a group stops before the
-//   first position that is not a member or belongs to a group already.
+//   its strongly connected components, each component's nodes side by side (a block), so that
+//   every relation outside a block runs forward in the order.
+// - A group is a head u and the nodes u reaches by ordinary relations of weight >= 0 through
+//   nodes of the group, taken in the order up to the group's aim from the positions near u. A
+//   node reached from the group that cannot join it (a sink, a node reached only by another
+//   relation, a node of a block) keeps out everything it reaches, so every path between two
+//   members runs through members alone: closing the group makes it a component of exactly its
+//   members. Its closing relations run from its leaves (members with no relation to another
+//   member) back to u; it ends before a leaf with 16 relations. It then becomes a block: the
+//   positions from u to its last member take, in their order, the nodes that reach it, the group,
+//   and the rest, which keeps the order topological for the groups after it.
 // - Groups are drawn until the nodes in cycle components (the run's own cycles included) reach
-//   RoundHalfEven(share x N); each starts at a random free node and aims at a size drawn
-//   uniformly in 2 .. 2 x size - 2 (mean size); a first pass over the free nodes keeps only
-//   groups that reach half their aim, a second any of 2 or more.
-// - A group never starts at a node without predecessors nor closes from one with 16 relations
-//   (it ends before such a leaf), so the sources and sinks of the network stay what they were.
+//   RoundHalfEven(share x N); the last may pass that by less than half its aim. Each is sought
+//   from a random free node with predecessors and successors, then from the nodes the search
+//   reached it from (up to four), and the largest is taken. It aims at a size drawn uniformly
+//   in 2 .. 2 x size - 2 (mean size) plus what earlier groups fell short of, up to 2 x size - 2;
+//   a first pass over the free nodes keeps only groups that reach half their drawn aim, a
+//   second any of 2 or more. The groups of a pass read at most 32 reached nodes per node.
 // - The lag: with gap = Early(v) - Early(u) and float = Late(v) - Early(v) of the run,
 //   v -> u gets weight -max(1, gap + RoundHalfEven((1 - tightness) x float)): tightness 1
 //   leaves v no room beyond its earliest start after u, 0 the whole float of v. Never 0, so
