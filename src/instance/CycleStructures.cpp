@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "base/Rounding.h"
@@ -112,7 +113,7 @@ struct CycleDrawer::Memory {
   std::vector<uint8_t> mark;
   uint32_t current = 0;
   std::vector<uint64_t> reached;  // a bit a position of the window, from the head's
-  std::vector<int32_t> members;  // by position, ascending; the first is the head
+  std::vector<int32_t> members;   // by position, ascending; the first is the head
   std::vector<int32_t> leaves;
   std::vector<Moved> moved;
   // The drawing's.
@@ -524,8 +525,7 @@ void DrawGroups(NetworkStore& store, int32_t n, const CycleSettings& settings, u
 CycleDrawer::CycleDrawer() : memory_(std::make_unique<Memory>()) {}
 CycleDrawer::~CycleDrawer() = default;
 
-CycleStructuresMade CycleDrawer::Add(ModelState& s, const CycleSettings& settings,
-                                     uint32_t seed) {
+CycleStructuresMade CycleDrawer::Add(ModelState& s, const CycleSettings& settings, uint32_t seed) {
   Check(settings);
   CycleStructuresMade made;
   if (!settings.on()) return made;
