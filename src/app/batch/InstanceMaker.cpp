@@ -177,8 +177,9 @@ void InstanceMaker::Pump() {
   if (!progress_.enabled() || inTick_) return;
   const auto now = std::chrono::steady_clock::now();
   if (now - lastTick_ < std::chrono::seconds(1)) return;
-  lastTick_ = now;
+  // A pump between stages leaves the tick to the next running one.
   if (!model_->flags.running) return;
+  lastTick_ = now;
   inTick_ = true;
   ShowProgress(*run_);
   inTick_ = false;
