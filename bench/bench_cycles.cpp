@@ -80,6 +80,8 @@ void LargeGoal(int rounds) {
   StatusLines status;
   SettingBoxes boxes;
   RunContext run{*model, views, status, boxes, {}};
+  // One drawer for every round, as the model is one: later rounds reuse the memory of both.
+  CycleDrawer drawer;
   std::vector<double> ratios;
   for (int r = 0; r < rounds; ++r) {
     model->settings.NumberOfNodes = 2'000'000;
@@ -91,7 +93,7 @@ void LargeGoal(int rounds) {
     const double made = Seconds(start);
     start = Clock::now();
     const CycleStructuresMade cycles =
-        AddCycleStructures(*model, {0.45, 9, 0.5}, static_cast<uint32_t>(1 + r));
+        drawer.Add(*model, {0.45, 9, 0.5}, static_cast<uint32_t>(1 + r));
     const double closed = Seconds(start);
     std::printf(
         "2,000,000 nodes: run %.2f s, cycle structures %.2f s (%zu components, %.3f of "

@@ -126,6 +126,10 @@ namespace {
 
 using Memory = CycleDrawer::Memory;
 
+// From this many nodes on the tables lie beyond the caches: the records a step will read are
+// asked for ahead.
+constexpr int64_t kAskAheadFrom = 1 << 15;
+
 // A depth-first search over every relation that finds the strongly connected components as it
 // goes (Tarjan): they are complete in reverse topological order, each taking the positions
 // below the last given. Returns the nodes in components of more than one.
@@ -158,6 +162,7 @@ int64_t OrderByComponents(const NetworkStore& store, int32_t n, Memory& m) {
     m.open.push_back(y);
     m.frames.push_back({y, 0});
   };
+  const bool askAhead = n >= kAskAheadFrom;
   for (int32_t root = 1; root <= n; ++root) {
     if (search[root].first != 0) continue;
     discover(root);
@@ -165,6 +170,14 @@ int64_t OrderByComponents(const NetworkStore& store, int32_t n, Memory& m) {
       const int32_t x = m.frames.back().first;
       int32_t& next = m.frames.back().second;
       const SuccessorEntry& e = store.Successors[x];
+      if (askAhead && next == 0) {
+        // Every head is looked at soon: ask for them at once, so that the misses overlap.
+        for (int32_t k = 0; k < e.Count; ++k) {
+          const int32_t z = std::abs(e.Slot[k]);
+          __builtin_prefetch(&search[z]);
+          PrefetchRecords(store, z);
+        }
+      }
       int32_t y = 0;
       while (next < e.Count) {
         const int32_t z = std::abs(e.Slot[next++]);
@@ -216,7 +229,10 @@ constexpr int64_t kWidth = 8;
 class GroupScan {
  public:
   GroupScan(const NetworkStore& store, Memory& m, double tightness)
-      : store_(store), m_(m), tightness_(tightness) {
+      : store_(store),
+        m_(m),
+        tightness_(tightness),
+        askAhead_(static_cast<int64_t>(m.nodeAt.size()) >= kAskAheadFrom) {
     const size_t n = m.nodeAt.size();
     if (m.stamp.size() < n) {
       m.stamp.resize(n, 0);
@@ -252,6 +268,10 @@ class GroupScan {
         const uint64_t bits = m_.reached[word];
         m_.reached[word] = bits & (bits - 1);
         const int32_t p = first + static_cast<int32_t>(word * 64) + std::countr_zero(bits);
+        if (askAhead_ && (bits & (bits - 1)) != 0) {
+          const uint64_t rest = bits & (bits - 1);
+          PrefetchRecords(store_, m_.nodeAt[p + std::countr_zero(rest) - std::countr_zero(bits)]);
+        }
         ++work_;
         Take(p);
       }
@@ -414,6 +434,7 @@ class GroupScan {
   const NetworkStore& store_;
   Memory& m_;
   double tightness_;
+  bool askAhead_;
   int32_t first_ = 0;  // the window of the group in hand: first_ .. limit_ - 1
   int32_t limit_ = 0;
   int64_t work_ = 0;
