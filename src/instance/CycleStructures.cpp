@@ -266,12 +266,11 @@ class GroupScan {
       while (m_.reached[word] != 0 && static_cast<int64_t>(m_.members.size()) < most &&
              budget-- > 0) {
         const uint64_t bits = m_.reached[word];
-        m_.reached[word] = bits & (bits - 1);
+        const uint64_t rest = bits & (bits - 1);
+        m_.reached[word] = rest;
         const int32_t p = first + static_cast<int32_t>(word * 64) + std::countr_zero(bits);
-        if (askAhead_ && (bits & (bits - 1)) != 0) {
-          const uint64_t rest = bits & (bits - 1);
+        if (askAhead_ && rest != 0)
           PrefetchRecords(store_, m_.nodeAt[p + std::countr_zero(rest) - std::countr_zero(bits)]);
-        }
         ++work_;
         Take(p);
       }
@@ -321,12 +320,8 @@ class GroupScan {
     // Those that reach the group, from the end; a component as a whole at its last position.
     for (int32_t p = last - 1; p > first; --p) {
       if ((MarkOf(p) & kMember) != 0) continue;
-      int32_t from = p;
-      if ((m_.flags[p] & kInBlock) != 0) {
-        while (from - 1 > first && (m_.flags[from - 1] & kInBlock) != 0 &&
-               m_.blockEnd[from - 1] == m_.blockEnd[p])
-          --from;
-      }
+      // The head lies in no block, so a block here starts after it.
+      const int32_t from = (m_.flags[p] & kInBlock) != 0 ? BlockStart(p) : p;
       bool reaches = false;
       for (int32_t q = from; q <= p && !reaches; ++q) reaches = ReachesGroup(q, p + 1, last);
       if (reaches) {
@@ -364,9 +359,7 @@ class GroupScan {
     if ((mark & kDone) != 0) return;
     if ((m_.flags[p] & kInBlock) != 0) {
       const int32_t end = m_.blockEnd[p];
-      int32_t start = p;
-      while (start > 0 && (m_.flags[start - 1] & kInBlock) != 0 && m_.blockEnd[start - 1] == end)
-        --start;
+      const int32_t start = BlockStart(p);
       for (int32_t q = start; q < end; ++q) Mark(q) |= kDone;
       for (int32_t q = start; q < end; ++q) Spread(q, end, false);
       return;
@@ -379,6 +372,16 @@ class GroupScan {
       m_.members.push_back(p);
     }
     Spread(p, p + 1, joins);
+  }
+
+  // The first position of the block that holds p: blocks lie side by side, each with an end
+  // of its own.
+  int32_t BlockStart(int32_t p) const {
+    int32_t start = p;
+    while (start > 0 && (m_.flags[start - 1] & kInBlock) != 0 &&
+           m_.blockEnd[start - 1] == m_.blockEnd[p])
+      --start;
+    return start;
   }
 
   void NextStamp() {
