@@ -20,6 +20,9 @@ if ! cmake -S "$SOURCE" -B build -G "$GENERATOR" -DCMAKE_BUILD_TYPE=Release -DVE
 fi
 cmake --build build --target veskgen-batch-files > build.log 2>&1 || { cat build.log; fail "the batch tool's files"; }
 cp "$BATCH" build/veskgen-batch
+# What the build runs after linking the tool: its man page and completions.
+cmake -DTOOL=build/veskgen-batch -DSTAGED=build/staged -DGZIP="$(command -v gzip)" \
+  -P "$SOURCE/cmake/BatchToolFiles.cmake" > files.log 2>&1 || { cat files.log; fail "the tool's texts"; }
 cmake --install build --prefix "$WORK/prefix" > install.log 2>&1
 code=$?
 expect_code 0 "$code" "cmake --install with the batch tool alone built"

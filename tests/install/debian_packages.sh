@@ -46,7 +46,9 @@ for name in libc6 libstdc++6; do
 done
 dpkg-deb --contents "$batch_deb" | awk '{ print $NF }' > batch-files.txt
 for f in ./usr/bin/veskgen-batch ./usr/share/man/man1/veskgen-batch.1.gz \
-  ./usr/share/bash-completion/completions/veskgen-batch ./usr/share/doc/veskgen-batch/README.md \
+  ./usr/share/bash-completion/completions/veskgen-batch \
+  ./usr/share/zsh/vendor-completions/_veskgen-batch \
+  ./usr/share/fish/vendor_completions.d/veskgen-batch.fish ./usr/share/doc/veskgen-batch/README.md \
   ./usr/share/doc/veskgen-batch/copyright ./usr/share/doc/veskgen-batch/changelog.gz \
   ./usr/share/veskgen/rcpsp-max.mzn; do
   grep -qxF "$f" batch-files.txt || fail "veskgen-batch lacks $f"
@@ -84,6 +86,20 @@ expect_code 0 $? "extracted veskgen-batch making a network"
 # The same bytes as the build's own tool makes.
 "$BATCH" --set NumberOfNodes=100 --seed 1 -q -o y.Vesk > /dev/null
 cmp -s x.Vesk y.Vesk || fail "the packaged tool's network differs from the build's"
+
+# The man page and completions packaged are what the packaged tool makes of its option table.
+packaged=(
+  "man|usr/share/man/man1/veskgen-batch.1.gz"
+  "complete-bash|usr/share/bash-completion/completions/veskgen-batch"
+  "complete-zsh|usr/share/zsh/vendor-completions/_veskgen-batch"
+  "complete-fish|usr/share/fish/vendor_completions.d/veskgen-batch.fish"
+)
+for pair in "${packaged[@]}"; do
+  kind=${pair%%|*} file=root/${pair#*|}
+  "$tool" --generate "$kind" > "generated-$kind"
+  if [[ $file == *.gz ]]; then zcat "$file"; else cat "$file"; fi > "packaged-$kind" 2> /dev/null
+  cmp -s "generated-$kind" "packaged-$kind" || fail "${pair#*|} is not what --generate $kind prints"
+done
 
 # The changelog's latest entry is this version, and so is the citation's.
 version=$(field "$batch_deb" Version)

@@ -17,6 +17,8 @@ expected=(
   bin/veskgen-batch
   share/man/man1/veskgen-batch.1.gz
   share/bash-completion/completions/veskgen-batch
+  share/zsh/site-functions/_veskgen-batch
+  share/fish/vendor_completions.d/veskgen-batch.fish
   share/doc/veskgen-batch/README.md
   share/doc/veskgen-batch/copyright
   share/doc/veskgen-batch/changelog.gz
@@ -93,6 +95,22 @@ if command -v groff > /dev/null; then
     [ -z "$warnings" ] || fail "the man page $(basename "$page") has roff warnings: $warnings"
   done
 fi
+# What is installed is what the installed tool makes of its option table.
+installed=(
+  "man|share/man/man1/veskgen-batch.1.gz"
+  "complete-bash|share/bash-completion/completions/veskgen-batch"
+  "complete-zsh|share/zsh/site-functions/_veskgen-batch"
+  "complete-fish|share/fish/vendor_completions.d/veskgen-batch.fish"
+)
+for pair in "${installed[@]}"; do
+  kind=${pair%%|*} file=$PREFIX/${pair#*|}
+  "$PREFIX/bin/veskgen-batch" --generate "$kind" > "generated-$kind"
+  if [[ $file == *.gz ]]; then zcat "$file"; else cat "$file"; fi > "installed-$kind"
+  cmp -s "generated-$kind" "installed-$kind" || fail "${pair#*|} is not what --generate $kind prints"
+done
+[[ $(zcat "$PREFIX/share/man/man1/veskgen-batch.1.gz" | head -c 2) == ".\\" ]] ||
+  fail "the installed man page does not start as roff"
+
 # The completion loads in a plain bash and registers itself for the tool.
 bash -c "source '$PREFIX/share/bash-completion/completions/veskgen-batch' &&
   complete -p veskgen-batch" | grep -q -- '-F _veskgen_batch veskgen-batch' ||

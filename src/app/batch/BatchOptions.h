@@ -1,5 +1,6 @@
 // The command line of veskgen-batch: what to retrieve, what to run, what to write where.
-// Parsing never exits; a usage error comes back as a message for main to print.
+// Parsing never exits; a usage error comes back as a message for main to print. The options
+// themselves are the rows of OptionTable.h.
 #pragma once
 
 #include <cstdint>
@@ -40,9 +41,8 @@ struct BatchOptions {
   bool quiet = false;
   bool help = false;
   bool version = false;
+  std::string generate;  // --generate: the text to print instead (man, complete-bash, ...)
 };
-
-extern const char* const kUsage;
 
 // The writer of an output's extension, compared without regard to case: an export filter
 // (1..7), kJsonFilter or kDznFilter; 0 for none.

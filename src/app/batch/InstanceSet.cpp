@@ -59,7 +59,7 @@ std::string ParseSettingList(std::string_view text, SettingList& list) {
       message += k == 0 ? " " : ", ";
       message += keys[k];
     }
-    for (std::string_view other : kSetKeys) message += ", " + std::string(other);
+    for (std::string_view other : SetKeyNames()) message += ", " + std::string(other);
     return message;
   }
   list.key = std::string(key);

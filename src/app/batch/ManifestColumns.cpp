@@ -42,7 +42,7 @@ std::vector<ManifestColumn> ManifestColumns(const ManifestInputs& in, const Mode
   set("seed", std::to_string(in.madeFrom.RandomSeed));
   for (std::string_view key : SettingsKeys())
     columns.push_back({key, SettingValueText(in.madeFrom, in.distribution, key), true});
-  for (std::string_view key : kSetKeys) columns.push_back({key, SetKeyText(in.setKeys, key), true});
+  for (std::string_view key : SetKeyNames()) columns.push_back({key, SetKeyText(in.setKeys, key), true});
   set("new_weight_sets", std::to_string(in.newWeightSets));
   columns.push_back({"rejected", state ? std::to_string(in.rejected) : "", false});
   using S = const ModelState&;

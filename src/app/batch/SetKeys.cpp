@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "base/Rounding.h"
 #include "model/GeneratorSettings.h"
@@ -16,9 +17,6 @@ namespace {
 
 // RelationsPerNode: 0.01 .. 16, at most 9 decimals (exact in 64 bits times any node count).
 constexpr int32_t kMaxDensityDecimals = 9;
-// A component holds at most every node.
-constexpr int32_t kMaxCycleSize = 2'000'000;
-
 bool ParseInteger(std::string_view text, int32_t low, int32_t high, int32_t& value) {
   if (text.starts_with('+')) text.remove_prefix(1);
   if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return false;
@@ -96,59 +94,91 @@ int64_t PowerOfTen(int32_t decimals) {
 
 }  // namespace
 
+const SetKeyRow* FindSetKey(std::string_view key) {
+  const std::span<const SetKeyRow> rows = SetKeyRows();
+  const auto row = std::ranges::find(rows, key, &SetKeyRow::name);
+  return row == rows.end() ? nullptr : &*row;
+}
+
 bool IsSetKey(std::string_view key) {
-  return std::find(kSetKeys.begin(), kSetKeys.end(), key) != kSetKeys.end();
+  return FindSetKey(key) != nullptr;
+}
+
+std::span<const std::string_view> SetKeyNames() {
+  static const std::vector<std::string_view> names = [] {
+    std::vector<std::string_view> list;
+    for (const SetKeyRow& row : SetKeyRows()) list.push_back(row.name);
+    return list;
+  }();
+  return names;
 }
 
 std::string AcceptedSetKeyValues(std::string_view key) {
-  if (key == "Resources") return "an integer from 0 to 100";
-  if (key == "ResourceFactor" || key == "ResourceStrength")
-    return "a decimal number from 0 to 1 (\".\" as decimal mark)";
-  if (key == "DemandMin" || key == "DemandMax") return "an integer from 1 to 1000000";
-  if (key == "RelationsPerNode")
-    return "a decimal number from 0.01 to 16 with at most 9 decimals (\".\" as decimal mark)";
-  if (key == "CycleShare" || key == "CycleTightness")
-    return "a decimal number from 0 to 1 (\".\" as decimal mark)";
-  if (key == "CycleSize") return "an integer from 2 to 2000000";
+  const SetKeyRow* row = FindSetKey(key);
+  if (row == nullptr) return {};
+  switch (row->form) {
+    case SetKeyForm::Integer:
+      return "an integer from " + std::to_string(row->low) + " to " + std::to_string(row->high);
+    case SetKeyForm::Share:
+      return "a decimal number from 0 to 1 (\".\" as decimal mark)";
+    case SetKeyForm::Density:
+      return "a decimal number from 0.01 to 16 with at most " +
+             std::to_string(kMaxDensityDecimals) + " decimals (\".\" as decimal mark)";
+  }
   return {};
 }
 
+std::string SetKeyRange(const SetKeyRow& row) {
+  switch (row.form) {
+    case SetKeyForm::Integer:
+      return std::to_string(row.low) + ".." + std::to_string(row.high);
+    case SetKeyForm::Share:
+      return "0..1";
+    case SetKeyForm::Density:
+      return "0.01..16";
+  }
+  return {};
+}
+
+std::string SetKeyDefault(const SetKeyRow& row) {
+  return SetKeyText(SetKeyValues{}, row.name);
+}
+
 bool ApplySetKey(SetKeyValues& values, std::string_view key, std::string_view value) {
-  ResourceSettings& resources = values.resources;
-  if (key == "Resources") return ParseInteger(value, 0, kMaxResources, resources.resources);
-  if (key == "ResourceFactor") return ParseShare(value, resources.factor);
-  if (key == "ResourceStrength") return ParseShare(value, resources.strength);
-  if (key == "DemandMin") return ParseInteger(value, 1, kMaxDemand, resources.demandMin);
-  if (key == "DemandMax") return ParseInteger(value, 1, kMaxDemand, resources.demandMax);
-  if (key == "RelationsPerNode")
-    return ParseDensity(value, values.densityUnits, values.densityDecimals);
-  CycleSettings& cycles = values.cycles;
-  if (key == "CycleShare") return ParseShare(value, cycles.share);
-  if (key == "CycleSize") return ParseInteger(value, 2, kMaxCycleSize, cycles.size);
-  if (key == "CycleTightness") return ParseShare(value, cycles.tightness);
+  const SetKeyRow* row = FindSetKey(key);
+  if (row == nullptr) return false;
+  switch (row->form) {
+    case SetKeyForm::Integer:
+      return ParseInteger(value, row->low, row->high, row->integer(values));
+    case SetKeyForm::Share:
+      return ParseShare(value, row->share(values));
+    case SetKeyForm::Density:
+      return ParseDensity(value, values.densityUnits, values.densityDecimals);
+  }
   return false;
 }
 
 std::string SetKeyText(const SetKeyValues& values, std::string_view key) {
-  const ResourceSettings& resources = values.resources;
-  if (key == "Resources") return std::to_string(resources.resources);
-  if (key == "ResourceFactor") return ShortestText(resources.factor);
-  if (key == "ResourceStrength") return ShortestText(resources.strength);
-  if (key == "DemandMin") return std::to_string(resources.demandMin);
-  if (key == "DemandMax") return std::to_string(resources.demandMax);
-  if (key == "CycleShare") return ShortestText(values.cycles.share);
-  if (key == "CycleSize") return std::to_string(values.cycles.size);
-  if (key == "CycleTightness") return ShortestText(values.cycles.tightness);
-  if (key == "RelationsPerNode" && values.densityGiven()) {
-    // The decimal as given, without trailing zeros.
-    const int64_t scale = PowerOfTen(values.densityDecimals);
-    std::string text = std::to_string(values.densityUnits / scale);
-    std::string fraction = std::to_string(values.densityUnits % scale + scale).substr(1);
-    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
-    if (!fraction.empty()) text += "." + fraction;
-    return text;
+  const SetKeyRow* row = FindSetKey(key);
+  if (row == nullptr) return {};
+  // The rows' accessors reach into values to change them: they read a copy here.
+  SetKeyValues read = values;
+  switch (row->form) {
+    case SetKeyForm::Integer:
+      return std::to_string(row->integer(read));
+    case SetKeyForm::Share:
+      return ShortestText(row->share(read));
+    case SetKeyForm::Density:
+      break;
   }
-  return {};
+  if (!values.densityGiven()) return {};
+  // The decimal as given, without trailing zeros.
+  const int64_t scale = PowerOfTen(values.densityDecimals);
+  std::string text = std::to_string(values.densityUnits / scale);
+  std::string fraction = std::to_string(values.densityUnits % scale + scale).substr(1);
+  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+  if (!fraction.empty()) text += "." + fraction;
+  return text;
 }
 
 int32_t RelationsForDensity(const SetKeyValues& values, int32_t nodes) {

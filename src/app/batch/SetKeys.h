@@ -7,7 +7,6 @@
 // while CycleShare is 0).
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -20,16 +19,7 @@
 
 namespace veskgen::batch {
 
-// In manifest order.
-inline constexpr std::array<std::string_view, 9> kSetKeys = {
-    "Resources",        "ResourceFactor", "ResourceStrength", "DemandMin",     "DemandMax",
-    "RelationsPerNode", "CycleShare",     "CycleSize",        "CycleTightness"};
-
 inline constexpr int32_t kMaxDemand = 1'000'000;
-
-bool IsSetKey(std::string_view key);
-// What a set key accepts, for messages ("an integer from 0 to 100", ...); empty for any other.
-std::string AcceptedSetKeyValues(std::string_view key);
 
 // The set keys' values of one cell; the defaults where the set does not give a key.
 struct SetKeyValues {
@@ -41,6 +31,39 @@ struct SetKeyValues {
 
   bool densityGiven() const { return densityUnits > 0; }
 };
+
+// How a set key's value is written and checked.
+enum class SetKeyForm {
+  Integer,  // digits, low .. high
+  Share,    // a decimal number 0 .. 1
+  Density,  // a decimal number 0.01 .. 16 with at most 9 decimals (RelationsPerNode)
+};
+
+// One set key: its name, the values it takes, where its value is kept and what it means. Its
+// default is that of SetKeyValues. The rows (SetKeyTable.cpp) are in manifest order.
+struct SetKeyRow {
+  std::string_view name;
+  SetKeyForm form;
+  int32_t low = 0;  // Integer
+  int32_t high = 0;
+  int32_t& (*integer)(SetKeyValues&) = nullptr;  // Integer
+  double& (*share)(SetKeyValues&) = nullptr;     // Share
+  std::string_view help;                         // --help's text (markup, see TextMarkup.h)
+  std::string_view manual;                       // the man page's text (markup)
+};
+
+std::span<const SetKeyRow> SetKeyRows();
+// The names of the rows, in manifest order.
+std::span<const std::string_view> SetKeyNames();
+const SetKeyRow* FindSetKey(std::string_view key);
+
+bool IsSetKey(std::string_view key);
+// What a set key accepts, for messages ("an integer from 0 to 100", ...); empty for any other.
+std::string AcceptedSetKeyValues(std::string_view key);
+// The values in short, for --help and the man page: "0..100", "0..1", "0.01..16".
+std::string SetKeyRange(const SetKeyRow& row);
+// The default as the manifest writes it; empty for a key not set by default.
+std::string SetKeyDefault(const SetKeyRow& row);
 
 // Applies one value; false when the key is no set key or the value is refused.
 bool ApplySetKey(SetKeyValues& values, std::string_view key, std::string_view value);

@@ -10,7 +10,7 @@ namespace veskgen::batch {
 
 std::vector<NamedValue> SetKeyItems(const SetKeyValues& values) {
   std::vector<NamedValue> items;
-  for (const std::string_view key : kSetKeys) {
+  for (const std::string_view key : SetKeyNames()) {
     // Cycle structures that were not made leave the files as without their keys.
     if (key.starts_with("Cycle") && !values.cycles.on()) continue;
     items.push_back({key, SetKeyText(values, key)});

@@ -1,6 +1,6 @@
 // veskgen-batch: generates networks headlessly with the same core, run driver and writers
-// as the desktop program, and writes them out. See kUsage for the command line; the way from
-// the command line to a row is told in docs/architecture.md.
+// as the desktop program, and writes them out. Its options are the rows of OptionTable.h; the way
+// from the command line to a row is told in docs/architecture.md.
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +17,7 @@
 #include "app/batch/MakeSet.h"
 #include "app/batch/Messages.h"
 #include "app/batch/ProcessGuards.h"
+#include "app/batch/ToolTexts.h"
 #include "base/Version.h"
 
 namespace {
@@ -52,15 +53,20 @@ int Run(int argc, char** argv) {
     std::fputs("Try 'veskgen-batch --help'.\n", stderr);
     return 2;
   }
-  if (options.help || options.version) {
-    if (options.help)
-      std::fputs(kUsage, stdout);
-    else
+  if (options.help || options.version || !options.generate.empty()) {
+    std::string what;
+    if (options.help) {
+      std::fputs(HelpText().c_str(), stdout);
+      what = "the usage text";
+    } else if (options.version) {
       std::printf("veskgen-batch %s (%s)\n", veskgen::kVersionText, veskgen::SourceRevision());
+      what = "the version";
+    } else {
+      std::fputs(GeneratedText(options.generate).c_str(), stdout);
+      what = "the " + options.generate + " text";
+    }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-      Error(std::string(options.help ? "cannot write the usage text: "
-                                     : "cannot write the version: ") +
-            std::strerror(errno));
+      Error("cannot write " + what + ": " + std::strerror(errno));
       return 1;
     }
     return 0;

@@ -68,7 +68,7 @@ TEST(SetKeys, ValuesCheckedAndWrittenAsUsed) {
 TEST(SetKeys, DefaultsAsWritten) {
   const SetKeyValues values;
   std::vector<std::string> written;
-  for (std::string_view key : kSetKeys) written.push_back(SetKeyText(values, key));
+  for (std::string_view key : SetKeyNames()) written.push_back(SetKeyText(values, key));
   EXPECT_EQ(written, (std::vector<std::string>{"0", "0.5", "0.5", "1", "10", "", "0", "5", "0.5"}));
 }
 

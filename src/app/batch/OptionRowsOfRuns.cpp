@@ -1,0 +1,258 @@
+// The option rows that say where the set's records go, how a run goes, and the tool's other
+// uses (describing files, its texts). In the order --help lists them, after OptionRowsOfSets.
+#include <array>
+
+#include "app/batch/OptionTable.h"
+
+namespace veskgen::batch {
+
+namespace {
+
+using Number = int64_t;
+using Text = std::string_view;
+
+// The kinds --generate makes, as its value names them.
+constexpr Text kGenerateKinds = "man complete-bash complete-zsh complete-fish";
+
+constexpr std::array kRows = {
+    OptionRow{
+        .name = "--manifest",
+        .value = "FILE",
+        .once = true,
+        .completion = ValueCompletion::Files,
+        .words = "csv",
+        .summary = "write one CSV row per instance",
+        .help = "write one CSV row per instance once its files are complete: instance, cell,\n"
+                "replicate, seed, the 18 settings, the set keys, new_weight_sets, rejected\n"
+                "(candidates drawn before the one kept), the run's figures, the structural\n"
+                "measures (levels, cnc, os, os_halfwidth, nc, i2_sp .. i6_tf, cycle columns,\n"
+                "positive_cycle), resource_factor_made, capacities, resource_constrainedness,\n"
+                "resource_utilization, resource_conflict, the files written (separated by\n"
+                "\";\") and the generator (version and source revision). FILE is locked for\n"
+                "the whole set: a second process naming it is refused. The previous FILE\n"
+                "stays as it was until the first new row; an existing FILE that is not a\n"
+                "manifest is refused",
+        .manual =
+            "Write an RFC 4180 CSV file (CR LF rows): a header, then one row per instance,\n"
+            "appended once that instance's files are all written, so that an interrupted set\n"
+            "leaves only complete rows.\n"
+            "Columns: **instance**, **cell**, **replicate**, **seed**, the 18 settings keys with\n"
+            "the values the instance was made from, the set keys with the values used\n"
+            "(**RelationsPerNode** empty when not given), **new_weight_sets**, **rejected**\n"
+            "(the candidates drawn before the one kept, see **--require**), the run's figures\n"
+            "(**nodes**, **relations**, **negative**, **zero**, **bandits**,\n"
+            "**positive_loop_suspected**, **spanning**, **closing**, **sources**, **sinks**,\n"
+            "**max_early**, **project_end**, **runtime_ms**), the structural measures\n"
+            "(**levels**, **cnc**, **os**, **os_halfwidth**, **nc**, **i2_sp**, **i3_ad**,\n"
+            "**i4_sa**, **i5_la**, **i6_tf**, **cycle_components**,\n"
+            "**largest_cycle_component**, **nodes_in_cycles**, **positive_cycle**; ratios with\n"
+            "6 decimals, **nc** empty where the order strength is sampled),\n"
+            "**resource_factor_made**, **capacities** (with Resources above 0),\n"
+            "**resource_constrainedness**, **resource_utilization** and\n"
+            "**resource_conflict** (with Resources above 0 and no positive cycle; the conflict\n"
+            "up to 10,000 nodes), **files**, the paths written, separated by \";\" (an **-o**\n"
+            "name may then not hold \";\"), and **generator**, the version and source revision\n"
+            "that made the row.\n"
+            "The file is locked for the whole set, and the previous file stays as it was\n"
+            "until the first new row.\n"
+            "An existing file that is not a manifest is refused (see **--force**).\n"
+            "An instance whose export failed or was refused gets no row.",
+        .needs = "a file name",
+        .apply = [](BatchOptions& o, Text text, Number) -> std::string {
+          if (text.empty()) return "--manifest needs a file name";
+          o.manifest = text;
+          return {};
+        },
+    },
+    OptionRow{
+        .name = "--summary",
+        .value = "FILE",
+        .once = true,
+        .completion = ValueCompletion::Files,
+        .words = "csv",
+        .summary = "write one CSV row per cell once the set ends",
+        .help = "once the set (or shard) ends, write one CSV row per cell: its --set values,\n"
+                "instances, shares with a positive cycle, a suspected loop and a resource\n"
+                "conflict, and mean, sample standard deviation, least and largest of\n"
+                "relations, project_end, each measure and the resources' constrainedness and\n"
+                "utilization",
+        .manual =
+            "Once the set (or shard) ends, write one CSV row per cell (CR LF rows, written\n"
+            "whole): the cell, its **--set** values, **instances**, the shares with a positive\n"
+            "cycle, with a suspected positive loop and with a resource conflict (among the\n"
+            "instances where it was looked for), and the mean, sample standard deviation\n"
+            "(n - 1), least and largest of relations, project_end (instances without a\n"
+            "positive cycle only), each measure, resource_constrainedness and\n"
+            "resource_utilization; then the mean and largest number of candidates rejected\n"
+            "before the one kept, and the instances that found no candidate; empty where no\n"
+            "instance gives a value.",
+        .needs = "a file name",
+        .apply = [](BatchOptions& o, Text text, Number) -> std::string {
+          if (text.empty()) return "--summary needs a file name";
+          o.summary = text;
+          return {};
+        },
+    },
+    OptionRow{
+        .name = "--os-exact",
+        .summary = "the exact order strength at any size",
+        .help = "the exact order strength (and nc) at any size; by default it is sampled\n"
+                "above 100,000 nodes",
+        .manual = "The exact order strength, with nc, at any size; by default it is sampled\n"
+                  "above 100,000 nodes (16,384 pairs of distinct nodes, 95 % half-width 0.0106\n"
+                  "in **os_halfwidth**).",
+        .apply = [](BatchOptions& o, Text, Number) -> std::string {
+          o.osExact = true;
+          return {};
+        },
+    },
+    OptionRow{
+        .name = "--describe",
+        .operands = "FILE...",
+        .synopsis = "--describe [--os-exact] [--seed N] FILE...",
+        .completion = ValueCompletion::Files,
+        .words = "Vesk VeskX VeskTXT sch",
+        .summary = "print the figure columns of network files as CSV",
+        .help = "print the manifest's figure columns of network files (.Vesk, .VeskX,\n"
+                ".VeskTXT, .sch) as CSV, one row per file; the seed of a sampled order\n"
+                "strength is --seed, else a .VeskTXT's RandomSeed, else 0",
+        .manual =
+            "Print the figure columns of network files (*.Vesk*, *.VeskX*, *.VeskTXT*, *.sch*,\n"
+            "this tool's and other generators') as CSV on standard output: a header, then\n"
+            "**file**, **nodes**, **relations**, the measure columns, **capacities** and the\n"
+            "resource figures (of a *.sch* with resources), one row per file, as the manifest\n"
+            "writes them: for a file this tool wrote, its manifest row.\n"
+            "The seed of a sampled order strength is **--seed**, else the RandomSeed of a\n"
+            "*.VeskTXT*, else 0.\n"
+            "A maximum-type relation of weight 0 is a minimum lag of 0 in the measures, as in\n"
+            "the files.\n"
+            "A file that cannot be read or departs from its layout (a *.Vesk* or *.VeskX* cut\n"
+            "short or holding other than the relations its header counts, a *.sch* with a\n"
+            "negative duration or successors of its end dummy) is named with its line (exit\n"
+            "status 2); the others are still described.",
+        .apply = [](BatchOptions& o, Text, Number) -> std::string {
+          o.describe = true;
+          return {};
+        },
+    },
+    OptionRow{
+        .name = "--resume",
+        .summary = "keep the manifest's complete rows, make the other instances",
+        .help = "with --manifest: keep the rows of FILE whose files all exist, make the other\n"
+                "instances of the set (or shard); FILE must be a manifest of the same set\n"
+                "(settings, --set lists, seeds, count, outputs, requirements), else the first\n"
+                "difference is named",
+        .manual = "With **--manifest**: keep the rows of the manifest whose files all exist, and\n"
+                  "make the other instances of the set (or shard); the manifest must be one of\n"
+                  "the same set (settings, **--set** lists, seeds, count, outputs,\n"
+                  "requirements), else the first difference is named.",
+        .apply = [](BatchOptions& o, Text, Number) -> std::string {
+          o.resume = true;
+          return {};
+        },
+    },
+    OptionRow{
+        .name = "--force",
+        .summary = "replace a --manifest file that is not a manifest",
+        .help = "replace a --manifest FILE that is not a manifest",
+        .manual = "Replace a **--manifest** file that is not a manifest.",
+        .apply = [](BatchOptions& o, Text, Number) -> std::string {
+          o.force = true;
+          return {};
+        },
+    },
+    OptionRow{
+        .name = "--shard",
+        .value = "I/N",
+        .once = true,
+        .summary = "make only every N-th instance, from the I-th",
+        .help = "make only the instances i with (i-1) mod N = I-1; names, seeds and rows stay\n"
+                "those of the whole set",
+        .manual = "Make only the instances *i* with (*i* - 1) mod *N* = *I* - 1.\n"
+                  "Names, seeds and rows are those of the whole set; the shard's manifest holds\n"
+                  "its own rows.",
+        .needs = "I/N",
+        .apply = [](BatchOptions& o, Text text, Number) -> std::string {
+          return ParseShard(text, o.shard);
+        },
+    },
+    OptionRow{
+        .name = "--estimate",
+        .summary = "estimate the export file sizes",
+        .help = "estimate the export file sizes (report lines 5 and 6; line 7: .json and .dzn)",
+        .manual = "Estimate the sizes of the export files (report lines 5 and 6, the *.sch* with\n"
+                  "the instance's resources; line 7 those of the *.json* and *.dzn* files).",
+        .apply = [](BatchOptions& o, Text, Number) -> std::string {
+          o.estimate = true;
+          return {};
+        },
+    },
+    OptionRow{
+        .name = "-q",
+        .summary = "no progress display",
+        .help = "no progress display",
+        .manual = "No progress display.\n"
+                  "On a terminal, the progress line on standard error starts with \"instance *i*\n"
+                  "of *n*\".",
+        .apply = [](BatchOptions& o, Text, Number) -> std::string {
+          o.quiet = true;
+          return {};
+        },
+    },
+    OptionRow{
+        .name = "--help",
+        .alias = "-h",
+        .summary = "print the usage text",
+        .help = "this text",
+        .manual = "Print the usage text and exit.",
+        .apply = [](BatchOptions& o, Text, Number) -> std::string {
+          o.help = true;
+          return {};
+        },
+    },
+    OptionRow{
+        .name = "--version",
+        .summary = "print the version and source revision",
+        .help = "the version and the source revision it was built from",
+        .manual = "Print the version and the source revision it was built from, and exit.",
+        .apply = [](BatchOptions& o, Text, Number) -> std::string {
+          o.version = true;
+          return {};
+        },
+    },
+    OptionRow{
+        .name = "--generate",
+        .value = "KIND",
+        .once = true,
+        .synopsis = "--generate man|complete-bash|complete-zsh|complete-fish",
+        .completion = ValueCompletion::Words,
+        .words = kGenerateKinds,
+        .summary = "print the man page or a shell's completion script",
+        .help = "print this tool's man page (man) or its completion script for bash, zsh or\n"
+                "fish (complete-bash, complete-zsh, complete-fish), as the build installs them",
+        .manual = "Print the man page (**man**, this page) or the completion script for bash, zsh\n"
+                  "or fish (**complete-bash**, **complete-zsh**, **complete-fish**) on standard\n"
+                  "output, and exit; the build installs what this prints.",
+        .needs = "man, complete-bash, complete-zsh or complete-fish",
+        .apply = [](BatchOptions& o, Text text, Number) -> std::string {
+          for (Text rest = kGenerateKinds; !rest.empty();) {
+            const size_t blank = rest.find(' ');
+            if (rest.substr(0, blank) == text) {
+              o.generate = text;
+              return {};
+            }
+            rest.remove_prefix(blank == Text::npos ? rest.size() : blank + 1);
+          }
+          return "--generate needs man, complete-bash, complete-zsh or complete-fish, not \"" +
+                 std::string(text) + "\"";
+        },
+    },
+};
+
+}  // namespace
+
+std::span<const OptionRow> OptionRowsOfRuns() {
+  return kRows;
+}
+
+}  // namespace veskgen::batch
