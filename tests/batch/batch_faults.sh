@@ -309,7 +309,7 @@ fault_case "SIGTERM sent twice by one process" 143 \
   "veskgen-batch: stopped by SIGTERM; not written: old.VeskX" \
   env VESKGEN_BATCH_TEST_INTERRUPT=mid-write:TERM:sent-twice "$BATCH" large.VeskS -q -o old.VeskX
 grep -q "at once" case-err.txt && fail "SIGTERM sent twice: $(cat case-err.txt)"
-# Every value a manifest writes is one --set takes: the README's way makes a row's instance again.
+# Every value a manifest writes is one --set takes: the way docs/sets.md gives makes a row's instance again.
 row_again() {
   "$BATCH" --set NumberOfNodes=100 --set Resources=2 --set ResourceFactor=0.000001 --seed 4 -q \
     -o a.sch --manifest m.csv > /dev/null || return 1

@@ -22,9 +22,16 @@ expected=(
   share/doc/veskgen-batch/README.md
   share/doc/veskgen-batch/copyright
   share/doc/veskgen-batch/changelog.gz
+  share/doc/veskgen-batch/docs/sets.md
+  share/doc/veskgen-batch/docs/file-formats.md
+  share/doc/veskgen-batch/docs/solvers.md
   share/doc/veskgen-batch/docs/settings.md
+  share/doc/veskgen-batch/docs/performance.md
+  share/doc/veskgen-batch/docs/architecture.md
+  share/doc/veskgen-batch/docs/contributing.md
   share/doc/veskgen-batch/docs/screenshot.png
   share/doc/veskgen-batch/docs/graph-view.png
+  "share/doc/veskgen-batch/docs/VeskGen - User's Guide in brief.txt"
   share/veskgen/rcpsp-max.mzn
 )
 desktop_files=(
@@ -82,11 +89,15 @@ if [ "$DESKTOP" = 1 ]; then
     = 89504e470d0a1a0a ] || fail "the 48x48 icon is no PNG"
 fi
 
-# Every file the installed README links to is installed beside it.
-readme=$PREFIX/share/doc/veskgen-batch/README.md
-for link in $(grep -oE '\]\([^)#:]+\)' "$readme" | sed -E 's/^\]\(//; s/\)$//' | sort -u); do
-  [ -e "$(dirname "$readme")/$link" ] || fail "the installed README links to $link, not installed"
-done
+# Every file the installed README and its pages link to is installed beside them.
+for page in "$PREFIX"/share/doc/veskgen-batch/README.md "$PREFIX"/share/doc/veskgen-batch/docs/*.md; do
+  grep -oE '\]\([^)#:]+(#[^)]*)?\)' "$page" | sed -E 's/^\]\(//; s/[)#].*$//' | sort -u |
+    while read -r link; do
+      [ -e "$(dirname "$page")/$(printf '%b' "${link//%/\\x}")" ] ||
+        echo "FAIL: ${page#"$PREFIX"/} links to $link, not installed"
+    done
+done > links.txt
+[ ! -s links.txt ] || fail "$(cat links.txt)"
 
 # The man pages render without a warning where groff is there.
 if command -v groff > /dev/null; then
