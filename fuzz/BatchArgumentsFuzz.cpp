@@ -8,6 +8,7 @@
 #include "FuzzChecks.h"
 #include "app/Commands.h"
 #include "app/batch/BatchOptions.h"
+#include "app/batch/OutputNames.h"
 
 using namespace veskgen;
 

@@ -17,6 +17,7 @@
 #include "app/batch/InstanceWindow.h"
 #include "app/batch/MeasureWorker.h"
 #include "app/batch/Messages.h"
+#include "app/batch/OutputNames.h"
 #include "app/batch/ProgressLine.h"
 #include "app/batch/SetKeys.h"
 #include "app/batch/SetPlan.h"

@@ -1,11 +1,10 @@
 // A set of instances for experiments: the full-factorial product of the --set value lists
 // (cells), each cell made count times (its replicates), numbered from 1 over the whole set,
-// split into shards that many processes make side by side, and named per instance.
-// Every value is checked by the rule that retrieval applies to its key.
+// split into shards that many processes make side by side. Every value is checked by the rule
+// that retrieval applies to its key. How instances are named is OutputNames.h.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -72,42 +71,5 @@ std::string SetSizeError(std::span<const SettingList> lists, int32_t count);
 // when the cell keeps its seed, the cell's RandomSeed + r - 1 (the rule of --count alone).
 void ApplyInstanceSeed(GeneratorSettings& settings, std::optional<int32_t> seedOption,
                        const InstancePlace& place);
-
-// The error text when an output name holds a "{" or "}" that is not one of the placeholders
-// below; else empty.
-std::string PlaceholderError(std::string_view pattern);
-
-struct NameFields {
-  InstancePlace place;
-  int32_t seed;
-  int64_t instances;  // of the whole set
-};
-
-// Replaces "{i}", "{seed}", "{cell}" and "{rep}"; a name without any of them gets "-" and the
-// seed before its extension when the set has more than one instance.
-std::string ExpandOutputName(std::string_view pattern, const NameFields& fields);
-
-// The error text when two instances of the set would write the same file, else empty.
-// seedOf gives an instance's kept seed, or nothing for a clock seed (taken as distinct);
-// seedOption is --seed. Where the placeholders of every pattern settle it (a "{i}"; "{cell}"
-// with "{rep}"; "{seed}" with --seed; each number set off from the next), no name is made;
-// otherwise every name is, whatever the size of the set. Where a seed is known only once its
-// network is made (a clock seed, or the candidate kept when an instance may draw `candidates`
-// seeds under --require; seedOf then gives the first), a name carrying it is refused unless no
-// other pattern can give it and no two instances can keep the same seed, so that no file of the
-// set is ever written twice.
-std::string NameClashError(
-    const InstanceSet& set, std::span<const std::string> patterns,
-    std::optional<int32_t> seedOption,
-    const std::function<std::optional<int32_t>(const InstancePlace&)>& seedOf,
-    int32_t candidates = 1);
-
-// Whether two -o patterns can give one name, each placeholder standing for any number it could
-// be (the seed with a sign) and a name without placeholders taking "-" and the seed before its
-// extension when the set has more than one instance.
-bool OutputPatternsCanMeet(std::string_view a, std::string_view b, int64_t instances);
-
-// A name as the system reads it, for comparing: "." components and repeated "/" dropped.
-std::string LexicalName(std::string_view name);
 
 }  // namespace veskgen::batch

@@ -9,6 +9,7 @@
 
 #include "app/batch/InstanceMaker.h"
 #include "app/batch/Messages.h"
+#include "app/batch/OutputNames.h"
 #include "app/batch/PreStartChecks.h"
 #include "app/batch/Requirement.h"
 #include "files/FileError.h"

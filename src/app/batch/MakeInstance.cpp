@@ -9,6 +9,7 @@
 #include "app/batch/CandidateSeeds.h"
 #include "app/batch/InstanceMaker.h"
 #include "app/batch/Manifest.h"
+#include "app/batch/OutputNames.h"
 #include "app/batch/ProcessGuards.h"
 #include "app/batch/Requirement.h"
 #include "app/batch/SolverFiles.h"

@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/batch/CsvText.h"
 #include "app/batch/ManifestColumns.h"
 
 namespace veskgen::batch {
@@ -32,10 +33,7 @@ struct ManifestRefused : std::runtime_error {
 };
 
 // One row of a previous manifest: its fields and its text as it stands in the file.
-struct ManifestRecord {
-  std::vector<std::string> fields;
-  std::string text;  // with its CR LF
-};
+using ManifestRecord = CsvRecord;
 
 class Manifest {
  public:
@@ -85,14 +83,5 @@ class Manifest {
   std::vector<ManifestRecord> previous_;
   std::vector<std::string> removedLeftovers_;
 };
-
-// One field as RFC 4180 writes it.
-std::string CsvField(std::string_view text);
-// One row: the fields as CsvField writes them, separated by commas, ending in CR LF.
-std::string CsvRow(const std::vector<std::string>& fields);
-// The records of RFC 4180 text; a last record without its line end is left out. Read as common
-// tools may save it: a leading byte order mark, LF line ends and empty lines are no records,
-// and each record's text ends in CR LF.
-std::vector<ManifestRecord> ParseCsvRecords(std::string_view text);
 
 }  // namespace veskgen::batch

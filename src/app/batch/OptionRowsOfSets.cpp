@@ -5,6 +5,7 @@
 
 #include "app/batch/CandidateSeeds.h"
 #include "app/batch/OptionTable.h"
+#include "app/batch/OutputNames.h"
 
 namespace veskgen::batch {
 

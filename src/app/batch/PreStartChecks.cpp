@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/batch/InputChecks.h"
+#include "app/batch/NameClashes.h"
+#include "app/batch/OutputNames.h"
 #include "app/batch/SetKeys.h"
 
 namespace veskgen::batch {

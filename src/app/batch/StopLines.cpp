@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/batch/Messages.h"
+#include "app/batch/OutputNames.h"
 #include "app/batch/ProcessGuards.h"
 
 namespace veskgen::batch {

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "app/batch/InstanceSet.h"
+#include "app/batch/NameClashes.h"
 
 namespace veskgen::batch {
 namespace {
 
-TEST(InstanceSet, OutputPatternsThatCanGiveOneName) {
+TEST(NameClashes, OutputPatternsThatCanGiveOneName) {
   const struct {
     const char* a;
     const char* b;
@@ -34,7 +34,7 @@ TEST(InstanceSet, OutputPatternsThatCanGiveOneName) {
 
 // Under --require the seed kept is known only once made: a name carrying it is refused before
 // anything is made unless no other name and no other instance's candidate can give it.
-TEST(InstanceSet, NamesCarryingASeedKeptLater) {
+TEST(NameClashes, NamesCarryingASeedKeptLater) {
   const InstanceSet oneCell({}, 4);
   const InstanceSet twoCells({{"NumberOfNodes", {"100", "200"}}}, 2);
   const struct {
