@@ -192,7 +192,7 @@ std::string ZshCompletion() {
       "local -a keys=(" +
       Joined(KeysOfSet(), "'", "='", " ") +
       ")\n"
-      "_arguments -s -S \\\n";
+      "_arguments \\\n";
   for (const OptionRow& row : OptionRows()) {
     if (row.IsOperand()) continue;
     std::string description = SingleQuoted(std::string(row.summary), "'\\''");
