@@ -7,6 +7,7 @@
 
 #include "FuzzChecks.h"
 #include "app/Commands.h"
+#include "app/ConcurrentExports.h"
 #include "app/batch/BatchOptions.h"
 #include "app/batch/OutputNames.h"
 
@@ -68,13 +69,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const batch::InstancePlace second =
       set.instances() > 1 ? set.Place(n) : batch::InstancePlace{2, 1, 2};
   for (const batch::Output& output : options.outputs) {
-    fuzz::Require(output.filter >= 1 && output.filter <= kExportFilterCount, "filter");
+    fuzz::Require(output.filter >= 1 && output.filter <= kOutputFilterCount, "filter");
     for (int32_t seed : {INT32_MIN, -1, 0, INT32_MAX}) {
       const std::string one = batch::ExpandOutputName(output.pattern, {{1, 1, 1}, seed, 1});
       const std::string many = batch::ExpandOutputName(output.pattern, {second, seed, n});
       fuzz::Require(one != many || output.pattern.find("{") != std::string::npos,
                     "a count above one names every network alike");
-      fuzz::Require(ExportFilterOfExtension(many) == output.filter,
+      fuzz::Require(batch::OutputFilterOfExtension(many) == output.filter,
                     "the expanded name lost its writer");
     }
   }
