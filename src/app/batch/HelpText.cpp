@@ -93,7 +93,7 @@ std::string HelpText() {
         WrapText(WithoutMarks(row.help) + RangeAndDefault(row), "  " + term, kTextColumn, kWidth);
   }
   text += WrapText(OnceOptions(false) + " may be given once each.", "", 0, kWidth);
-  text += "\nSet keys, given with --set beside the settings keys (no .VeskS file holds them):\n";
+  text += "\nSet keys, taken by --set beside the settings keys (no .VeskS holds them):\n";
   for (const SetKeyRow& row : SetKeyRows()) {
     const std::string fallback = SetKeyDefault(row);
     const std::string values =
