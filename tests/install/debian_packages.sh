@@ -44,7 +44,7 @@ done
 for name in libc6 libstdc++6; do
   grep -qx "$name" <<< "$batch_depends" || fail "veskgen-batch does not depend on $name"
 done
-dpkg-deb --contents "$batch_deb" | awk '{ print $NF }' > batch-files.txt
+dpkg-deb --contents "$batch_deb" | sed -E 's/^([^ ]+ +){5}//' > batch-files.txt
 for f in ./usr/bin/veskgen-batch ./usr/share/man/man1/veskgen-batch.1.gz \
   ./usr/share/bash-completion/completions/veskgen-batch \
   ./usr/share/zsh/vendor-completions/_veskgen-batch \
@@ -62,7 +62,7 @@ if [ -n "$desktop_deb" ]; then
   desktop_depends=$(depends "$desktop_deb")
   grep -qx libqt6widgets6 <<< "$desktop_depends" || fail "veskgen does not depend on libqt6widgets6: $desktop_depends"
   grep -qx veskgen-batch <<< "$desktop_depends" && fail "veskgen depends on the batch tool"
-  dpkg-deb --contents "$desktop_deb" | awk '{ print $NF }' > desktop-files.txt
+  dpkg-deb --contents "$desktop_deb" | sed -E 's/^([^ ]+ +){5}//' > desktop-files.txt
   for f in ./usr/bin/veskgen ./usr/share/applications/veskgen.desktop \
     ./usr/share/icons/hicolor/scalable/apps/veskgen.svg ./usr/share/man/man1/veskgen.1.gz \
     ./usr/share/doc/veskgen/copyright ./usr/share/doc/veskgen/changelog.gz; do
