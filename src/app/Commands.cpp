@@ -216,7 +216,11 @@ void EstimateFileSizes(CommandContext& context, DictionaryLoad dictionaryLoad) {
   CountFileSizes(model, context.dictionary);
   BuildSizeReport(model);
   context.status.Show(5, model.report.lines[5]);
-  context.status.Show(6, model.report.lines[6]);
+  // The sizes are those of the network on show; Export refuses it after an aborted
+  // calculation, and the line beside the sizes says so.
+  context.status.Show(6, model.flags.abortRequested
+                             ? model.report.lines[6] + kExportNeedsCalculationText
+                             : model.report.lines[6]);
 }
 
 }  // namespace veskgen

@@ -25,6 +25,9 @@ inline constexpr const char* kRetrievalFailedText =
     "         Incomplete or failed retrieval of settings";
 inline constexpr const char* kCheckSettingsText =
     "         Check settings data in the selected file!";
+// After the size estimates' last line when an aborted calculation keeps Export from writing.
+inline constexpr const char* kExportNeedsCalculationText =
+    "   -   Export needs a finished calculation";
 
 struct FileFilter {
   const char* description;
@@ -114,7 +117,8 @@ bool RetrieveStartupFile(CommandContext& context, std::string_view argument,
                          int32_t& openFilterIndex);
 // Whether a command reads the dictionary file afresh or takes the dictionary as loaded.
 enum class DictionaryLoad { Reload, AsLoaded };
-// The Est F.Size command: Count passes, BuildSizeReport, status lines 5 and 6. The ".MPPTXT"
+// The Est F.Size command: Count passes, BuildSizeReport, status lines 5 and 6 (line 6 with
+// kExportNeedsCalculationText after an aborted calculation, report line 6 as built). The ".MPPTXT"
 // is counted with the dictionary its export will use, so the dictionary is reloaded first
 // unless the caller loaded it already. Throws FileError when the dictionary cannot be read.
 void EstimateFileSizes(CommandContext& context,

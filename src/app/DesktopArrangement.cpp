@@ -1,5 +1,6 @@
 #include "app/DesktopArrangement.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace veskgen {
@@ -21,11 +22,13 @@ void AppendSteps(PlacementSteps& steps, size_t& at, ArrangedWindow window,
 }  // namespace
 
 ArrangementRegisters InitialArrangementRegisters(int32_t screenWidth, int32_t screenHeight,
-                                                 int32_t mainWidth) {
+                                                 int32_t mainWidth, int32_t graphLeastWidth) {
   const int32_t half = (screenHeight - 8) / 2;
   ArrangementRegisters registers;
   registers.f11.main = {0, 8, screenWidth, half};
   registers.f11.graph = {0, half, screenWidth, half};
+  // A main window as wide as the screen would leave the graph view 16 pixels.
+  mainWidth = std::min(mainWidth, std::max(16, screenWidth + 16 - graphLeastWidth));
   registers.f12.main = {0, 8, mainWidth, screenHeight - 8};
   registers.f12.graph = {mainWidth - 16, 8, screenWidth - mainWidth + 16, screenHeight - 8};
   return registers;

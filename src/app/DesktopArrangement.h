@@ -32,9 +32,16 @@ struct ArrangementRegisters {
   DesktopArrangement f12;
 };
 
-// F11 stacks the main window over the graph view; F12 puts them side by side.
+// The graph view's least client size: room for its filter buttons, a picture to work in and
+// a title bar that shows the caption's start beside its buttons.
+inline constexpr int32_t kGraphLeastWidth = 240;
+inline constexpr int32_t kGraphLeastHeight = 160;
+
+// F11 stacks the main window over the graph view; F12 puts them side by side. Where the screen
+// leaves the graph view less than graphLeastWidth (its least outer width) beside the main
+// window, F12 narrows the main window to make that room; elsewhere F12 keeps mainWidth.
 ArrangementRegisters InitialArrangementRegisters(int32_t screenWidth, int32_t screenHeight,
-                                                 int32_t mainWidth);
+                                                 int32_t mainWidth, int32_t graphLeastWidth);
 
 enum class ArrangementAction { Reproduce, Exchange, Overwrite };
 

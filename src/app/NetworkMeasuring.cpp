@@ -1,10 +1,10 @@
 #include "app/NetworkMeasuring.h"
 
 #include <cstdio>
+#include <string>
 #include <system_error>
 
 #include "app/RatioText.h"
-#include "model/NodeNames.h"
 
 namespace veskgen {
 
@@ -14,7 +14,19 @@ constexpr const char* kNone = "\xE2\x80\x93";  // an en dash: the measure does n
 
 }  // namespace
 
-std::vector<MeasureLine> MeasureLines(const NetworkMeasures& m, bool runNoPositiveLoop) {
+std::string CountText(int64_t value) {
+  const std::string digits = std::to_string(value);
+  const size_t sign = value < 0 ? 1 : 0;
+  std::string text = digits.substr(0, sign);
+  for (size_t i = sign; i < digits.size(); ++i) {
+    if (i > sign && (digits.size() - i) % 3 == 0) text += "\xE2\x80\xAF";
+    text += digits[i];
+  }
+  return text;
+}
+
+std::vector<MeasureLine> MeasureLines(const NetworkMeasures& m,
+                                      const std::string& runPositiveLoop) {
   // Without an acyclic minimum-lag graph the order measures do not exist.
   const bool ordered = m.minimumLagAcyclic;
   const auto orderRatio = [&](double value) { return ordered ? RatioText(value) : kNone; };
@@ -24,9 +36,9 @@ std::vector<MeasureLine> MeasureLines(const NetworkMeasures& m, bool runNoPositi
              ? RatioText(m.os) + " \xC2\xB1 " + RatioText(m.osHalfwidth) + " (sampled)"
              : RatioText(m.os) + " (exact)";
   return {
-      {"nodes", Grouped(m.nodes)},
-      {"relations", Grouped(m.relations)},
-      {"levels", ordered ? Grouped(m.levels) : kNone},
+      {"nodes", CountText(m.nodes)},
+      {"relations", CountText(m.relations)},
+      {"levels", ordered ? CountText(m.levels) : kNone},
       {"cnc", RatioText(m.cnc)},
       {"os", os},
       {"nc", ordered && m.ncKnown ? RatioText(m.nc) : kNone},
@@ -35,12 +47,12 @@ std::vector<MeasureLine> MeasureLines(const NetworkMeasures& m, bool runNoPositi
       {"i4_sa", orderRatio(m.i4Sa)},
       {"i5_la", orderRatio(m.i5La)},
       {"i6_tf", orderRatio(m.i6Tf)},
-      {"cycle_components", Grouped(m.cycleComponents)},
-      {"largest_cycle_component", Grouped(m.largestCycleComponent)},
+      {"cycle_components", CountText(m.cycleComponents)},
+      {"largest_cycle_component", CountText(m.largestCycleComponent)},
       {"nodes_in_cycles", RatioText(m.nodesInCycles)},
       {"positive_cycle",
        m.positiveCycle ? "yes \xE2\x80\x94 no start times satisfy every relation" : "no"},
-      {"run's pos.loop", runNoPositiveLoop ? "No pos.loop" : "Pos.loop suspected"},
+      {"run's pos.loop", runPositiveLoop},
   };
 }
 

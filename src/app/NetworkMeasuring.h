@@ -22,9 +22,13 @@ struct MeasureLine {
   std::string value;  // UTF-8
 };
 
-// Every indicator as label and value, ratios with 6 decimals; the run's own positive-loop
-// suspicion (runNoPositiveLoop, the run report's) follows the exact verdict.
-std::vector<MeasureLine> MeasureLines(const NetworkMeasures& m, bool runNoPositiveLoop);
+// Every indicator as label and value: counts in groups of three digits split by a narrow
+// no-break space (CountText), ratios with 6 decimals after a "." (RatioText), so that no value
+// of the window reads as another's form. The run's own positive-loop verdict (runPositiveLoop,
+// the run report's PositiveLoopText) follows the exact one.
+std::vector<MeasureLine> MeasureLines(const NetworkMeasures& m, const std::string& runPositiveLoop);
+// 1234567 as "1 234 567" (U+202F between the groups, UTF-8).
+std::string CountText(int64_t value);
 // "Measuring ... 42.0 %  (order strength)", one decimal.
 std::string MeasuringProgressText(double percent, const std::string& pass);
 

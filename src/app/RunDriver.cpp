@@ -1,5 +1,7 @@
 #include "app/RunDriver.h"
 
+#include <algorithm>
+
 #include "base/Rounding.h"
 #include "model/Clock.h"
 #include "model/Generator.h"
@@ -23,8 +25,10 @@ void AppendTwoDigits(std::string& text, int64_t value) {
   text += std::to_string(value);
 }
 
-// Tenths of a percent as "a.b". Outside the potential phase the generator's progress counts
-// against the nodes (spanning structure) or the relations asked for.
+// Tenths of a percent as "a.b", within 0.0 and 100.0. The generation's progress counts its
+// relations against what it will make: the relations asked for, and with the spanning
+// structure at least one per node joined. Pair and closing relations can take a small network
+// past that, and an abort ends below it.
 std::string PercentText(const ModelState& s, bool potentialPhase) {
   double done;
   double whole;
@@ -33,10 +37,13 @@ std::string PercentText(const ModelState& s, bool potentialPhase) {
     whole = static_cast<double>(s.result.BanditCount) + 1.0;
   } else {
     done = s.result.RelationCount;
-    whole = s.settings.ConnectedForSure ? s.settings.NumberOfNodes : s.settings.NumberOfEdges;
+    whole = s.settings.NumberOfEdges;
+    if (s.settings.ConnectedForSure)
+      whole = std::max(whole, static_cast<double>(s.settings.NumberOfNodes) - 1.0);
   }
   // The settings never allow a zero whole; a zero here would make the rounding undefined.
-  const int64_t a = whole == 0 ? 0 : RoundHalfEven(done / whole * 1000.0);
+  const int64_t a =
+      whole <= 0 ? 0 : std::clamp<int64_t>(RoundHalfEven(done / whole * 1000.0), 0, 1000);
   return std::to_string(a / 10) + "." + std::to_string(a % 10);
 }
 
@@ -100,6 +107,9 @@ void ComputeAndShow(RunContext& run, bool reseed) {
   ModelState& s = run.model;
   run.status.Show(1, "Creating random graph finished at: " + FormatClock(s));
   run.status.Show(2, "Calculating time potentials ... ( Press any key to abort )");
+  // Line 3 is the potential phase's clock from here on; the generation's progression there
+  // would stand until the calculation's first tick.
+  run.status.Show(3, "Elapsed time: " + FormatClock(s));
   s.PumpMessages();
   const bool figures = !run.figuresLater;
   if (reseed) {
@@ -162,6 +172,8 @@ void GenerateRun(RunContext& run) {
   const int32_t relations = GenerateNetwork(s);
   if (s.flags.abortRequested) {
     RecordMadeWith(s, s.settings);
+    // The panels as they stand after the abort: the statistics panel says why it is empty.
+    Call(run.hooks.redrawTable, TableParts::FramePanels);
     Call(run.hooks.drawActualWeightsDiagram);
     ShowAbortMessage(run);
   } else {

@@ -16,6 +16,11 @@ std::string QuotedName(const ModelState& s, int32_t id) {
 
 }  // namespace
 
+std::string PositiveLoopText(const RunSummary& summary) {
+  if (summary.noPositiveLoop) return "No pos.loop";
+  return summary.positiveLoopUnchecked ? "Pos.loop not checked" : "Pos.loop suspected";
+}
+
 void BuildRunReport(ModelState& s) {
   RunSummary& sum = s.summary;
   sum = RunSummary{};
@@ -50,6 +55,10 @@ void BuildRunReport(ModelState& s) {
     }
     sum.bandits = s.result.BanditCount;
     sum.noPositiveLoop = !s.result.HasBackwardRelation || s.maxEarly() > 0;
+    // Passes beyond the bound mean the loop was found before the key came.
+    sum.positiveLoopUnchecked = !sum.noPositiveLoop && s.flags.potentialsStarted &&
+                                s.flags.potentialsAborted &&
+                                s.potentials.potentialPasses <= s.potentials.trialBound;
   }
 
   auto& lines = s.report.lines;
@@ -57,7 +66,7 @@ void BuildRunReport(ModelState& s) {
              Grouped(sum.negativeEdges) + " negative, " + Grouped(sum.zeroEdges) + " zero )";
 
   std::string& line2 = lines[2];
-  line2 = sum.noPositiveLoop ? "No pos.loop" : "Pos.loop suspected";
+  line2 = PositiveLoopText(sum);
   if (s.settings.ConnectedForSure) {
     line2 += "; " + Grouped(s.result.SpanningCount) + " spanning edges";
     if (s.settings.SingleCriticalPath && s.result.SpanningAndClosingCount > 0)

@@ -29,7 +29,14 @@ struct RunSummary {
   std::array<int64_t, 6> SizeEstimates{};
   int32_t bandits = 0;
   bool noPositiveLoop = true;
+  // A backward relation makes a loop possible, but the calculation that would have told was
+  // aborted before its forward pass ended: noPositiveLoop is false without a suspicion.
+  bool positiveLoopUnchecked = false;
 };
+
+// The verdict that opens report line 2: "No pos.loop", "Pos.loop suspected", or after an
+// aborted calculation that found nothing either way, "Pos.loop not checked".
+std::string PositiveLoopText(const RunSummary& summary);
 
 // Byte totals of the last Count pass of each export kind.
 struct CountTotals {

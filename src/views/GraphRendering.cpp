@@ -11,6 +11,7 @@
 #include "model/NetworkStatistics.h"
 #include "model/NodeNames.h"
 #include "views/GraphGeometry.h"
+#include "views/Panels.h"
 #include "views/RelationColours.h"
 
 namespace veskgen {
@@ -139,6 +140,19 @@ LabelRange LabelsNear(int32_t offset, int32_t extent, int64_t margin, double ste
           static_cast<int32_t>(std::min<double>(highest, to))};
 }
 
+void DrawIncompleteNetworkNote(Canvas& canvas) {
+  canvas.SetFontSize(8);
+  canvas.SetFontColour(kBlack);
+  canvas.SetBrushStyle(BrushStyle::Clear);
+  const int32_t h = canvas.TextHeight("M");
+  int32_t y = 16;
+  for (const std::string_view text : kIncompleteNetworkLines) {
+    canvas.TextOut(16, y, text);
+    y += h;
+  }
+  canvas.SetBrushStyle(BrushStyle::Solid);
+}
+
 }  // namespace
 
 void DrawGraph(Canvas& bitmap, const ModelState& s, const GraphView& view, const ViewFlags& flags,
@@ -159,7 +173,10 @@ void DrawGraph(Canvas& bitmap, const ModelState& s, const GraphView& view, const
   bitmap.SetPenColour(kGrey);
   bitmap.SetBrushStyle(BrushStyle::Solid);
   bitmap.SetBrushColour(kWhite);
-  if (s.result.TrialCount > 0) {
+  if (s.result.TrialCount > 0 && s.flags.generationAborted) {
+    // Its layout was never made: every node would sit on one spot.
+    if (mode <= 0) DrawIncompleteNetworkNote(bitmap);
+  } else if (s.result.TrialCount > 0) {
     std::vector<SlotRef> touching;
     if (mode > 0) touching = RelationsTouching(s, mode);
     const auto drawClass = [&](int32_t relationClass) {

@@ -17,7 +17,8 @@ inline constexpr int32_t kArrowNodeLimit = 1000;  // arrows up to this many node
 inline constexpr int32_t kLineNodeLimit = 5000;   // lines up to this many, above: none
 
 // mode 0: the normal picture; -1: clear and draw everything dimmed in silver; n > 0: draw
-// node n and its relations in colour over the current picture, without clearing.
+// node n and its relations in colour over the current picture, without clearing. A network
+// cut short by an aborted generation is not drawn: the cleared picture says why.
 void DrawGraph(Canvas& bitmap, const ModelState& s, const GraphView& view, const ViewFlags& flags,
                int32_t mode);
 // Relations of one class (and those of no class); mode as for DrawGraph.

@@ -120,7 +120,10 @@ void DrawStatisticsPanel(Canvas& canvas, PanelRects& panels, const ModelState& s
   panels.StatisticsRect = {x, y, x + w + 2 * h + 1, y + 19 * h + 1};
   const PanelRect& r = panels.StatisticsRect;
   const NetworkStatistics& st = s.statistics;
-  if (!visible || !st.statisticsValid) {
+  // An aborted generation leaves a network that nothing counts: the panel says so rather than
+  // leave a gap beside the key.
+  const bool incomplete = visible && !st.statisticsValid && s.flags.generationAborted;
+  if (!visible || (!st.statisticsValid && !incomplete)) {
     Erase(canvas, r);
     return;
   }
@@ -132,9 +135,15 @@ void DrawStatisticsPanel(Canvas& canvas, PanelRects& panels, const ModelState& s
   const int32_t tx = x + h;
   PanelText(canvas, r, tx, y + h, "NETWORK STATISTICS:");
 
+  const int32_t y1 = y + h + h + h / 2;
+  if (incomplete) {
+    int32_t line = 0;
+    for (const std::string_view text : kIncompleteNetworkLines)
+      PanelText(canvas, r, tx, y1 + line++ * h, text);
+    return;
+  }
   const int64_t nodes = s.N();
   const int64_t edges = s.E();
-  const int32_t y1 = y + h + h + h / 2;
   const std::string figures[] = {
       "Number of positive sources: " + Decimal(st.positiveSources),
       "Number of positive sinks: " + Decimal(st.positiveSinks),

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "model/ModelState.h"
 #include "views/Canvas.h"
@@ -24,7 +25,14 @@ struct PanelRects {
 
 // Sets LegendRect and the statistics origin, then draws the key or erases its area.
 void DrawLegend(Canvas& canvas, PanelRects& panels, int32_t x, int32_t y, bool visible);
-// Sets StatisticsRect, then draws the figures when visible and valid, else erases the area.
+// Why a network cut short by an aborted generation shows no figures and no picture, line by
+// line (the statistics panel and the graph view say it alike).
+inline constexpr std::string_view kIncompleteNetworkLines[] = {
+    "The generation was aborted:", "the network is incomplete.",
+    "Use  [Generate]  to rebuild network."};
+
+// Sets StatisticsRect, then draws the figures when visible and valid, else erases the area;
+// after an aborted generation (visible, figures not valid) it draws why there are none.
 void DrawStatisticsPanel(Canvas& canvas, PanelRects& panels, const ModelState& s, bool visible);
 
 // "c ( q div 100.q mod 100% )" with q = c / total x 10000 rounded half to even; q = 0 when

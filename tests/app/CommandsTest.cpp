@@ -215,6 +215,12 @@ TEST_F(Commands, RefusalsSayWhyNothingIsWritten) {
       status.Show(5, "kept");
       EstimateFileSizes(context);
       EXPECT_EQ(status[5], "kept");
+    } else if (model.TableAvailable()) {
+      // Sizes that Export would not write say so beside them; the report line stays as built.
+      EstimateFileSizes(context);
+      EXPECT_EQ(model.report.lines[6].rfind("( VeskX: ", 0), 0u);
+      EXPECT_EQ(status[6],
+                model.report.lines[6] + (exportWhy.empty() ? "" : kExportNeedsCalculationText));
     }
     model.flags = RunFlags{};
   }

@@ -6,12 +6,35 @@ namespace veskgen {
 namespace {
 
 TEST(DesktopArrangement, RegistersAtStart) {
-  const ArrangementRegisters r = InitialArrangementRegisters(1280, 1025, 900);
+  const ArrangementRegisters r = InitialArrangementRegisters(1280, 1025, 900, 250);
   EXPECT_EQ(r.f11.main, (WindowPlacement{0, 8, 1280, 508}));
   EXPECT_EQ(r.f11.graph, (WindowPlacement{0, 508, 1280, 508}));
   EXPECT_EQ(r.f12.main, (WindowPlacement{0, 8, 900, 1017}));
   // The graph view overlaps the main window's right edge by 16 pixels.
   EXPECT_EQ(r.f12.graph, (WindowPlacement{884, 8, 396, 1017}));
+}
+
+// A main window as wide as a small screen would leave the graph view 16 pixels beside it: F12
+// gives the graph view its least width and the main window the rest, still side by side.
+TEST(DesktopArrangement, SideBySideKeepsTheGraphViewUsableOnASmallScreen) {
+  struct Case {
+    int32_t screenWidth, mainWidth, least;
+    WindowPlacement main, graph;
+  };
+  for (const Case& c : {
+           Case{1024, 1024, 250, {0, 8, 790, 592}, {774, 8, 250, 592}},
+           Case{1024, 1100, 250, {0, 8, 790, 592}, {774, 8, 250, 592}},
+           Case{1024, 790, 250, {0, 8, 790, 592}, {774, 8, 250, 592}},  // just room: the formula
+           Case{1024, 700, 250, {0, 8, 700, 592}, {684, 8, 340, 592}},
+           Case{1600, 1352, 250, {0, 8, 1352, 592}, {1336, 8, 264, 592}},
+       }) {
+    const ArrangementRegisters r =
+        InitialArrangementRegisters(c.screenWidth, 600, c.mainWidth, c.least);
+    EXPECT_EQ(r.f12.main, c.main) << c.screenWidth << " " << c.mainWidth;
+    EXPECT_EQ(r.f12.graph, c.graph) << c.screenWidth << " " << c.mainWidth;
+    EXPECT_GE(r.f12.graph.width, c.least);
+    EXPECT_EQ(r.f12.graph.left + r.f12.graph.width, c.screenWidth);
+  }
 }
 
 TEST(DesktopArrangement, QuestionsByKeyAndModifiers) {
@@ -66,7 +89,7 @@ TEST(DesktopArrangement, ApplyOrdersStepsByWindowAndState) {
 }
 
 TEST(DesktopArrangement, ReproduceExchangeOverwrite) {
-  ArrangementRegisters r = InitialArrangementRegisters(1000, 808, 600);
+  ArrangementRegisters r = InitialArrangementRegisters(1000, 808, 600, 250);
   const ArrangementRegisters start = r;
   const WindowPlacement main{10, 20, 300, 400, WindowState::Normal, 0};
   const WindowPlacement graph{30, 40, 500, 200, WindowState::Maximised, 0};

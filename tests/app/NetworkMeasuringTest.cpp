@@ -13,9 +13,10 @@
 namespace veskgen {
 namespace {
 
-std::map<std::string, std::string> Table(const NetworkMeasures& m, bool runNoPositiveLoop) {
+std::map<std::string, std::string> Table(const NetworkMeasures& m,
+                                         const std::string& runPositiveLoop) {
   std::map<std::string, std::string> table;
-  for (const MeasureLine& line : MeasureLines(m, runNoPositiveLoop)) table[line.label] = line.value;
+  for (const MeasureLine& line : MeasureLines(m, runPositiveLoop)) table[line.label] = line.value;
   return table;
 }
 
@@ -41,10 +42,11 @@ NetworkMeasures Sample() {
 TEST(MeasureLines, SampledExactAndCyclicNetworks) {
   NetworkMeasures sampled = Sample();
   sampled.osHalfwidth = 0.0106;
-  auto t = Table(sampled, false);
-  EXPECT_EQ(t["nodes"], "2.000.000");
-  EXPECT_EQ(t["relations"], "10.000.000");
-  EXPECT_EQ(t["levels"], "1.234");
+  auto t = Table(sampled, "Pos.loop suspected");
+  // Counts group their digits with a narrow no-break space: a "." is only a decimal mark.
+  EXPECT_EQ(t["nodes"], "2\u202F000\u202F000");
+  EXPECT_EQ(t["relations"], "10\u202F000\u202F000");
+  EXPECT_EQ(t["levels"], "1\u202F234");
   EXPECT_EQ(t["cnc"], "5.000000");
   EXPECT_EQ(t["os"], "0.012346 \xC2\xB1 0.010600 (sampled)");
   EXPECT_EQ(t["nc"], "\xE2\x80\x93");
@@ -56,14 +58,14 @@ TEST(MeasureLines, SampledExactAndCyclicNetworks) {
   EXPECT_EQ(t["nodes_in_cycles"], "0.000026");
   EXPECT_EQ(t["positive_cycle"], "no");
   EXPECT_EQ(t["run's pos.loop"], "Pos.loop suspected");
-  EXPECT_EQ(MeasureLines(sampled, false).front().label, "nodes");
-  EXPECT_EQ(MeasureLines(sampled, false).size(), 16u);
+  EXPECT_EQ(MeasureLines(sampled, "").front().label, "nodes");
+  EXPECT_EQ(MeasureLines(sampled, "").size(), 16u);
 
   NetworkMeasures exact = Sample();
   exact.ncKnown = true;
   exact.nc = 1.5;
   exact.positiveCycle = true;
-  t = Table(exact, true);
+  t = Table(exact, "No pos.loop");
   EXPECT_EQ(t["os"], "0.012346 (exact)");
   EXPECT_EQ(t["nc"], "1.500000");
   EXPECT_EQ(t["positive_cycle"], "yes \xE2\x80\x94 no start times satisfy every relation");
@@ -73,11 +75,20 @@ TEST(MeasureLines, SampledExactAndCyclicNetworks) {
   NetworkMeasures cyclic = Sample();
   cyclic.minimumLagAcyclic = false;
   cyclic.ncKnown = true;
-  t = Table(cyclic, true);
+  t = Table(cyclic, "Pos.loop not checked");
   for (const char* label : {"levels", "os", "nc", "i2_sp", "i3_ad", "i4_sa", "i5_la", "i6_tf"})
     EXPECT_EQ(t[label], "\xE2\x80\x93") << label;
   EXPECT_EQ(t["cnc"], "5.000000");
   EXPECT_EQ(t["cycle_components"], "3");
+}
+
+TEST(MeasureLines, CountText) {
+  for (auto [value, text] : {std::pair<int64_t, const char*>{0, "0"},
+                             {999, "999"},
+                             {1'000, "1\u202F000"},
+                             {123'456, "123\u202F456"},
+                             {-1'234'567, "-1\u202F234\u202F567"}})
+    EXPECT_EQ(CountText(value), text) << value;
 }
 
 TEST(MeasureLines, ProgressText) {

@@ -114,31 +114,41 @@ TEST(RequestAbortByKey, MarksOnlyThePhaseInProgress) {
   }
 }
 
+// The generation's percentage counts its relations against what it will make: those asked
+// for, and with the spanning structure at least N - 1. It stays within 0.0 and 100.0 even when
+// pair and closing relations take a small network past both.
 TEST_F(RunDriverTest, ProgressWhileGenerating) {
   model.flags.running = true;
   model.result.StartTime = NowDays() - 3'500 / kMsPerDay;
   struct Case {
     bool connected;
-    int32_t relations;
+    int32_t nodes, edges, relations;
     const char* progression;
   };
-  // N 200, E 400; 1 / 2000 = 0.5 per mille rounds to the even 0, 3 / 2000 to 2.
-  for (const Case& c :
-       {Case{true, 50, "Progression:  25.0 %"}, Case{false, 50, "Progression:  12.5 %"},
-        Case{true, 200, "Progression:  100.0 %"}}) {
+  for (const Case& c : {
+           Case{true, 200, 400, 50, "Progression:  12.5 %"},
+           Case{false, 200, 400, 50, "Progression:  12.5 %"},
+           Case{true, 200, 400, 400, "Progression:  100.0 %"},
+           // 1 / 2000 = 0.5 per mille rounds to the even 0, 3 / 2000 to 2.
+           Case{true, 2'001, 400, 1, "Progression:  0.0 %"},
+           Case{true, 2'001, 400, 3, "Progression:  0.2 %"},
+           // 2,000,000 nodes, 10,000,000 relations: the spanning structure is a fifth of it.
+           Case{true, 2'000'000, 10'000'000, 1'999'999, "Progression:  20.0 %"},
+           Case{true, 2'000'000, 10'000'000, 9'928'000, "Progression:  99.3 %"},
+           Case{true, 2'000'000, 10'000'000, 10'000'000, "Progression:  100.0 %"},
+           // Fewer relations asked than the spanning structure makes, pairs beyond both.
+           Case{true, 1'000, 10, 999, "Progression:  100.0 %"},
+           Case{true, 1'000, 10, 1'400, "Progression:  100.0 %"},
+           Case{false, 1'000, 10, 500, "Progression:  100.0 %"},
+       }) {
     model.settings.ConnectedForSure = c.connected;
+    model.settings.NumberOfNodes = c.nodes;
+    model.settings.NumberOfEdges = c.edges;
     model.result.RelationCount = c.relations;
     ShowProgress(run);
     EXPECT_EQ(status[2], "Elapsed time: 00:00:03");
-    EXPECT_EQ(status[3], c.progression);
+    EXPECT_EQ(status[3], c.progression) << c.nodes << " " << c.edges << " " << c.relations;
     EXPECT_EQ(status[4], "");
-  }
-  model.settings.NumberOfNodes = 2'000;
-  model.settings.ConnectedForSure = true;
-  for (auto [relations, text] : {std::pair{1, "Progression:  0.0 %"}, {3, "Progression:  0.2 %"}}) {
-    model.result.RelationCount = relations;
-    ShowProgress(run);
-    EXPECT_EQ(status[3], text);
   }
 }
 
@@ -273,6 +283,10 @@ TEST_F(RunDriverTest, KeyDuringPotentialsAbortsTheCalculation) {
                            Grouped(model.result.BanditCount);
   EXPECT_TRUE(EndsWith(model.report.lines[4], tail)) << model.report.lines[4];
   EXPECT_EQ(status[4], model.report.lines[4]);
+  // The calculation found no loop before the key; a backward relation only makes one possible.
+  ASSERT_TRUE(model.result.HasBackwardRelation);
+  EXPECT_TRUE(StartsWith(model.report.lines[2], "Pos.loop not checked; ")) << model.report.lines[2];
+  EXPECT_EQ(status[2], model.report.lines[2]);
   EXPECT_EQ(model.statistics.criticalNodes, -1);
   // Est F.Size and Export still appear: the network exists.
   EXPECT_EQ(log[log.size() - 4], "export on");
@@ -308,7 +322,7 @@ TEST_F(RunDriverTest, KeyDuringGenerationShowsTheAbortMessage) {
   EXPECT_FALSE(model.TableAvailable());
   EXPECT_TRUE(StartsWith(status[1], "Task aborted at 00:00:0")) << status[1];
   const std::string percent =
-      std::to_string(model.result.RelationCount * 1000 / 200 / 10);  // whole percent part
+      std::to_string(model.result.RelationCount * 1000 / 400 / 10);  // whole percent part
   EXPECT_NE(status[1].find(", at about " + percent + "."), std::string::npos) << status[1];
   for (int k = 2; k <= 6; ++k) EXPECT_EQ(status[k], "") << k;
   EXPECT_EQ(model.settings.NumberOfEdges, edgesAsked);  // kept after an abort
@@ -318,8 +332,9 @@ TEST_F(RunDriverTest, KeyDuringGenerationShowsTheAbortMessage) {
                           [](int32_t bin) { return bin == 0; }));
   // The key came before the first relation: no network, so neither Est F.Size nor Export.
   EXPECT_EQ(model.result.TrialCount, 0);
-  const std::vector<std::string> expected = {"focus",      "inputs off", "table 1",  "actual",
-                                             "export off", "inputs on",  "captions", "graph"};
+  const std::vector<std::string> expected = {"focus",     "inputs off", "table 1",
+                                             "table 1",   "actual",     "export off",
+                                             "inputs on", "captions",   "graph"};
   EXPECT_EQ(log, expected);
 }
 
@@ -472,6 +487,25 @@ TEST_F(RunDriverTest, NewWeightSetRedrawsOnTheSameNetwork) {
   for (int k = 1; k <= 6; ++k) EXPECT_EQ(status[k], model.report.lines[k]) << k;
   // Same relations, new weights: only the zero count of line 1 may change.
   EXPECT_EQ(model.report.lines[1].substr(0, 20), line1.substr(0, 20));
+}
+
+// From the end of the generation on, line 3 belongs to the potential phase: its clock, never
+// the generation's last percentage.
+TEST_F(RunDriverTest, LineThreeTurnsToThePotentialsOnceGenerated) {
+  std::vector<std::string> betweenPhases;
+  bool ticking = false;  // the tick pumps again, as a timer tick nests in the real pump
+  model.PumpMessages.Install([&] {
+    if (ticking) return;
+    ticking = true;
+    if (model.flags.running && !model.flags.potentialsPhase) ShowProgress(run);
+    ticking = false;
+    if (model.flags.generationFinished && !model.flags.potentialsStarted)
+      betweenPhases.push_back(status[3]);
+  });
+  GenerateRun(run);
+  ASSERT_FALSE(betweenPhases.empty());
+  for (const std::string& line : betweenPhases)
+    EXPECT_TRUE(StartsWith(line, "Elapsed time: 00:00:0")) << line;
 }
 
 TEST_F(RunDriverTest, NewWeightSetNeedsRelations) {

@@ -52,10 +52,10 @@ class MeasuresWindowTest : public QObject, private testing::MainWindowUnderTest 
     options.seed = static_cast<uint32_t>(s.NetworkSettings().RandomSeed);
     const NetworkMeasures direct = MeasureNetwork(s.store, s.N(), options);
     QVERIFY(direct.complete);
-    for (const MeasureLine& line : MeasureLines(direct, s.summary.noPositiveLoop))
+    for (const MeasureLine& line : MeasureLines(direct, PositiveLoopText(s.summary)))
       QCOMPARE(Measures().ValueOf(QString::fromUtf8(line.label.c_str())),
                QString::fromUtf8(line.value.c_str()));
-    QCOMPARE(Measures().ValueOf("nodes"), QString("1.000"));
+    QCOMPARE(Measures().ValueOf("nodes"), QString::fromUtf8("1\u202F000"));
     QVERIFY(Measures().ValueOf("os").endsWith("(exact)"));
     QVERIFY(Measures().StateText().startsWith("Indicators of the network on show"));
   }
@@ -134,7 +134,7 @@ class MeasuresWindowTest : public QObject, private testing::MainWindowUnderTest 
     QCOMPARE(app->model.result.RelationCount, 2000);
     PressF7();
     QTRY_VERIFY(!Measures().Measuring());
-    QCOMPARE(Measures().ValueOf("relations"), QString("2.000"));
+    QCOMPARE(Measures().ValueOf("relations"), QString::fromUtf8("2\u202F000"));
   }
 
   void closingTheProgramAbortsAndWaits() {

@@ -120,6 +120,35 @@ TEST(BuildRunReport, LineTwoLoopAndSpanning) {
   }
 }
 
+// An aborted calculation leaves maxEarly at 0 without having found a loop: line 2 says so
+// rather than suspect one, unless the passes had already run past the bound (a loop found).
+TEST(BuildRunReport, LineTwoAfterAnAbortedCalculation) {
+  struct Case {
+    bool backward, aborted;
+    int32_t passes;
+    const char* line;
+  };
+  for (const Case& c : {
+           Case{true, true, 3, "Pos.loop not checked"},
+           Case{true, true, 1, "Pos.loop not checked"},
+           Case{true, true, 6, "Pos.loop suspected"},  // bound 5 passed: the loop was found
+           Case{false, true, 3, "No pos.loop"},
+           Case{true, false, 6, "Pos.loop suspected"},
+       }) {
+    ModelState s(10);
+    BuildChainRun(s);
+    s.result.HasBackwardRelation = c.backward;
+    s.SetMaxEarly(0);
+    s.settings.ConnectedForSure = false;
+    s.flags.potentialsAborted = c.aborted;
+    s.potentials.trialBound = 5;
+    s.potentials.potentialPasses = c.passes;
+    BuildRunReport(s);
+    EXPECT_EQ(s.report.lines[2], c.line) << c.backward << c.aborted << c.passes;
+    EXPECT_EQ(PositiveLoopText(s.summary), c.line);
+  }
+}
+
 TEST(BuildRunReport, LineThreeSourcesAndSinks) {
   ModelState s(10);
   BuildChainRun(s);

@@ -362,5 +362,25 @@ TEST(GraphRendering, NothingWithoutNodesOnlyBackgroundWithoutNetwork) {
   EXPECT_TRUE(empty.ops.empty());
 }
 
+// An aborted generation made no layout: instead of every node on one spot, the cleared picture
+// says why it is empty; a selection over it adds nothing.
+TEST(GraphRendering, AnAbortedGenerationIsNotDrawnButExplained) {
+  PlacedNetwork net(8);
+  OneOfEachClass(net);
+  net.s.flags.generationAborted = true;
+  for (int32_t mode : {0, -1}) {
+    RecordingCanvas canvas;
+    DrawGraph(canvas, net.s, GraphView{}, ViewFlags{}, mode);
+    EXPECT_TRUE(OpsOf(canvas, DrawOp::Ellipse).empty()) << mode;
+    EXPECT_TRUE(OpsOf(canvas, DrawOp::MoveTo).empty()) << mode;
+    ASSERT_EQ(canvas.Texts().size(), 3u) << mode;
+    EXPECT_EQ(canvas.Texts()[0], "The generation was aborted:");
+    EXPECT_EQ(canvas.Texts()[2], "Use  [Generate]  to rebuild network.");
+  }
+  RecordingCanvas selection;
+  DrawGraph(selection, net.s, GraphView{}, ViewFlags{}, 3);
+  EXPECT_TRUE(selection.ops.empty());
+}
+
 }  // namespace
 }  // namespace veskgen

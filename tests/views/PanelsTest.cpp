@@ -142,6 +142,22 @@ TEST_F(StatisticsFixture, PanelWithoutPotentialsOrValidFigures) {
   }
 }
 
+// After an aborted generation nothing was counted: the panel says why instead of leaving a gap.
+TEST_F(StatisticsFixture, PanelAfterAnAbortedGenerationSaysWhy) {
+  s.statistics.statisticsValid = false;
+  s.flags.generationAborted = true;
+  DrawStatisticsPanel(canvas, panels, s, true);
+  EXPECT_EQ(canvas.ops[0].brush, kWhite);
+  const std::vector<std::string> want = {
+      "NETWORK STATISTICS:", "The generation was aborted:", "the network is incomplete.",
+      "Use  [Generate]  to rebuild network."};
+  EXPECT_EQ(canvas.Texts(), want);
+  canvas.ops.clear();
+  DrawStatisticsPanel(canvas, panels, s, false);  // no network at all
+  ASSERT_EQ(canvas.ops.size(), 1u);
+  EXPECT_EQ(canvas.ops[0].brush, kSilver);
+}
+
 // Figures of a large network make lines longer than the panel; they stop inside its border,
 // so a later, shorter figure leaves nothing behind outside the panel.
 TEST_F(StatisticsFixture, LongLinesStayInsideThePanel) {

@@ -8,6 +8,7 @@
 #include <QWheelEvent>
 #include <cstdlib>
 
+#include "app/DesktopArrangement.h"
 #include "app/gui/QtInput.h"
 #include "views/GraphRendering.h"
 
@@ -31,10 +32,12 @@ const std::array<FilterPanel, 4> kPanels = {{{16, 17, QColor(255, 0, 0)},
 
 }  // namespace
 
-GraphWindow::GraphWindow(AppState& app, std::function<void(const TableCommandResult&)> tableResult)
+GraphWindow::GraphWindow(AppState& app, std::function<void(const TableCommandResult&)> tableResult,
+                         std::function<void()> measure)
     : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint),
       app_(app),
       tableResult_(std::move(tableResult)),
+      measure_(std::move(measure)),
       surface_(QFont("Arial", 8), Qt::white) {
   setObjectName("TForm2");
   setWindowTitle(kGraphCaption);
@@ -45,6 +48,7 @@ GraphWindow::GraphWindow(AppState& app, std::function<void(const TableCommandRes
   setMouseTracking(true);
   setFont(QFont("Arial", 8));
   resize(kDesignWidth, kDesignHeight);
+  setMinimumSize(kGraphLeastWidth, kGraphLeastHeight);
 
   // The bitmap covers the screen (and at least the designed client area), so that no resize
   // ever needs a new one.
@@ -182,6 +186,10 @@ void GraphWindow::resizeEvent(QResizeEvent*) {
 }
 
 void GraphWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F7) {
+    if (measure_ && !event->isAutoRepeat()) measure_();
+    return;
+  }
   GraphWindowContext g = Context();
   const GraphKey key = GraphKeyOf(event->key());
   if (key != GraphKey::Other) {

@@ -1,7 +1,8 @@
 // The graph view window (TForm2): stays on top, hidden until F2, centred on the desktop when
-// first shown. Every picture is drawn into one screen-sized bitmap made at start-up and copied
-// to the window in one step; the window turns its events into the graph window logic's calls
-// and hands the table's part of each response back to the main window.
+// first shown, never smaller than kGraphLeastWidth x kGraphLeastHeight. Every picture is drawn into
+// one screen-sized bitmap made at start-up and copied to the window in one step; the window turns
+// its events into the graph window logic's calls and hands the table's part of each response back
+// to the main window.
 #pragma once
 
 #include <QWidget>
@@ -22,8 +23,10 @@ class GraphWindow : public QWidget {
   Q_OBJECT
 
  public:
-  // tableResult redraws the main window's table as a response asks; app must outlive the window.
-  GraphWindow(AppState& app, std::function<void(const TableCommandResult&)> tableResult);
+  // tableResult redraws the main window's table as a response asks; measure is F7's, the
+  // measures window's as on the main window; app must outlive the window.
+  GraphWindow(AppState& app, std::function<void(const TableCommandResult&)> tableResult,
+              std::function<void()> measure = {});
   ~GraphWindow() override;
 
   GraphWindowContext Context() { return {app_.model, app_.graphView, app_.views, app_.table}; }
@@ -55,6 +58,7 @@ class GraphWindow : public QWidget {
  private:
   AppState& app_;
   std::function<void(const TableCommandResult&)> tableResult_;
+  std::function<void()> measure_;
   BackingSurface surface_;
   std::array<QFrame*, 4> filterButton_{};  // Panel1..Panel4, in GraphFilter order
   bool shownBefore_ = false;

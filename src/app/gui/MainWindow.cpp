@@ -125,7 +125,8 @@ MainWindow::MainWindow(AppState& app, Dialogs* dialogs, QWidget* parent)
   InstallHooks();
 
   graph_ = std::make_unique<GraphWindow>(
-      app_, [this](const TableCommandResult& result) { PerformTableResult(result); });
+      app_, [this](const TableCommandResult& result) { PerformTableResult(result); },
+      [this] { measures_->MeasureNetworkOnShow(); });
   measures_ = std::make_unique<MeasuresWindow>(app_, run_, [this] { CloseIfAsked(); });
 
   // Window creation, in order: the key-down hook, the programs' common start-up, the settings
@@ -285,15 +286,18 @@ void MainWindow::FitToScreen() {
   registerClientWidth_ = width();
   registersFramed_ = false;
   registers_ = InitialArrangementRegisters(registerScreen_.width(), registerScreen_.height(),
-                                           registerClientWidth_);
+                                           registerClientWidth_, kGraphLeastWidth);
 }
 
 ArrangementRegisters& MainWindow::FramedRegisters() {
   if (!registersFramed_ && isVisible()) {
     registersFramed_ = true;
     const int32_t frameWidth = frameGeometry().width() - width();
+    // The register commands act only while the graph view is shown, so its frame is known.
+    const int32_t graphFrameWidth = graph_->frameGeometry().width() - graph_->width();
     registers_ = InitialArrangementRegisters(registerScreen_.width(), registerScreen_.height(),
-                                             registerClientWidth_ + frameWidth);
+                                             registerClientWidth_ + frameWidth,
+                                             kGraphLeastWidth + graphFrameWidth);
   }
   return registers_;
 }

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
-#include "model/NodeNames.h"
+#include "model/RunReport.h"
 
 namespace veskgen {
 
@@ -45,7 +45,7 @@ MeasuresWindow::MeasuresWindow(AppState& app, RunContext& run, std::function<voi
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(16);
   int row = 0;
-  for (const MeasureLine& line : MeasureLines(NetworkMeasures{}, true)) {
+  for (const MeasureLine& line : MeasureLines(NetworkMeasures{}, "")) {
     auto* label = new QLabel(QString::fromUtf8(line.label.c_str()));
     auto* value = new QLabel;
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -97,7 +97,7 @@ void MeasuresWindow::UpdateExactBox() {
   if (!large) exact_->setChecked(false);
   exact_->setText(large ? "exact order strength (may take minutes at this size)"
                         : QString("exact order strength (always, up to %1 nodes)")
-                              .arg(QString::fromStdString(Grouped(kExactOrderStrengthNodes))));
+                              .arg(QString::fromStdString(CountText(kExactOrderStrengthNodes))));
 }
 
 void MeasuresWindow::SetValues(const std::vector<MeasureLine>& lines) {
@@ -177,7 +177,7 @@ void MeasuresWindow::Finish(const NetworkMeasures& measures) {
   measure_->setEnabled(true);
   UpdateExactBox();
   if (measures.complete) {
-    SetValues(MeasureLines(measures, app_.model.summary.noPositiveLoop));
+    SetValues(MeasureLines(measures, PositiveLoopText(app_.model.summary)));
     state_->setText("Indicators of the network on show, measured in " + ElapsedText(elapsed) + ".");
   } else {
     SetValues({});
