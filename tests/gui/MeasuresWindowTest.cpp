@@ -93,6 +93,17 @@ class MeasuresWindowTest : public QObject, private testing::MainWindowUnderTest 
     QCOMPARE(Measures().ValueOf("cnc"), QString());
   }
 
+  // F7 in the graph view opens the same window and measures the network on show.
+  void f7InTheGraphView() {
+    Generate();
+    QTest::keyClick(window.get(), Qt::Key_F2);
+    QVERIFY(window->Graph().isVisible());
+    QTest::keyClick(&window->Graph(), Qt::Key_F7);
+    QVERIFY(Measures().isVisible());
+    QTRY_VERIFY(!Measures().Measuring());
+    ExpectListed();
+  }
+
   void withoutAThreadMeasuresOnTheWindowThread() {
     Generate();
     Measures().threadless = true;

@@ -13,6 +13,7 @@
 
 #include "MainWindowUnderTest.h"
 #include "app/AppState.h"
+#include "app/DesktopArrangement.h"
 #include "app/gui/GraphWindow.h"
 #include "app/gui/MainWindow.h"
 #include "app/gui/MeasuresWindow.h"
@@ -438,6 +439,9 @@ class TableAndGraphWindowTest : public QObject, private testing::MainWindowUnder
   // The registers keep the main window's outer width as the window was made, frame included,
   // though the frame exists only once the window is shown.
   void reproducingF12KeepsTheMainWindowsWidth() {
+    // Narrow enough to leave the graph view more than its least width on the 800-pixel screen.
+    window->resize(400, window->height());
+    window->FitToScreen();
     const int startWidth = window->frameGeometry().width();
     QVERIFY(startWidth > window->width());  // the platform frames its windows
     window->resize(window->width() - 100, window->height());
@@ -446,6 +450,22 @@ class TableAndGraphWindowTest : public QObject, private testing::MainWindowUnder
     QCOMPARE(window->Arrangements().f12.main.width, startWidth);
     QCOMPARE(window->frameGeometry().width(), startWidth);
     QCOMPARE(window->Graph().frameGeometry().x(), startWidth - 16);
+  }
+
+  // The main window as made fills the offscreen screen (800 wide): side by side, F12 narrows it
+  // so that the graph view keeps its least width up to the screen's right edge.
+  void f12LeavesTheGraphViewItsLeastWidth() {
+    const int startWidth = window->frameGeometry().width();
+    const int screenWidth = window->screen()->geometry().width();
+    GraphWindow& graph = window->Graph();
+    QVERIFY(graph.minimumWidth() >= kGraphLeastWidth);
+    QVERIFY(graph.minimumHeight() >= kGraphLeastHeight);
+    ShowGraph();
+    QTest::keyClick(window.get(), Qt::Key_F12);
+    QVERIFY(screenWidth + 16 - startWidth < kGraphLeastWidth);  // no room for the formula
+    QVERIFY(graph.width() >= kGraphLeastWidth);
+    QCOMPARE(graph.frameGeometry().x() + graph.frameGeometry().width(), screenWidth);
+    QCOMPARE(graph.frameGeometry().x(), window->frameGeometry().width() - 16);
   }
 
   void desktopArrangements() {
