@@ -107,6 +107,17 @@ class DesktopAbortsTest : public QObject, private testing::MainWindowUnderTest {
       QVERIFY2(text.startsWith("Not executed! - The generation was aborted"), qPrintable(text));
     QVERIFY(dialogs.requests.empty());  // no file dialog
     QCOMPARE(c.ReportLine(5), line5);
+    // The statistics panel says why it is empty (white, not erased to silver), also once the
+    // window's surface is made anew for a new size.
+    const auto panelShown = [this] {
+      const PanelRect& r = app->table.panels.StatisticsRect;
+      return window->BackingImage().pixelColor(r.right - 4, r.bottom - 4) == QColor(Qt::white);
+    };
+    QVERIFY(panelShown());
+    const QSize clientBefore = window->Client().size();
+    window->resize(window->width(), window->height() - 40);
+    QTRY_VERIFY(window->Client().size() != clientBefore);
+    QVERIFY(panelShown());
     StillUsable();
   }
 

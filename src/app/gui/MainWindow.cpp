@@ -414,6 +414,11 @@ void MainWindow::OnClientResize() {
   if (app_.model.TableAvailable()) {
     RedrawTableView(TableParts::All);
     DrawActualWeights();
+  } else if (app_.model.result.TrialCount > 0 && !Busy()) {
+    // An aborted generation's panels (the statistics panel saying why it is empty) are drawn
+    // again on the new surface, as a finished network's are.
+    RedrawTableView(TableParts::FramePanels);
+    DrawActualWeights();
   }
 }
 
