@@ -1,7 +1,7 @@
 // What cycle structures cost, against their goals, repeated in rounds (the machine is shared,
 // so the spread is printed beside each figure):
 //
-//   bench_cycles --batch PATH [--rounds R] [--goals 12]
+//   bench_cycles --batch PATH [--rounds R] [--goals 123]
 //
 // 1  a set of 10,000 networks of 100 nodes (1.5 relations per node, a .sch each, a manifest
 //    with the measures) with CycleShare 0.45 and CycleSize 9, against the same set without
@@ -9,6 +9,11 @@
 // 2  cycle structures on one network of 2,000,000 nodes (1.5 relations per node, CycleShare
 //    0.45, CycleSize 9), against the run that made it (generation, weights, potentials and
 //    figures): at most 0.5 times
+// 3  the set of 1 with cycle structures (CycleShare 0.45, CycleSize 9) and five resources,
+//    with durations, lags and maximum lags drawn and resources used each with probability RF
+//    (DurationMin/Max 5/15, FinishStartShare 0.5, ZeroLagShare 0.1, LagMin/Max 1/30,
+//    CycleMaxLags 0.8, ResourceUse each), against the same set without those keys: at most
+//    1.1 times
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -74,6 +79,27 @@ void SetGoal(const std::string& batch, int rounds) {
   Print("1 set with cycle structures / without", ratios, 1.2);
 }
 
+void ShapeGoal(const std::string& batch, int rounds) {
+  const fs::path folder = fs::temp_directory_path() / "veskgen-bench-shapes";
+  const std::string base = "--set CycleShare=0.45 --set CycleSize=9 --set Resources=5 ";
+  const std::string shapes =
+      "--set DurationMin=5 --set DurationMax=15 --set FinishStartShare=0.5 "
+      "--set ZeroLagShare=0.1 --set LagMin=1 --set LagMax=30 --set CycleMaxLags=0.8 "
+      "--set ResourceUse=each";
+  std::vector<double> ratios;
+  double with = 0;
+  double without = 0;
+  for (int r = 0; r < rounds; ++r) {
+    without = TimeSet(batch, folder, base);
+    with = TimeSet(batch, folder, base + shapes);
+    ratios.push_back(with / without);
+  }
+  fs::remove_all(folder);
+  std::printf("set of 10,000 at 100 nodes: %.2f s without, %.2f s with (last round)\n", without,
+              with);
+  Print("3 set with durations, lags, maximum lags / without", ratios, 1.1);
+}
+
 void LargeGoal(int rounds) {
   auto model = std::make_unique<ModelState>(2'000'000);
   ViewFlags views;
@@ -110,20 +136,20 @@ void LargeGoal(int rounds) {
 int main(int argc, char** argv) {
   std::string batch;
   int rounds = 3;
-  std::string goals = "12";
+  std::string goals = "123";
   for (int k = 1; k + 1 < argc; k += 2) {
     const std::string option = argv[k];
     if (option == "--batch") batch = argv[k + 1];
     if (option == "--rounds") rounds = std::max(1, std::atoi(argv[k + 1]));
     if (option == "--goals") goals = argv[k + 1];
   }
-  if (goals.find('1') != std::string::npos) {
-    if (batch.empty()) {
-      std::fprintf(stderr, "usage: bench_cycles --batch PATH [--rounds R] [--goals 12]\n");
-      return 2;
-    }
-    SetGoal(batch, rounds);
+  const bool sets = goals.find_first_of("13") != std::string::npos;
+  if (sets && batch.empty()) {
+    std::fprintf(stderr, "usage: bench_cycles --batch PATH [--rounds R] [--goals 123]\n");
+    return 2;
   }
+  if (goals.find('1') != std::string::npos) SetGoal(batch, rounds);
   if (goals.find('2') != std::string::npos) LargeGoal(rounds);
+  if (goals.find('3') != std::string::npos) ShapeGoal(batch, rounds);
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <stdexcept>
 #include <utility>
@@ -28,6 +29,8 @@ void Check(const CycleSettings& s) {
   if (s.size < 2) throw std::invalid_argument("cycle size below 2");
   if (!(s.tightness >= 0 && s.tightness <= 1))
     throw std::invalid_argument("cycle tightness outside 0..1");
+  if (!(s.maxLags >= 0 && s.maxLags <= MaxSuccessors))
+    throw std::invalid_argument("maximum lags per node outside 0..16");
 }
 
 bool PotentialsAreASchedule(const ModelState& s) {
@@ -544,6 +547,49 @@ void DrawGroups(NetworkStore& store, int32_t n, const CycleSettings& settings, u
   }
 }
 
+// Maximum lags inside the components made, until the network holds the number asked for.
+void DrawMaximumLags(NetworkStore& store, int32_t n, const CycleSettings& settings, uint32_t seed,
+                     CycleStructuresMade& made) {
+  int64_t held = 0;
+  for (int32_t u = 1; u <= n; ++u) {
+    const SuccessorEntry& e = store.Successors[u];
+    for (int32_t k = 0; k < e.Count; ++k) held += e.Slot[k] < 0 ? 1 : 0;
+  }
+  const int64_t goal = RoundHalfEven(settings.maxLags * n);
+  const size_t members = made.members.size();
+  if (held >= goal || made.groups.empty()) return;
+  SplitMix64 stream(StreamKey(seed) ^ 0x4D41584Cull);
+  constexpr int64_t kTriesPerLag = 32;
+  for (int64_t tries = kTriesPerLag * (goal - held); held < goal && tries > 0; --tries) {
+    const size_t i = static_cast<size_t>(stream.Below(members));
+    // The group of member i: the last that begins at or before it.
+    const auto group = std::prev(
+        std::upper_bound(made.groups.begin(), made.groups.end(), i,
+                         [](size_t at, const CycleGroup& g) { return at < g.memberBegin; }));
+    const size_t other =
+        group->memberBegin + static_cast<size_t>(stream.Below(group->memberCount - 1));
+    const size_t j = other >= i ? other + 1 : other;
+    int32_t u = made.members[i];
+    int32_t v = made.members[j];
+    const int64_t eu = store.Potentials[u].Early;
+    const int64_t ev = store.Potentials[v].Early;
+    if (ev < eu || (ev == eu && v < u)) std::swap(u, v);
+    SuccessorEntry& tail = store.Successors[v];
+    if (tail.Count >= MaxSuccessors) continue;
+    if (std::any_of(tail.Slot, tail.Slot + tail.Count,
+                    [u](int32_t slot) { return std::abs(slot) == u; }))
+      continue;
+    const int32_t weight = ClosingWeight(store, u, v, settings.tightness);
+    if (weight == 0) continue;
+    store.Weights[v].Weight[tail.Count] = weight;
+    tail.Slot[tail.Count++] = -u;
+    TallyMaximumType(store.SuccessorCount[v]);
+    TallyMaximumType(store.PredecessorCount[u]);
+    made.maxLags.push_back({u, v, weight});
+    ++held;
+  }
+}
+
 }  // namespace
 
 CycleDrawer::CycleDrawer() : memory_(std::make_unique<Memory>()) {}
@@ -578,11 +624,14 @@ CycleStructuresMade CycleDrawer::Add(ModelState& s, const CycleSettings& setting
   made.goal = RoundHalfEven(settings.share * n);
   DrawGroups(store, n, settings, seed, *memory_, made);
   made.nodesPlaced = static_cast<int64_t>(made.members.size());
+  if (settings.maxLags > 0) DrawMaximumLags(store, n, settings, seed, made);
 
   const auto added = static_cast<int32_t>(made.closings.size());
-  s.result.RelationCount += added;
+  s.result.RelationCount += added + static_cast<int32_t>(made.maxLags.size());
   s.result.BanditCount += added;
-  if (added > 0 || !single) ComputeTimePotentials(s);
+  for (const CycleClosing& c : made.maxLags)
+    if (store.OriginalId[c.tail] > store.OriginalId[c.head]) ++s.result.BanditCount;
+  if (added > 0 || !made.maxLags.empty() || !single) ComputeTimePotentials(s);
   ComputeRunFigures(s);
   return made;
 }

@@ -36,6 +36,14 @@
 //   network with its new relations. With SingleCriticalPath off the run's early potentials
 //   place the nodes without predecessors late, so the lags are set from a calculation with it
 //   on (the earliest-start schedule) before the run's own calculation is repeated.
+// - Maximum lags within components (maxLags M > 0): after the groups, further maximum-type
+//   relations are drawn inside the new components until the network holds RoundHalfEven(M x N)
+//   of them (the run's own and the closing ones counted), or 32 draws per relation missing at
+//   the start are used up. Each takes a new component with the probability of its share of their
+//   nodes, two distinct members of it, the one of the earlier early potential (the lower id on a
+//   tie) as head u and the other as tail v; v keeps a free slot and no relation to u yet. Its lag
+//   is set as a closing one's, so the schedule still holds. From a stream of its own, drawn after
+//   the groups, so the groups are the same with or without it.
 // Nothing is drawn or changed when share is 0, nor when the run left no schedule (potentials
 // absent: a positive loop suspected, or aborted).
 #pragma once
@@ -53,6 +61,7 @@ struct CycleSettings {
   double share = 0;        // of the nodes in cycle components, 0..1
   int32_t size = 5;        // mean nodes of a component, 2..
   double tightness = 0.5;  // 0..1
+  double maxLags = 0;      // maximum-type relations per node to reach within components, 0..16
 
   bool on() const { return share > 0; }
 };
@@ -79,6 +88,7 @@ struct CycleStructuresMade {
   std::vector<CycleGroup> groups;
   std::vector<int32_t> members;
   std::vector<CycleClosing> closings;
+  std::vector<CycleClosing> maxLags;  // those drawn within the components after the groups
 };
 
 // Draws cycle structures network after network, keeping its working memory between them.

@@ -269,12 +269,73 @@ class ConflictSearch {
   int64_t budget_ = 0;  // relations the search may still read
 };
 
+// The demand range and the factor, without a schedule.
+void MeasureUses(const DemandTable& t, ResourceMeasures& m) {
+  const int64_t n = static_cast<int64_t>(t.first.size()) - 2;
+  int64_t uses = 0;
+  for (size_t i = 0; i < t.demand.size(); ++i) {
+    if (t.demand[i] <= 0) continue;
+    m.demandMin = uses == 0 ? t.demand[i] : std::min<int64_t>(m.demandMin, t.demand[i]);
+    m.demandMax = uses == 0 ? t.demand[i] : std::max<int64_t>(m.demandMax, t.demand[i]);
+    ++uses;
+  }
+  m.demandsKnown = uses > 0;
+  m.factorKnown = n > 0;
+  if (m.factorKnown) m.factor = static_cast<double>(uses) / static_cast<double>(n) / t.resources;
+}
+
+// The resource strength read back from the capacities, on the schedule.
+void MeasureStrength(const DemandTable& t, const EarliestStart& schedule,
+                     const std::vector<int32_t>& duration, ResourceMeasures& m) {
+  const size_t k = static_cast<size_t>(t.resources);
+  const int32_t n = static_cast<int32_t>(t.first.size()) - 2;
+  std::vector<int64_t> largest(k, 0);
+  // Start and end events of the uses; ends sort before starts at the same instant.
+  struct Event {
+    int64_t at;
+    int32_t change;  // -1 an end, +1 a start
+    int32_t j;
+  };
+  std::vector<Event> events;
+  for (int32_t j = 1; j <= n; ++j) {
+    for (int64_t i = t.first[j]; i < t.first[j + 1]; ++i)
+      largest[t.resource[i]] = std::max<int64_t>(largest[t.resource[i]], t.demand[i]);
+    if (duration[j] <= 0 || t.first[j] == t.first[j + 1]) continue;
+    events.push_back({schedule.start[j], 1, j});
+    events.push_back({schedule.start[j] + duration[j], -1, j});
+  }
+  std::sort(events.begin(), events.end(), [](const Event& x, const Event& y) {
+    return x.at != y.at ? x.at < y.at : x.change < y.change;
+  });
+  std::vector<int64_t> use(k, 0), peak(k, 0);
+  for (const Event& e : events) {
+    for (int64_t i = t.first[e.j]; i < t.first[e.j + 1]; ++i) {
+      int64_t& u = use[t.resource[i]];
+      u += e.change * static_cast<int64_t>(t.demand[i]);
+      peak[t.resource[i]] = std::max(peak[t.resource[i]], u);
+    }
+  }
+  double sum = 0;
+  int32_t counted = 0;
+  for (size_t r = 0; r < k; ++r) {
+    const int64_t most = std::max(peak[r], largest[r]);
+    if (largest[r] <= 0 || most <= largest[r]) continue;
+    sum += static_cast<double>(t.capacity[r] - largest[r]) / static_cast<double>(most - largest[r]);
+    ++counted;
+  }
+  m.strengthKnown = counted > 0;
+  if (m.strengthKnown) m.strength = sum / counted;
+}
+
 template <typename Graph>
 ResourceMeasures Measure(const Graph& graph, const DemandTable& t, const EarliestStart& schedule,
                          const std::vector<int32_t>& duration) {
   ResourceMeasures m;
-  if (t.resources <= 0 || !schedule.exists) return m;
+  if (t.resources <= 0) return m;
+  MeasureUses(t, m);
+  if (!schedule.exists) return m;
   MeasureDemands(t, schedule, duration, m);
+  MeasureStrength(t, schedule, duration, m);
   if (graph.Nodes() <= kConflictNodes) {
     m.conflictKnown = ConflictSearch<Graph>(graph, t, schedule, duration).Run(m.conflict);
   }
@@ -288,9 +349,11 @@ DemandTable DemandsOf(const ResourceAssignment& a) {
   t.resources = a.resources;
   t.capacity = a.capacity;
   t.first.resize(static_cast<size_t>(a.nodes) + 2);
-  for (int32_t j = 0; j <= a.nodes + 1; ++j)
-    t.first[j] = static_cast<int64_t>(std::max(j - 1, 0)) * a.perActivity;
-  t.first[static_cast<size_t>(a.nodes) + 1] = static_cast<int64_t>(a.nodes) * a.perActivity;
+  if (!a.resource.empty()) {
+    for (int32_t j = 1; j <= a.nodes; ++j) t.first[j] = static_cast<int64_t>(a.UsesBegin(j));
+    t.first[0] = t.first[1];
+    t.first[static_cast<size_t>(a.nodes) + 1] = static_cast<int64_t>(a.UsesEnd(a.nodes));
+  }
   t.resource.assign(a.resource.begin(), a.resource.end());
   t.demand = a.demand;
   return t;

@@ -13,6 +13,11 @@
 //   such pairs (that schedule is one of them), so the distances are computed from those alone,
 //   by Dijkstra on the lags reduced by the earliest starts, within the pair's component.
 //   Each search from an activity goes only as far as a partner could still be forced.
+// - the demand range over the uses (demands above 0), the resource factor (the share of the K
+//   resources an activity uses, on average) and the resource strength read back: for each
+//   resource some activity uses, (capacity - Kmin) / (Kmax - Kmin) with Kmin its largest single
+//   demand and Kmax its peak use on the earliest-start schedule (never below Kmin), the mean
+//   over the resources with Kmax > Kmin. The demands and the factor need no schedule.
 // None of them exists without resources or with a positive cycle (no schedule, no project
 // end); the conflict is not looked for in networks above kConflictNodes nodes, nor finished
 // beyond its work budget (below).
@@ -53,6 +58,13 @@ struct ResourceMeasures {
   double utilization = 0;
   bool conflictKnown = false;
   bool conflict = false;
+  bool demandsKnown = false;  // some activity uses some resource
+  int64_t demandMin = 0;
+  int64_t demandMax = 0;
+  bool factorKnown = false;
+  double factor = 0;
+  bool strengthKnown = false;
+  double strength = 0;
 };
 
 // schedule: the network's earliest starts (EarliestStartOf).

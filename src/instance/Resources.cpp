@@ -41,6 +41,28 @@ EarliestStart EarliestStartOfRun(const ModelState& state, int32_t n) {
   return out;
 }
 
+// kEachUse: each resource with probability RF, at least one.
+void DrawEachUse(ResourceAssignment& a, const ResourceSettings& settings, uint64_t key,
+                 uint64_t demandRange) {
+  const int32_t k = a.resources;
+  a.first.assign(static_cast<size_t>(a.nodes) + 1, 0);
+  a.resource.reserve(static_cast<size_t>(a.nodes) * static_cast<size_t>(k));
+  for (int32_t j = 1; j <= a.nodes; ++j) {
+    SplitMix64 stream = ActivityStream(key, j);
+    const size_t begin = a.resource.size();
+    for (int32_t r = 0; r < k; ++r)
+      if (static_cast<double>(stream.Next() >> 11) * 0x1.0p-53 < settings.factor)
+        a.resource.push_back(static_cast<uint8_t>(r));
+    if (a.resource.size() == begin)
+      a.resource.push_back(static_cast<uint8_t>(stream.Below(static_cast<uint64_t>(k))));
+    for (size_t i = begin; i < a.resource.size(); ++i)
+      a.demand.push_back(static_cast<int32_t>(settings.demandMin +
+                                              static_cast<int64_t>(stream.Below(demandRange))));
+    a.first[static_cast<size_t>(j)] = static_cast<int64_t>(a.resource.size());
+  }
+  a.factorMade = static_cast<double>(a.resource.size()) / a.nodes / k;
+}
+
 void Check(const ResourceSettings& s) {
   if (s.resources < 0 || s.resources > kMaxResources)
     throw std::invalid_argument("resources outside 0..100");
@@ -55,9 +77,8 @@ void Check(const ResourceSettings& s) {
 }  // namespace
 
 int32_t ResourceAssignment::Demand(int32_t j, int32_t k) const {
-  if (j < 1 || j > nodes || perActivity == 0) return 0;
-  const size_t begin = static_cast<size_t>(j - 1) * static_cast<size_t>(perActivity);
-  for (size_t i = begin; i < begin + static_cast<size_t>(perActivity); ++i)
+  if (j < 1 || j > nodes || resource.empty()) return 0;
+  for (size_t i = UsesBegin(j); i < UsesEnd(j); ++i)
     if (resource[i] == k) return demand[i];
   return 0;
 }
@@ -65,7 +86,7 @@ int32_t ResourceAssignment::Demand(int32_t j, int32_t k) const {
 std::vector<int64_t> PeakUse(const ResourceAssignment& a, const std::vector<int64_t>& start,
                              const std::vector<int32_t>& duration) {
   std::vector<int64_t> peak(static_cast<size_t>(a.resources), 0);
-  if (a.perActivity == 0) return peak;
+  if (a.resource.empty()) return peak;
   // Only activities of positive duration hold anything.
   std::vector<int32_t> byStart;
   byStart.reserve(static_cast<size_t>(a.nodes));
@@ -78,16 +99,14 @@ std::vector<int64_t> PeakUse(const ResourceAssignment& a, const std::vector<int6
   std::sort(byEnd.begin(), byEnd.end(), [&](int32_t x, int32_t y) { return end(x) < end(y); });
 
   std::vector<int64_t> use(static_cast<size_t>(a.resources), 0);
-  const size_t m = static_cast<size_t>(a.perActivity);
   size_t e = 0;
   for (const int32_t j : byStart) {
     // Half-open intervals: whatever ends by this start has given its resources back.
     for (; e < byEnd.size() && end(byEnd[e]) <= start[j]; ++e) {
-      const size_t first = static_cast<size_t>(byEnd[e] - 1) * m;
-      for (size_t i = first; i < first + m; ++i) use[a.resource[i]] -= a.demand[i];
+      for (size_t i = a.UsesBegin(byEnd[e]); i < a.UsesEnd(byEnd[e]); ++i)
+        use[a.resource[i]] -= a.demand[i];
     }
-    const size_t first = static_cast<size_t>(j - 1) * m;
-    for (size_t i = first; i < first + m; ++i) {
+    for (size_t i = a.UsesBegin(j); i < a.UsesEnd(j); ++i) {
       int64_t& u = use[a.resource[i]];
       u += a.demand[i];
       peak[a.resource[i]] = std::max(peak[a.resource[i]], u);
@@ -108,33 +127,38 @@ ResourceAssignment AssignResources(const ModelState& state, const ResourceSettin
   a.nodes = n;
   // What no activity uses could take any one activity's demand.
   a.capacity.assign(static_cast<size_t>(k), settings.demandMax);
-  a.perActivity =
-      settings.factor > 0
-          ? static_cast<int32_t>(std::max<int64_t>(1, RoundHalfEven(settings.factor * k)))
-          : 0;
-  const size_t m = static_cast<size_t>(a.perActivity);
-  a.factorMade = n > 0 ? static_cast<double>(a.perActivity) / k : 0;
-  if (m == 0 || n == 0) return a;
-
-  a.resource.resize(static_cast<size_t>(n) * m);
-  a.demand.resize(static_cast<size_t>(n) * m);
   const uint64_t key = StreamKey(seed);
   const uint64_t demandRange =
       static_cast<uint64_t>(static_cast<int64_t>(settings.demandMax) - settings.demandMin) + 1;
-  std::vector<uint8_t> order(static_cast<size_t>(k));
-  for (int32_t j = 1; j <= n; ++j) {
-    SplitMix64 stream = ActivityStream(key, j);
-    std::iota(order.begin(), order.end(), uint8_t{0});
-    for (size_t i = 0; i < m; ++i) {
-      const size_t pick = i + static_cast<size_t>(stream.Below(static_cast<uint64_t>(k) - i));
-      std::swap(order[i], order[pick]);
-    }
-    std::sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(m));
-    const size_t first = static_cast<size_t>(j - 1) * m;
-    for (size_t i = 0; i < m; ++i) {
-      a.resource[first + i] = order[i];
-      a.demand[first + i] = static_cast<int32_t>(settings.demandMin +
-                                                 static_cast<int64_t>(stream.Below(demandRange)));
+  if (settings.use == kEachUse) {
+    if (n == 0) return a;
+    DrawEachUse(a, settings, key, demandRange);
+  } else {
+    a.perActivity =
+        settings.factor > 0
+            ? static_cast<int32_t>(std::max<int64_t>(1, RoundHalfEven(settings.factor * k)))
+            : 0;
+    const size_t m = static_cast<size_t>(a.perActivity);
+    a.factorMade = n > 0 ? static_cast<double>(a.perActivity) / k : 0;
+    if (m == 0 || n == 0) return a;
+
+    a.resource.resize(static_cast<size_t>(n) * m);
+    a.demand.resize(static_cast<size_t>(n) * m);
+    std::vector<uint8_t> order(static_cast<size_t>(k));
+    for (int32_t j = 1; j <= n; ++j) {
+      SplitMix64 stream = ActivityStream(key, j);
+      std::iota(order.begin(), order.end(), uint8_t{0});
+      for (size_t i = 0; i < m; ++i) {
+        const size_t pick = i + static_cast<size_t>(stream.Below(static_cast<uint64_t>(k) - i));
+        std::swap(order[i], order[pick]);
+      }
+      std::sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(m));
+      const size_t first = static_cast<size_t>(j - 1) * m;
+      for (size_t i = 0; i < m; ++i) {
+        a.resource[first + i] = order[i];
+        a.demand[first + i] = static_cast<int32_t>(settings.demandMin +
+                                                   static_cast<int64_t>(stream.Below(demandRange)));
+      }
     }
   }
 

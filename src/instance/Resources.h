@@ -4,8 +4,10 @@
 // seed, so that a network, its weights and its other files are the same with or without them.
 //
 // The rules, for K > 0 (K = 0 assigns nothing):
-// - every activity uses exactly m = max(1, RoundHalfEven(RF x K)) of the K resources when
-//   RF > 0, a subset drawn uniformly among those of size m; none when RF = 0;
+// - kFixedUse (the default): every activity uses exactly m = max(1, RoundHalfEven(RF x
+//   K)) of the K resources when RF > 0, a subset drawn uniformly among those of size m; none
+//   when RF = 0. kEachUse: every activity uses each resource with probability RF, and
+//   one drawn uniformly when that gave none, so 1..K resources (one at RF = 0);
 // - each use draws a demand uniformly in demandMin..demandMax;
 // - the capacity of resource k is Kmin + RoundHalfEven(RS x (Kmax - Kmin)), Kmin the largest
 //   single demand for k, Kmax the peak use of k when every activity starts at its earliest
@@ -19,11 +21,13 @@
 //
 // Draw order, fixed: activity j (1..N, current id) has a stream of its own, splitmix64 from a
 // mix of the seed and j. From it the subset comes first (a partial Fisher-Yates shuffle of
-// 0..K-1, m draws, the i-th uniform in i..K-1), then one demand per used resource in
-// ascending resource order. So the draws of activity j depend on the seed, j and the settings
-// only, never on the model's RandomSource.
+// 0..K-1, m draws, the i-th uniform in i..K-1), or with Each one unit draw per resource in
+// ascending order (and one uniform draw in 0..K-1 when none was used), then one demand per used
+// resource in ascending resource order. So the draws of activity j depend on the seed, j and the
+// settings only, never on the model's RandomSource.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -35,22 +39,28 @@ struct ModelState;
 
 inline constexpr int32_t kMaxResources = 100;
 
+// How an activity takes its resources: an index, as the set key ResourceUse gives it.
+enum ResourceUse : int32_t { kFixedUse = 0, kEachUse = 1 };
+
 struct ResourceSettings {
   int32_t resources = 0;  // K, 0..100
   double factor = 0.5;    // RF, 0..1
   int32_t demandMin = 1;  // 0 <= demandMin <= demandMax
   int32_t demandMax = 10;
   double strength = 0.5;  // RS, 0..1
+  int32_t use = kFixedUse;  // ResourceUse
 };
 
-// Demands are held sparsely: every activity uses the same number of resources (perActivity),
-// so activity j's uses are the entries (j - 1) * perActivity .. j * perActivity - 1 of
-// `resource` and `demand`, in ascending resource order. That is 5 bytes a use: 20 MB for
-// 2,000,000 activities using 2 of 4 resources.
+// Demands are held sparsely, in ascending resource order per activity. With kFixedUse
+// every activity uses the same number of resources (perActivity), so activity j's uses are the
+// entries (j - 1) * perActivity .. j * perActivity - 1 of `resource` and `demand`: 5 bytes a
+// use, 20 MB for 2,000,000 activities using 2 of 4 resources. With kEachUse the counts vary and
+// `first` locates them; UsesBegin and UsesEnd read either layout.
 struct ResourceAssignment {
   int32_t resources = 0;  // K
   int32_t nodes = 0;
-  int32_t perActivity = 0;        // m: the resources each activity uses
+  int32_t perActivity = 0;        // m: the resources each activity uses (kFixedUse); 0 with kEachUse
+  std::vector<int64_t> first;     // kEachUse: activity j's uses are first[j - 1] .. first[j] - 1
   std::vector<uint8_t> resource;  // 0..K-1, nodes * perActivity entries
   std::vector<int32_t> demand;    // of the use at the same index
   std::vector<int64_t> capacity;  // K entries
@@ -60,6 +70,14 @@ struct ResourceAssignment {
   bool fromEarliestStart = true;
   EarliestStart schedule;  // the one the capacities were taken from
 
+  size_t UsesBegin(int32_t j) const {
+    return first.empty() ? static_cast<size_t>(j - 1) * static_cast<size_t>(perActivity)
+                         : static_cast<size_t>(first[static_cast<size_t>(j - 1)]);
+  }
+  size_t UsesEnd(int32_t j) const {
+    return first.empty() ? static_cast<size_t>(j) * static_cast<size_t>(perActivity)
+                         : static_cast<size_t>(first[static_cast<size_t>(j)]);
+  }
   // The demand of activity j (1..nodes) for resource k (0..K-1); 0 when j does not use k.
   int32_t Demand(int32_t j, int32_t k) const;
 };

@@ -12,8 +12,7 @@ SolverInstance::SolverInstance(const ModelState& state, const ResourceAssignment
       resources_(resources),
       // Never beyond the store: a test store smaller than its network must not be overrun.
       n_(std::min(state.N(), state.store.Capacity())),
-      k_(resources != nullptr ? resources->resources : 0),
-      m_(k_ > 0 ? static_cast<size_t>(resources->perActivity) : 0) {}
+      k_(resources != nullptr ? resources->resources : 0) {}
 
 int64_t SolverInstance::Pairs() const {
   int64_t pairs = 0;

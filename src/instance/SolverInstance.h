@@ -71,9 +71,9 @@ class SolverInstance {
   template <typename Use>
   void ForEachDemand(int32_t j, Use&& use) const {
     if (k_ == 0) return;
-    const bool held = j <= resources_->nodes;
-    size_t i = held ? static_cast<size_t>(j - 1) * m_ : 0;
-    const size_t last = held ? i + m_ : 0;
+    const bool held = j <= resources_->nodes && !resources_->resource.empty();
+    size_t i = held ? resources_->UsesBegin(j) : 0;
+    const size_t last = held ? resources_->UsesEnd(j) : 0;
     for (int32_t r = 0; r < k_; ++r) {
       if (i < last && resources_->resource[i] == r) {
         use(r, resources_->demand[i]);
@@ -93,7 +93,6 @@ class SolverInstance {
   const ResourceAssignment* resources_;
   int32_t n_;
   int32_t k_;
-  size_t m_;
 };
 
 }  // namespace veskgen

@@ -32,11 +32,14 @@ rows_without_runtime() {
 MEASURES=(nodes relations levels cnc os os_halfwidth nc i2_sp i3_ad i4_sa i5_la i6_tf cycle_components
   largest_cycle_component nodes_in_cycles positive_cycle)
 RESOURCE_FIGURES=(capacities resource_constrainedness resource_utilization resource_conflict)
+SHAPE_FIGURES=(resource_factor_made duration_min duration_max duration_mean zero_lag_share
+  positive_lag_share maximum_lag_share finish_start_share end_over_duration demand_min demand_max
+  resource_strength_made)
 
 # The manifest's columns, in order.
 "$BATCH" --seed 1 -q --manifest h.csv > /dev/null
 expect_code 0 $? "one instance with a manifest"
-[ "$(head -1 h.csv | tr -d '\r')" = "instance,cell,replicate,seed,GTMSchemeFeatures,UpperTriangleCoding,NoNegativeWeights,ConnectedForSure,SingleCriticalPath,KeepRandomSeed,RandomSeed,Trunk[%],CutUp,NoMix[%],DistributionType,DistributionP1,DistributionP2,NumberOfNodes,NumberOfEdges,RateOfNegative,RangeOfWeight,Tightening..[%],Resources,ResourceFactor,ResourceStrength,DemandMin,DemandMax,RelationsPerNode,CycleShare,CycleSize,CycleTightness,new_weight_sets,rejected,nodes,relations,negative,zero,bandits,positive_loop_suspected,spanning,closing,sources,sinks,max_early,project_end,runtime_ms,levels,cnc,os,os_halfwidth,nc,i2_sp,i3_ad,i4_sa,i5_la,i6_tf,cycle_components,largest_cycle_component,nodes_in_cycles,positive_cycle,resource_factor_made,capacities,resource_constrainedness,resource_utilization,resource_conflict,files,generator" ] ||
+[ "$(head -1 h.csv | tr -d '\r')" = "instance,cell,replicate,seed,GTMSchemeFeatures,UpperTriangleCoding,NoNegativeWeights,ConnectedForSure,SingleCriticalPath,KeepRandomSeed,RandomSeed,Trunk[%],CutUp,NoMix[%],DistributionType,DistributionP1,DistributionP2,NumberOfNodes,NumberOfEdges,RateOfNegative,RangeOfWeight,Tightening..[%],Resources,ResourceFactor,ResourceStrength,DemandMin,DemandMax,RelationsPerNode,CycleShare,CycleSize,CycleTightness,CycleMaxLags,ResourceUse,DurationMin,DurationMax,FinishStartShare,ZeroLagShare,LagMin,LagMax,new_weight_sets,rejected,nodes,relations,negative,zero,bandits,positive_loop_suspected,spanning,closing,sources,sinks,max_early,project_end,runtime_ms,levels,cnc,os,os_halfwidth,nc,i2_sp,i3_ad,i4_sa,i5_la,i6_tf,cycle_components,largest_cycle_component,nodes_in_cycles,positive_cycle,resource_factor_made,capacities,resource_constrainedness,resource_utilization,resource_conflict,duration_min,duration_max,duration_mean,zero_lag_share,positive_lag_share,maximum_lag_share,finish_start_share,end_over_duration,demand_min,demand_max,resource_strength_made,files,generator" ] ||
   fail "manifest header: $(head -1 h.csv)"
 
 # Tight networks with many maximum-type relations: most have a positive cycle. --require keeps
@@ -129,12 +132,12 @@ mkdir D
 expect_code 0 $? "set to describe"
 "$BATCH" --describe D/1.Vesk D/1.VeskX D/1.sch D/2.sch > D/d.csv
 expect_code 0 $? "--describe"
-[ "$(head -1 D/d.csv | tr -d '\r')" = "file,$(IFS=,; echo "${MEASURES[*]},${RESOURCE_FIGURES[*]}")" ] ||
+[ "$(head -1 D/d.csv | tr -d '\r')" = "file,$(IFS=,; echo "${MEASURES[*]},${RESOURCE_FIGURES[*]},${SHAPE_FIGURES[*]}")" ] ||
   fail "describe header: $(head -1 D/d.csv)"
 for f in 1.Vesk 1.VeskX 1.sch 2.sch; do
   i=${f%%.*}
   names=("${MEASURES[@]}")
-  [ "${f#*.}" = sch ] && names+=("${RESOURCE_FIGURES[@]}")
+  [ "${f#*.}" = sch ] && names+=("${RESOURCE_FIGURES[@]}" "${SHAPE_FIGURES[@]}")
   want=$(columns D/m.csv instance "${names[@]}" | awk -v i="$i" '$1 == i' | cut -d' ' -f2-)
   got=$(columns D/d.csv file "${names[@]}" | awk -v f="D/$f" '$1 == f' | cut -d' ' -f2-)
   [ -n "$want" ] && [ "$got" = "$want" ] || fail "describe $f: $got, manifest: $want"
@@ -242,6 +245,36 @@ cmp -s <(grep -v -e '^Runtime: ' -e '^{ Created by: ' -e '^{ Output Complete: ' 
   <(grep -v -e '^Runtime: ' -e '^{ Created by: ' -e '^{ Output Complete: ' C/off.VeskTXT) ||
   fail "CycleShare 0 changed the .VeskTXT"
 
+# Durations, lags, maximum lags and resources used each with probability RF: time-feasible, the
+# figures in range, the .sch described as its row, a row made again from its columns gives the
+# same file, and the keys at their defaults change nothing.
+mkdir K
+KEYS=(--set NumberOfNodes=30 --set RelationsPerNode=1.7 --set CycleShare=0.6 --set CycleMaxLags=0.8
+  --set DurationMin=1 --set DurationMax=10 --set FinishStartShare=0.3 --set ZeroLagShare=0.15
+  --set LagMin=1 --set LagMax=30 --set Resources=4 --set ResourceUse=each --set ResourceFactor=0.75)
+"$BATCH" "${KEYS[@]}" --count 6 --seed 3 -q --manifest K/m.csv -o 'K/{i}.sch' > /dev/null
+expect_code 0 $? "set with durations and lags"
+[ "$(column positive_cycle K/m.csv | sort -u)" = false ] || fail "durations and lags: a positive cycle"
+columns K/m.csv duration_min duration_max demand_min | while read -r low high demand; do
+  [ "$low" -ge 1 ] && [ "$high" -le 10 ] && [ "$demand" -ge 1 ] || fail "durations $low..$high, demand $demand"
+done
+column maximum_lag_share K/m.csv | awk '{ s += $1 } END { if (s / NR < 0.2) exit 1 }' ||
+  fail "maximum lags: $(column maximum_lag_share K/m.csv | paste -sd' ')"
+"$BATCH" --describe K/2.sch > K/d.csv
+[ "$(columns K/d.csv "${SHAPE_FIGURES[@]}")" = "$(columns K/m.csv "${SHAPE_FIGURES[@]}" | sed -n 2p)" ] ||
+  fail "the .sch with durations and lags is described otherwise than its row"
+again=()
+for key in CycleShare CycleMaxLags DurationMin DurationMax FinishStartShare ZeroLagShare LagMin LagMax \
+  Resources ResourceUse ResourceFactor NumberOfNodes NumberOfEdges; do
+  again+=(--set "$key=$(column "$key" K/m.csv | sed -n 4p)")
+done
+"$BATCH" "${again[@]}" --seed 6 -q -o K/again.sch > /dev/null
+cmp -s K/4.sch K/again.sch || fail "instance 4 made again from its row differs"
+"$BATCH" --set NumberOfNodes=30 --seed 6 -q -o K/plain.sch -o K/plain.json > /dev/null
+"$BATCH" --set NumberOfNodes=30 --set CycleMaxLags=0 --set ResourceUse=fixed --set FinishStartShare=0 \
+  --set ZeroLagShare=0 --seed 6 -q -o K/off.sch -o K/off.json > /dev/null
+cmp -s K/plain.sch K/off.sch && cmp -s K/plain.json K/off.json || fail "the new keys at their defaults changed a file"
+
 # Refusals: exit 2, a clear message, nothing made.
 crlf "{ Test Settings }" "GTMSchemeFeatures=true" > gtm.VeskS
 crlf "{ Test Settings }" "NoNegativeWeights=true" > nonegative.VeskS
@@ -255,6 +288,9 @@ while IFS='|' read -r message args; do
 done <<'CASES'
 use one of them|--set RelationsPerNode=2 --set NumberOfEdges=500 -o x.Vesk
 DemandMin 20 is above DemandMax 10|--set DemandMin=20 --set Resources=2 -o x.sch
+--set DurationMin needs --set DurationMax|--set DurationMin=5 -o x.sch
+LagMin 9 is above LagMax 8|--set LagMin=9 --set LagMax=8 -o x.sch
+ResourceUse takes fixed or each|--set ResourceUse=some -o x.sch
 every duration 0, so resources would carry nothing|--set GTMSchemeFeatures=false,true --set Resources=0,3 -o x.sch
 GTMSchemeFeatures=true, which makes every duration 0|../gtm.VeskS --set Resources=2 -o x.sch
 cycle structures are closed by them|--set NoNegativeWeights=true,false --set CycleShare=0,0.4 -o x.sch

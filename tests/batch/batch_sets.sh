@@ -132,7 +132,9 @@ regenerate_rows() {  # manifest folder
     for k in "${!keys[@]}"; do
       [ "${keys[$k]}" = new_weight_sets ] && args+=(--new-weights "${row[$k]}")
     done
-    [ "${#args[@]}" = $((2 * (18 + 8 + 2))) ] || fail "row ${row[0]}: ${#args[@]} arguments"
+    # 18 settings, the set keys written when off (all but RelationsPerNode and the empty
+    # ranges DurationMin/Max and LagMin/Max), --seed and --new-weights.
+    [ "${#args[@]}" = $((2 * (18 + 12 + 2))) ] || fail "row ${row[0]}: ${#args[@]} arguments"
     outputs=()
     for f in ${files//;/ }; do outputs+=(-o "$2/again-${#outputs[@]}.${f##*.}"); done
     "$BATCH" "${args[@]}" -q "${outputs[@]}" > /dev/null || fail "row ${row[0]}: regeneration failed"
@@ -160,7 +162,7 @@ mkdir A
 "$BATCH" "${grid[@]}" > A/out.txt
 expect_code 0 $? "2 x 2 grid"
 [ "$(wc -l < A/out.txt)" = 48 ] || fail "grid printed $(wc -l < A/out.txt) report lines"
-[ "$(head -1 A/m.csv)" = $'instance,cell,replicate,seed,GTMSchemeFeatures,UpperTriangleCoding,NoNegativeWeights,ConnectedForSure,SingleCriticalPath,KeepRandomSeed,RandomSeed,Trunk[%],CutUp,NoMix[%],DistributionType,DistributionP1,DistributionP2,NumberOfNodes,NumberOfEdges,RateOfNegative,RangeOfWeight,Tightening..[%],Resources,ResourceFactor,ResourceStrength,DemandMin,DemandMax,RelationsPerNode,CycleShare,CycleSize,CycleTightness,new_weight_sets,rejected,nodes,relations,negative,zero,bandits,positive_loop_suspected,spanning,closing,sources,sinks,max_early,project_end,runtime_ms,levels,cnc,os,os_halfwidth,nc,i2_sp,i3_ad,i4_sa,i5_la,i6_tf,cycle_components,largest_cycle_component,nodes_in_cycles,positive_cycle,resource_factor_made,capacities,resource_constrainedness,resource_utilization,resource_conflict,files,generator\r' ] ||
+[ "$(head -1 A/m.csv)" = $'instance,cell,replicate,seed,GTMSchemeFeatures,UpperTriangleCoding,NoNegativeWeights,ConnectedForSure,SingleCriticalPath,KeepRandomSeed,RandomSeed,Trunk[%],CutUp,NoMix[%],DistributionType,DistributionP1,DistributionP2,NumberOfNodes,NumberOfEdges,RateOfNegative,RangeOfWeight,Tightening..[%],Resources,ResourceFactor,ResourceStrength,DemandMin,DemandMax,RelationsPerNode,CycleShare,CycleSize,CycleTightness,CycleMaxLags,ResourceUse,DurationMin,DurationMax,FinishStartShare,ZeroLagShare,LagMin,LagMax,new_weight_sets,rejected,nodes,relations,negative,zero,bandits,positive_loop_suspected,spanning,closing,sources,sinks,max_early,project_end,runtime_ms,levels,cnc,os,os_halfwidth,nc,i2_sp,i3_ad,i4_sa,i5_la,i6_tf,cycle_components,largest_cycle_component,nodes_in_cycles,positive_cycle,resource_factor_made,capacities,resource_constrainedness,resource_utilization,resource_conflict,duration_min,duration_max,duration_mean,zero_lag_share,positive_lag_share,maximum_lag_share,finish_start_share,end_over_duration,demand_min,demand_max,resource_strength_made,files,generator\r' ] ||
   fail "manifest header: $(head -1 A/m.csv)"
 [ "$(wc -l < A/m.csv)" = 13 ] || fail "manifest of $(wc -l < A/m.csv) lines"
 [ "$(grep -c $'\r$' A/m.csv)" = 13 ] || fail "manifest rows do not end in CR LF"

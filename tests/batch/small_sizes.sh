@@ -69,8 +69,13 @@ grep -q '^1 source ("AAA"); 1 sink ("AAB")' two.out || fail "2 nodes: ends: $(ca
 # Its measures by hand: 2 levels, 1 arc per 2 nodes, the one pair ordered, I2 = (2 - 1) / (2 - 1),
 # I3 and I6 0 with as many levels as nodes, I4 and I5 1 with the one arc the levels need.
 "$BATCH" --describe two.VeskTXT > two.csv || fail "2 nodes: --describe failed"
-[ "$(tail -1 two.csv | tr -d '\r')" = "two.VeskTXT,2,1,2,0.500000,1.000000,0.000000,0.500000,1.000000,0.000000,1.000000,1.000000,0.000000,0,0,0.000000,false,,,," ] ||
+[ "$(tail -1 two.csv | tr -d '\r' | cut -d, -f1-21)" = "two.VeskTXT,2,1,2,0.500000,1.000000,0.000000,0.500000,1.000000,0.000000,1.000000,1.000000,0.000000,0,0,0.000000,false,,,," ] ||
   fail "2 nodes: measures $(tail -1 two.csv)"
+# Then its durations and its one lag: no resources, so no demands or strength.
+shares=$([ "$w" -gt 0 ] && echo "0.000000,1.000000" || echo "1.000000,0.000000")
+[ "$(tail -1 two.csv | tr -d '\r' | cut -d, -f22-27,31-)" = \
+  ",$((d1 < d2 ? d1 : d2)),$((d1 > d2 ? d1 : d2)),$(awk -v a="$d1" -v b="$d2" 'BEGIN { printf "%.6f", (a + b) / 2 }'),$shares,,," ] ||
+  fail "2 nodes: durations and lags $(tail -1 two.csv)"
 
 if diff <(digests) "$RECORDED"; then
   echo "small-size digests match"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
 #include <vector>
@@ -283,6 +284,57 @@ TEST(CycleStructures, GeneratedNetworksGetTheComponentsAsDrawn) {
       EXPECT_EQ(twice.members, made.members);
     }
   }
+}
+
+}  // namespace
+}  // namespace veskgen
+
+namespace veskgen {
+namespace {
+
+// Maximum lags within the components: the network reaches the number asked for, each new one
+// lies inside one component made, runs from the later member to the earlier with a lag that
+// keeps the earliest-start schedule, and the groups are those drawn without them.
+TEST(CycleStructures, MaximumLagsWithinComponentsKeepTheSchedule) {
+  for (const uint32_t seed : {1u, 2u, 3u, 4u}) {
+    SCOPED_TRACE(seed);
+    ModelState plain{400};
+    plain.settings.RateOfNegative = 10'000'000;
+    testing::MakeRun(plain, 200, 300, static_cast<int32_t>(seed));
+    ModelState s{400};
+    s.settings.RateOfNegative = 10'000'000;
+    testing::MakeRun(s, 200, 300, static_cast<int32_t>(seed));
+    std::vector<int64_t> early(201);
+    for (int32_t x = 1; x <= 200; ++x) early[x] = s.store.Potentials[x].Early;
+
+    const CycleStructuresMade without = AddCycleStructures(plain, {0.6, 6, 0.5}, seed);
+    CycleSettings settings{0.6, 6, 0.5};
+    settings.maxLags = 0.5;
+    const CycleStructuresMade made = AddCycleStructures(s, settings, seed);
+    EXPECT_EQ(made.members, without.members);
+    ASSERT_FALSE(made.maxLags.empty());
+    int64_t maximumType = 0;
+    for (int32_t x = 1; x <= 200; ++x) {
+      const SuccessorEntry& e = s.store.Successors[x];
+      for (int32_t k = 0; k < e.Count; ++k) maximumType += e.Slot[k] < 0 ? 1 : 0;
+    }
+    EXPECT_EQ(maximumType, 100);
+    std::vector<size_t> groupOf(201, SIZE_MAX);
+    for (size_t g = 0; g < made.groups.size(); ++g)
+      for (size_t i = 0; i < made.groups[g].memberCount; ++i)
+        groupOf[made.members[made.groups[g].memberBegin + i]] = g;
+    for (const CycleClosing& c : made.maxLags) {
+      EXPECT_NE(groupOf[c.head], SIZE_MAX);
+      EXPECT_EQ(groupOf[c.head], groupOf[c.tail]);
+      EXPECT_LE(early[c.head], early[c.tail]);
+      EXPECT_LE(early[c.tail] - early[c.head], -static_cast<int64_t>(c.weight));
+    }
+    for (int32_t x = 1; x <= 200; ++x) ASSERT_EQ(s.store.Potentials[x].Early, early[x]) << x;
+    EXPECT_EQ(s.E(), static_cast<int32_t>(s.settings.NumberOfEdges + made.closings.size() +
+                                          made.maxLags.size()));
+  }
+  ModelState none{16};
+  EXPECT_THROW(AddCycleStructures(none, {0.5, 5, 0.5, 17}, 1), std::invalid_argument);
 }
 
 }  // namespace

@@ -124,6 +124,43 @@ TEST(Resources, UsesFollowTheFactorAndTheDemandRange) {
   }
 }
 
+// kEachUse: every activity uses at least one resource, each about with probability RF
+// (one drawn where none was), and its demands lie in range; the capacities follow as with a
+// fixed count.
+TEST(Resources, EachResourceWithProbabilityRfAtLeastOne) {
+  const Network run;
+  struct Case {
+    int32_t k;
+    double rf;
+    double mean;  // expected uses per activity: K x RF + (1 - RF)^K
+  };
+  for (const Case& c : {Case{5, 0.65, 5 * 0.65 + 0.00525}, Case{4, 0, 1}, Case{3, 1, 3},
+                        Case{10, 0.2, 2 + 0.107}}) {
+    SCOPED_TRACE(::testing::Message() << c.k << " x " << c.rf);
+    ResourceSettings settings{c.k, c.rf, 2, 4, 0.5};
+    settings.use = kEachUse;
+    const ResourceAssignment a = AssignResources(run.s, settings, 99);
+    ASSERT_EQ(a.first.size(), 301u);
+    for (int32_t j = 1; j <= 300; ++j) {
+      ASSERT_GE(a.UsesEnd(j), a.UsesBegin(j) + 1) << j;
+      for (size_t i = a.UsesBegin(j); i < a.UsesEnd(j); ++i) {
+        if (i > a.UsesBegin(j)) {
+          ASSERT_LT(a.resource[i - 1], a.resource[i]);
+        }
+        ASSERT_EQ(a.Demand(j, a.resource[i]), a.demand[i]);
+        ASSERT_GE(a.demand[i], 2);
+        ASSERT_LE(a.demand[i], 4);
+      }
+    }
+    const double perActivity = static_cast<double>(a.resource.size()) / 300;
+    EXPECT_NEAR(perActivity, c.mean, 0.15);
+    EXPECT_DOUBLE_EQ(a.factorMade, perActivity / c.k);
+    const ResourceAssignment again = AssignResources(run.s, settings, 99);
+    EXPECT_EQ(again.resource, a.resource);
+    EXPECT_EQ(again.capacity, a.capacity);
+  }
+}
+
 // The subsets are uniform: with 2 of 4, each of the 6 pairs comes about 50 times in 300.
 TEST(Resources, SubsetsAreDrawnUniformly) {
   const Network run;

@@ -10,6 +10,7 @@
 #include "app/batch/ProcessGuards.h"
 #include "files/FileError.h"
 #include "files/NetworkFileReader.h"
+#include "instance/LagFigures.h"
 #include "instance/ResourceMeasures.h"
 
 namespace veskgen::batch {
@@ -41,13 +42,20 @@ std::vector<std::string> DescribeHeader() {
   AppendMeasureColumns(header);
   header.emplace_back("capacities");
   for (const Figure f : kResourceMeasures) header.emplace_back(ColumnOf(f).name);
+  header.emplace_back(ColumnOf(Figure::ResourceFactorMade).name);
+  for (const Figure f : kShapeFigures) header.emplace_back(ColumnOf(f).name);
   return header;
 }
 
 std::vector<std::string> DescribeRow(const std::string& file, const NetworkMeasures& measures,
                                      const ResourceSection* resources,
-                                     const ResourceMeasures* resourceMeasures) {
+                                     const ResourceMeasures* resourceMeasures,
+                                     const LagFigures& lags, const EarliestStart& schedule) {
   InstanceFigures figures;
+  SetLagFigures(figures, lags, schedule.exists, static_cast<double>(schedule.projectEnd));
+  const ResourceMeasures none;
+  const ResourceMeasures& drawn = resourceMeasures ? *resourceMeasures : none;
+  figures.Set(Figure::ResourceFactorMade, drawn.factor, resources != nullptr && drawn.factorKnown);
   figures.Set(Figure::Nodes, measures.nodes);
   figures.Set(Figure::Relations, static_cast<double>(measures.relations));
   SetMeasureFigures(figures, measures);
@@ -64,6 +72,8 @@ std::vector<std::string> DescribeRow(const std::string& file, const NetworkMeasu
   }
   row.push_back(capacities);
   for (const Figure f : kResourceMeasures) row.push_back(FigureText(figures, f));
+  row.push_back(FigureText(figures, Figure::ResourceFactorMade));
+  for (const Figure f : kShapeFigures) row.push_back(FigureText(figures, f));
   return row;
 }
 
@@ -76,6 +86,7 @@ DescribeOutcome DescribeFiles(std::span<const std::string> files, const Describe
     NetworkMeasures measures;
     NetworkFile network;
     ResourceMeasures resourceMeasures;
+    EarliestStart schedule;
     try {
       network = ReadNetwork(file);
       MeasureOptions measureOptions;
@@ -84,10 +95,10 @@ DescribeOutcome DescribeFiles(std::span<const std::string> files, const Describe
           options.seed ? static_cast<uint32_t>(*options.seed) : network.seed.value_or(0);
       measureOptions.abortRequested = [] { return StopSignal() != 0; };
       measures = MeasureNetwork(network.graph, measureOptions);
+      if (measures.complete) schedule = EarliestStartOf(network.graph);
       if (measures.complete && network.resources.resources > 0)
-        resourceMeasures =
-            MeasureResources(network.graph, DemandsOf(network.resources, network.graph.nodes),
-                             EarliestStartOf(network.graph));
+        resourceMeasures = MeasureResources(
+            network.graph, DemandsOf(network.resources, network.graph.nodes), schedule);
     } catch (const NetworkFileError& e) {
       std::fprintf(err, "veskgen-batch: \"%s\": %s\n", Escaped(e.fileName()).c_str(),
                    e.reason().c_str());
@@ -102,7 +113,7 @@ DescribeOutcome DescribeFiles(std::span<const std::string> files, const Describe
     if (!measures.complete) return DescribeOutcome::Stopped;
     const bool withResources = network.resources.resources > 0;
     if (!Put(out, CsvRow(DescribeRow(file, measures, withResources ? &network.resources : nullptr,
-                                     &resourceMeasures))))
+                                     &resourceMeasures, LagFiguresOf(network.graph), schedule))))
       return DescribeOutcome::Unwritable;
   }
   if (std::fflush(out) != 0 || std::ferror(out)) return DescribeOutcome::Unwritable;

@@ -13,6 +13,8 @@
 #include <vector>
 
 namespace veskgen {
+struct EarliestStart;
+struct LagFigures;
 struct NetworkMeasures;
 struct ResourceMeasures;
 struct ResourceSection;
@@ -21,11 +23,13 @@ struct ResourceSection;
 namespace veskgen::batch {
 
 // file, nodes, relations, the measure columns, capacities and the resources' figures (a .sch
-// with resources only).
+// with resources only), then resource_factor_made and the durations', lags' and demands'
+// figures (schedule: the file's earliest starts, for end_over_duration).
 std::vector<std::string> DescribeHeader();
 std::vector<std::string> DescribeRow(const std::string& file, const NetworkMeasures& measures,
-                                     const ResourceSection* resources = nullptr,
-                                     const ResourceMeasures* resourceMeasures = nullptr);
+                                     const ResourceSection* resources,
+                                     const ResourceMeasures* resourceMeasures,
+                                     const LagFigures& lags, const EarliestStart& schedule);
 
 struct DescribeOptions {
   bool exactOrderStrength = false;

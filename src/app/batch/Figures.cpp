@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "analysis/NetworkMeasures.h"
+#include "instance/LagFigures.h"
 #include "instance/ResourceMeasures.h"
 #include "instance/Resources.h"
 #include "model/ModelState.h"
@@ -43,6 +44,17 @@ constexpr std::array<FigureColumn, kFigureCount> kColumns = {{
     {"resource_constrainedness", FigureKind::Ratio},
     {"resource_utilization", FigureKind::Ratio},
     {"resource_conflict", FigureKind::Boolean},
+    {"duration_min", FigureKind::Integer},
+    {"duration_max", FigureKind::Integer},
+    {"duration_mean", FigureKind::Ratio},
+    {"zero_lag_share", FigureKind::Ratio},
+    {"positive_lag_share", FigureKind::Ratio},
+    {"maximum_lag_share", FigureKind::Ratio},
+    {"finish_start_share", FigureKind::Ratio},
+    {"end_over_duration", FigureKind::Ratio},
+    {"demand_min", FigureKind::Integer},
+    {"demand_max", FigureKind::Integer},
+    {"resource_strength_made", FigureKind::Ratio},
 }};
 
 constexpr size_t Index(Figure f) {
@@ -125,6 +137,8 @@ InstanceFigures FiguresOf(const ModelState& state, const NetworkMeasures& measur
   figures.Set(Figure::MaxEarly, static_cast<double>(state.maxEarly()));
   figures.Set(Figure::ProjectEnd, static_cast<double>(state.projectEnd()));
   SetMeasureFigures(figures, measures);
+  SetLagFigures(figures, LagFiguresOf(state), measures.complete && !measures.positiveCycle,
+                static_cast<double>(state.projectEnd()));
   const bool drawn = resources != nullptr && resources->resources > 0;
   figures.Set(Figure::ResourceFactorMade, drawn ? resources->factorMade : 0, drawn);
   ResourceMeasures none;
@@ -138,6 +152,24 @@ void SetResourceFigures(InstanceFigures& figures, const ResourceMeasures& m) {
   figures.Set(Figure::ResourceConstrainedness, m.constrainedness, m.constrainednessKnown);
   figures.Set(Figure::ResourceUtilization, m.utilization, m.utilizationKnown);
   figures.Set(Figure::ResourceConflict, m.conflict ? 1 : 0, m.conflictKnown);
+  figures.Set(Figure::DemandMin, static_cast<double>(m.demandMin), m.demandsKnown);
+  figures.Set(Figure::DemandMax, static_cast<double>(m.demandMax), m.demandsKnown);
+  figures.Set(Figure::ResourceStrengthMade, m.strength, m.strengthKnown);
+}
+
+void SetLagFigures(InstanceFigures& figures, const LagFigures& lags, bool endKnown,
+                   double projectEnd) {
+  const bool any = lags.activities > 0;
+  figures.Set(Figure::DurationMin, static_cast<double>(lags.durationMin), any);
+  figures.Set(Figure::DurationMax, static_cast<double>(lags.durationMax), any);
+  figures.Set(Figure::DurationMean, lags.durationMean, any);
+  const bool related = lags.relations > 0;
+  figures.Set(Figure::ZeroLagShare, lags.Share(lags.zero), related);
+  figures.Set(Figure::PositiveLagShare, lags.Share(lags.positive), related);
+  figures.Set(Figure::MaximumLagShare, lags.Share(lags.maximum), related);
+  figures.Set(Figure::FinishStartShare, lags.Share(lags.finishStart), related);
+  figures.Set(Figure::EndOverDuration, lags.durationMean > 0 ? projectEnd / lags.durationMean : 0,
+              endKnown && lags.durationMean > 0);
 }
 
 void AppendMeasureFields(const InstanceFigures& figures, std::vector<std::string>& row) {

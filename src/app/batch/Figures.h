@@ -21,6 +21,7 @@ struct ModelState;
 struct NetworkMeasures;
 struct ResourceAssignment;
 struct ResourceMeasures;
+struct LagFigures;
 }  // namespace veskgen
 
 namespace veskgen::batch {
@@ -60,8 +61,19 @@ enum class Figure : int32_t {
   ResourceConstrainedness,
   ResourceUtilization,
   ResourceConflict,
+  DurationMin,
+  DurationMax,
+  DurationMean,
+  ZeroLagShare,
+  PositiveLagShare,
+  MaximumLagShare,
+  FinishStartShare,
+  EndOverDuration,
+  DemandMin,
+  DemandMax,
+  ResourceStrengthMade,
 };
-inline constexpr size_t kFigureCount = static_cast<size_t>(Figure::ResourceConflict) + 1;
+inline constexpr size_t kFigureCount = static_cast<size_t>(Figure::ResourceStrengthMade) + 1;
 
 struct FigureColumn {
   std::string_view name;
@@ -92,6 +104,17 @@ void SetResourceFigures(InstanceFigures& figures, const ResourceMeasures& measur
 // The resources' figures in manifest order, after capacities.
 inline constexpr std::array<Figure, 3> kResourceMeasures = {
     Figure::ResourceConstrainedness, Figure::ResourceUtilization, Figure::ResourceConflict};
+// The figures of the durations, lags and demands beside the published sets', in manifest
+// order after the resources' (the manifest's last figures).
+inline constexpr std::array<Figure, 11> kShapeFigures = {
+    Figure::DurationMin,      Figure::DurationMax,         Figure::DurationMean,
+    Figure::ZeroLagShare,     Figure::PositiveLagShare,    Figure::MaximumLagShare,
+    Figure::FinishStartShare, Figure::EndOverDuration,     Figure::DemandMin,
+    Figure::DemandMax,        Figure::ResourceStrengthMade};
+// The durations' and lags' figures; end_over_duration from projectEnd where endKnown (a
+// schedule exists) and the mean duration is above 0.
+void SetLagFigures(InstanceFigures& figures, const LagFigures& lags, bool endKnown,
+                   double projectEnd);
 // Every figure of a made instance; resources may be null (none drawn).
 InstanceFigures FiguresOf(const ModelState& state, const NetworkMeasures& measures,
                           const ResourceAssignment* resources);

@@ -81,7 +81,7 @@ class InstanceMaker {
   void Pump();
   void InterruptAtTestStage();
   void MakeNetwork();
-  void AddCycles();
+  void ShapeNetwork();
   void MeasureInstance();
   bool WriteOutputs(const NameFields& fields, std::vector<std::string>& written);
   const ResourceAssignment* DrawnResources() const;

@@ -16,6 +16,7 @@
 #include "files/FileError.h"
 #include "files/SettingsFile.h"
 #include "instance/CycleStructures.h"
+#include "instance/DurationsAndLags.h"
 #include "model/HelperThread.h"
 #include "model/NetworkStatistics.h"
 
@@ -79,7 +80,7 @@ void InstanceMaker::MakeCandidates(const InstancePlace& place, InstanceMade& mad
     MakeNetwork();
     // The run's own count: the density note speaks of what the generator made of the asked.
     made.relationsMade = model_->E();
-    AddCycles();
+    ShapeNetwork();
     if (StopSignal()) break;
     MeasureInstance();
     if (StopSignal()) break;
@@ -104,8 +105,8 @@ void InstanceMaker::MakeCandidates(const InstancePlace& place, InstanceMade& mad
 }
 
 void InstanceMaker::MakeNetwork() {
-  // Cycle structures change the network before anything describes it.
-  run_->figuresLater = instanceKeys_.cycles.on();
+  // Durations, lags and cycle structures change the network before anything describes it.
+  run_->figuresLater = instanceKeys_.cycles.on() || instanceKeys_.lags.on();
   stage_ = Stage::Generation;
   GenerateRun(*run_);
   stage_ = Stage::NewWeights;
@@ -113,16 +114,20 @@ void InstanceMaker::MakeNetwork() {
   stage_ = Stage::None;
 }
 
-// Cycle structures on the network just made (its seed keys their stream); the run left its
-// report and statistics to them, so they are computed here also when a stop ends the instance.
-// The report lines then describe the network with its new relations, as everything after them
-// does.
-void InstanceMaker::AddCycles() {
-  if (!instanceKeys_.cycles.on()) return;
-  if (StopSignal())
+// Durations and lags, then cycle structures (set from the schedule of those lags), on the
+// network just made (its seed keys their streams); the run left its report and statistics to
+// them, so they are computed here also when a stop ends the instance. The report lines then
+// describe the network as changed, as everything after them does.
+void InstanceMaker::ShapeNetwork() {
+  const bool lags = instanceKeys_.lags.on();
+  const bool cycles = instanceKeys_.cycles.on();
+  if (!lags && !cycles) return;
+  const auto seed = static_cast<uint32_t>(model_->settings.RandomSeed);
+  if (!StopSignal() && lags) DrawDurationsAndLags(*model_, instanceKeys_.lags, seed);
+  if (StopSignal() || !cycles)
     ComputeRunFigures(*model_);
   else
-    cycles_.Add(*model_, instanceKeys_.cycles, static_cast<uint32_t>(model_->settings.RandomSeed));
+    cycles_.Add(*model_, instanceKeys_.cycles, seed);
   for (int k = 1; k <= 6; ++k) status_.Show(k, model_->report.lines[k]);
 }
 

@@ -80,6 +80,8 @@ std::vector<ManifestColumn> ManifestColumns(const ManifestInputs& in, const Mode
   columns.push_back({"capacities", capacities, false});
   for (const Figure f : kResourceMeasures)
     columns.push_back({ColumnOf(f).name, batch::FigureText(figures, f), false});
+  for (const Figure f : kShapeFigures)
+    columns.push_back({ColumnOf(f).name, batch::FigureText(figures, f), false});
   std::string joined;
   for (size_t k = 0; k < in.files.size(); ++k) {
     if (k > 0) joined += ';';

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/batch/SetKeys.h"
+#include "model/NetworkStore.h"
 
 namespace veskgen::batch {
 
@@ -10,6 +11,15 @@ namespace {
 
 // A component holds at most every node.
 constexpr int32_t kMaxCycleSize = 2'000'000;
+constexpr int32_t kMaxTime = 1'000'000;
+
+// A range not drawn is written empty, as not given.
+bool DrawsDurations(const SetKeyValues& v) {
+  return v.lags.durationMax > 0;
+}
+bool DrawsLags(const SetKeyValues& v) {
+  return v.lags.lagMax > 0;
+}
 
 constexpr std::array kRows = {
     SetKeyRow{
@@ -59,6 +69,54 @@ constexpr std::array kRows = {
               "1 leaves the new maximum lags no room beyond the earliest-start schedule",
               "1 leaves the new maximum lags no room beyond the earliest-start schedule, 0 the\n"
               "whole float of the later activity."},
+    SetKeyRow{"CycleMaxLags", SetKeyForm::Decimal, 0, MaxSuccessors, nullptr,
+              [](SetKeyValues& v) -> double& { return v.cycles.maxLags; },
+              "maximum lags per node to reach within the cycle components (0: the closing ones)",
+              "maximum lags per node the network is to hold, drawn within the new cycle\n"
+              "components after they are closed, set so that the earliest-start schedule still\n"
+              "holds (0: the closing ones alone).",
+              {}, nullptr, true},
+    SetKeyRow{"ResourceUse", SetKeyForm::Choice, 0, 0,
+              [](SetKeyValues& v) -> int32_t& { return v.resources.use; }, nullptr,
+              "fixed: every activity uses max(1, RF x K) resources; each: every resource with "
+              "probability RF, at least one",
+              "fixed: every activity uses max(1, RoundHalfEven(RF x K)) resources; each: every\n"
+              "resource with probability RF, and one where that gave none.",
+              "fixed each", nullptr, true},
+    SetKeyRow{"DurationMin", SetKeyForm::Integer, 0, kMaxTime,
+              [](SetKeyValues& v) -> int32_t& { return v.lags.durationMin; }, nullptr,
+              "the least duration drawn (with DurationMax; default 1)",
+              "the least duration drawn; only with DurationMax (default 1 then).", {}, DrawsDurations,
+              true},
+    SetKeyRow{"DurationMax", SetKeyForm::Integer, 1, kMaxTime,
+              [](SetKeyValues& v) -> int32_t& { return v.lags.durationMax; }, nullptr,
+              "durations drawn uniformly in DurationMin..DurationMax after the run (not set: the "
+              "run's)",
+              "the durations are drawn uniformly in DurationMin to DurationMax after the run,\n"
+              "in place of the run's (not set by default).",
+              {}, DrawsDurations, true},
+    SetKeyRow{"FinishStartShare", SetKeyForm::Share, 0, 0, nullptr,
+              [](SetKeyValues& v) -> double& { return v.lags.finishStartShare; },
+              "the share of the minimum lags set to the predecessor's duration",
+              "the share of the minimum lags set to the predecessor's duration (finish to start).",
+              {}, nullptr, true},
+    SetKeyRow{"ZeroLagShare", SetKeyForm::Share, 0, 0, nullptr,
+              [](SetKeyValues& v) -> double& { return v.lags.zeroLagShare; },
+              "of the other minimum lags, the share set to 0",
+              "of the other minimum lags, the share set to 0.", {}, nullptr, true},
+    SetKeyRow{"LagMin", SetKeyForm::Integer, 0, kMaxTime,
+              [](SetKeyValues& v) -> int32_t& { return v.lags.lagMin; }, nullptr,
+              "the least lag drawn (with LagMax; default 1)",
+              "the least lag drawn; only with LagMax (default 1 then).", {}, DrawsLags, true},
+    SetKeyRow{"LagMax", SetKeyForm::Integer, 1, kMaxTime,
+              [](SetKeyValues& v) -> int32_t& { return v.lags.lagMax; }, nullptr,
+              "the remaining minimum lags drawn in LagMin..LagMax, shaped by the weight "
+              "distribution; maximum lags kept feasible",
+              "the remaining minimum lags are drawn in LagMin to LagMax, shaped by the weight\n"
+              "distribution (not set: the run's). The maximum lags of the run are loosened where\n"
+              "the new durations and lags would break the earliest-start schedule, so every\n"
+              "instance stays time-feasible.",
+              {}, DrawsLags, true},
 };
 
 }  // namespace

@@ -28,16 +28,46 @@ bool ParseInteger(std::string_view text, int32_t low, int32_t high, int32_t& val
   return true;
 }
 
-// A share 0 .. 1 in decimal notation.
-bool ParseShare(std::string_view text, double& value) {
+// A decimal number 0 .. high in decimal notation.
+bool ParseDecimal(std::string_view text, double high, double& value) {
   if (text.empty() || text.find_first_not_of("0123456789.") != std::string_view::npos) return false;
   double parsed = 0;
   const auto [end, ec] =
       std::from_chars(text.data(), text.data() + text.size(), parsed, std::chars_format::fixed);
-  if (ec != std::errc() || end != text.data() + text.size() || !(parsed >= 0 && parsed <= 1))
+  if (ec != std::errc() || end != text.data() + text.size() || !(parsed >= 0 && parsed <= high))
     return false;
   value = parsed;
   return true;
+}
+
+// One of the blank-separated words; its index.
+bool ParseChoice(std::string_view text, std::string_view words, int32_t& index) {
+  int32_t k = 0;
+  while (!words.empty()) {
+    const size_t blank = words.find(' ');
+    if (words.substr(0, blank) == text) {
+      index = k;
+      return true;
+    }
+    words = blank == std::string_view::npos ? std::string_view() : words.substr(blank + 1);
+    ++k;
+  }
+  return false;
+}
+
+std::string_view Word(std::string_view words, int32_t index) {
+  for (; index > 0 && words.find(' ') != std::string_view::npos; --index)
+    words = words.substr(words.find(' ') + 1);
+  return words.substr(0, words.find(' '));
+}
+
+// "fixed or each", "a, b or c".
+std::string WordList(std::string_view words) {
+  std::string text(words);
+  const size_t last = text.rfind(' ');
+  if (last == std::string::npos) return text;
+  for (size_t k = text.find(' '); k < last; k = text.find(' ', k + 2)) text.replace(k, 1, ", ");
+  return text.replace(text.rfind(' '), 1, " or ");
 }
 
 // Digits, optionally a point and up to kMaxDensityDecimals digits; 0.01 .. 16.
@@ -86,6 +116,14 @@ std::string ShortestText(double value) {
   return slot.text;
 }
 
+// The integer of a value ApplySetKey took.
+int64_t Number(std::string_view text) {
+  if (text.starts_with('+')) text.remove_prefix(1);
+  int64_t value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
 int64_t PowerOfTen(int32_t decimals) {
   int64_t scale = 1;
   for (int32_t k = 0; k < decimals; ++k) scale *= 10;
@@ -124,6 +162,11 @@ std::string AcceptedSetKeyValues(std::string_view key) {
     case SetKeyForm::Density:
       return "a decimal number from 0.01 to 16 with at most " +
              std::to_string(kMaxDensityDecimals) + " decimals (\".\" as decimal mark)";
+    case SetKeyForm::Decimal:
+      return "a decimal number from 0 to " + std::to_string(row->high) +
+             " (\".\" as decimal mark)";
+    case SetKeyForm::Choice:
+      return WordList(row->words);
   }
   return {};
 }
@@ -136,6 +179,10 @@ std::string SetKeyRange(const SetKeyRow& row) {
       return "0..1";
     case SetKeyForm::Density:
       return "0.01..16";
+    case SetKeyForm::Decimal:
+      return "0.." + std::to_string(row.high);
+    case SetKeyForm::Choice:
+      return WordList(row.words);
   }
   return {};
 }
@@ -151,9 +198,13 @@ bool ApplySetKey(SetKeyValues& values, std::string_view key, std::string_view va
     case SetKeyForm::Integer:
       return ParseInteger(value, row->low, row->high, row->integer(values));
     case SetKeyForm::Share:
-      return ParseShare(value, row->share(values));
+      return ParseDecimal(value, 1, row->share(values));
     case SetKeyForm::Density:
       return ParseDensity(value, values.densityUnits, values.densityDecimals);
+    case SetKeyForm::Decimal:
+      return ParseDecimal(value, row->high, row->share(values));
+    case SetKeyForm::Choice:
+      return ParseChoice(value, row->words, row->integer(values));
   }
   return false;
 }
@@ -163,11 +214,15 @@ std::string SetKeyText(const SetKeyValues& values, std::string_view key) {
   if (row == nullptr) return {};
   // The rows' accessors reach into values to change them: they read a copy here.
   SetKeyValues read = values;
+  if (row->written != nullptr && !row->written(values)) return {};
   switch (row->form) {
     case SetKeyForm::Integer:
       return std::to_string(row->integer(read));
     case SetKeyForm::Share:
+    case SetKeyForm::Decimal:
       return ShortestText(row->share(read));
+    case SetKeyForm::Choice:
+      return std::string(Word(row->words, row->integer(read)));
     case SetKeyForm::Density:
       break;
   }
@@ -179,6 +234,11 @@ std::string SetKeyText(const SetKeyValues& values, std::string_view key) {
   while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
   if (!fraction.empty()) text += "." + fraction;
   return text;
+}
+
+bool SetKeyOff(const SetKeyValues& values, std::string_view key) {
+  const SetKeyRow* row = FindSetKey(key);
+  return row != nullptr && row->leftOutAtDefault && SetKeyText(values, key) == SetKeyDefault(*row);
 }
 
 int32_t RelationsForDensity(const SetKeyValues& values, int32_t nodes) {
@@ -213,8 +273,6 @@ bool SomeSetKeyValue(const SettingList& list, const std::function<bool(const Set
 std::string SetKeysDesignError(std::span<const SettingList> lists) {
   const SettingList* density = nullptr;
   const SettingList* edges = nullptr;
-  const SettingList* demandMin = nullptr;
-  const SettingList* demandMax = nullptr;
   const SettingList* resources = nullptr;
   const SettingList* gtm = nullptr;
   const SettingList* cycleShare = nullptr;
@@ -226,8 +284,6 @@ std::string SetKeysDesignError(std::span<const SettingList> lists) {
     if (list.key == "GTMSchemeFeatures") gtm = &list;
     if (list.key == "RelationsPerNode") density = &list;
     if (list.key == "NumberOfEdges") edges = &list;
-    if (list.key == "DemandMin") demandMin = &list;
-    if (list.key == "DemandMax") demandMax = &list;
   }
   if (density != nullptr && edges != nullptr)
     return "--set RelationsPerNode and --set NumberOfEdges both give the number of relations; "
@@ -244,29 +300,39 @@ std::string SetKeysDesignError(std::span<const SettingList> lists) {
     return "--set NoNegativeWeights=true allows no maximum-type relation, and cycle "
            "structures are closed by them: give CycleShare=0 or leave NoNegativeWeights off "
            "in the cells with cycle structures";
-  // The largest minimum against the smallest maximum decides.
+  // The largest minimum against the smallest maximum decides; the defaults where not given.
   const SetKeyValues defaults;
-  int32_t largestMin = defaults.resources.demandMin;
-  int32_t smallestMax = defaults.resources.demandMax;
-  SetKeyValues scratch;
-  if (demandMin != nullptr) {
-    largestMin = 0;
-    for (const std::string& value : demandMin->values) {
-      if (ApplySetKey(scratch, "DemandMin", value))
-        largestMin = std::max(largestMin, scratch.resources.demandMin);
+  const auto text = [&](std::string_view key) { return SetKeyText(defaults, key); };
+  const auto find = [&](std::string_view key) -> const SettingList* {
+    for (const SettingList& list : lists)
+      if (list.key == key) return &list;
+    return nullptr;
+  };
+  const std::pair<std::string_view, std::string_view> ranges[] = {
+      {"DemandMin", "DemandMax"}, {"DurationMin", "DurationMax"}, {"LagMin", "LagMax"}};
+  for (const auto& [minKey, maxKey] : ranges) {
+    const SettingList* low = find(minKey);
+    const SettingList* high = find(maxKey);
+    if (high == nullptr && text(maxKey).empty()) {
+      if (low != nullptr)
+        return "--set " + std::string(minKey) + " needs --set " + std::string(maxKey) +
+               ": without it the range is not drawn";
+      continue;
     }
-  }
-  if (demandMax != nullptr) {
-    smallestMax = kMaxDemand;
-    for (const std::string& value : demandMax->values) {
-      if (ApplySetKey(scratch, "DemandMax", value))
-        smallestMax = std::min(smallestMax, scratch.resources.demandMax);
+    int64_t largestMin = -1;
+    int64_t smallestMax = kMaxDemand;
+    SetKeyValues scratch;
+    for (const std::string& value : low ? low->values : std::vector<std::string>{text(minKey)})
+      if (ApplySetKey(scratch, minKey, value)) largestMin = std::max(largestMin, Number(value));
+    for (const std::string& value : high ? high->values : std::vector<std::string>{text(maxKey)})
+      if (ApplySetKey(scratch, maxKey, value)) smallestMax = std::min(smallestMax, Number(value));
+    if (largestMin > smallestMax) {
+      return std::string(minKey) + " " + std::to_string(largestMin) + " is above " +
+             std::string(maxKey) + " " + std::to_string(smallestMax) +
+             " in the cells that have both; every cell needs " + std::string(minKey) +
+             " <= " + std::string(maxKey) +
+             (minKey == "DemandMin" ? " (the defaults are 1 and 10)" : "");
     }
-  }
-  if (largestMin > smallestMax) {
-    return "DemandMin " + std::to_string(largestMin) + " is above DemandMax " +
-           std::to_string(smallestMax) + " in the cells that have both; every cell needs " +
-           "DemandMin <= DemandMax (the defaults are 1 and 10)";
   }
   return {};
 }

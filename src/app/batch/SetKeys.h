@@ -4,7 +4,10 @@
 // RelationsPerNode D asks for RoundHalfEven(D x NumberOfNodes) relations in each cell,
 // computed exactly on the decimal D as given, within NumberOfEdges' range. CycleShare,
 // CycleSize and CycleTightness close groups of nodes into cycle components after the run (off
-// while CycleShare is 0).
+// while CycleShare is 0), CycleMaxLags adds maximum lags within them. ResourceUse picks how
+// activities take resources; DurationMin/Max, FinishStartShare, ZeroLagShare and LagMin/Max
+// draw durations and minimum lags after the run (instance/DurationsAndLags.h). Each of the
+// keys after CycleTightness leaves every file as without it at its default.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +18,7 @@
 
 #include "app/batch/InstanceSet.h"
 #include "instance/CycleStructures.h"
+#include "instance/DurationsAndLags.h"
 #include "instance/Resources.h"
 
 namespace veskgen::batch {
@@ -25,6 +29,7 @@ inline constexpr int32_t kMaxDemand = 1'000'000;
 struct SetKeyValues {
   ResourceSettings resources;
   CycleSettings cycles;
+  LagSettings lags;
   // RelationsPerNode as densityUnits / 10^densityDecimals; 0 units: not given.
   int64_t densityUnits = 0;
   int32_t densityDecimals = 0;
@@ -37,6 +42,8 @@ enum class SetKeyForm {
   Integer,  // digits, low .. high
   Share,    // a decimal number 0 .. 1
   Density,  // a decimal number 0.01 .. 16 with at most 9 decimals (RelationsPerNode)
+  Decimal,  // a decimal number 0 .. high
+  Choice,   // one of the words, kept as its index
 };
 
 // One set key: its name, the values it takes, where its value is kept and what it means. Its
@@ -50,6 +57,13 @@ struct SetKeyRow {
   double& (*share)(SetKeyValues&) = nullptr;     // Share
   std::string_view help;                         // --help's text (markup, see TextMarkup.h)
   std::string_view manual;                       // the man page's text (markup)
+  // Choice: the words, blank-separated, the default first (its index in integer()).
+  std::string_view words = {};
+  // Where given, the value is written only while this holds (an empty field otherwise): the
+  // bounds of a range that is not drawn.
+  bool (*written)(const SetKeyValues&) = nullptr;
+  // The key is left out of the .json and .dzn files while its text is its default's.
+  bool leftOutAtDefault = false;
 };
 
 std::span<const SetKeyRow> SetKeyRows();
@@ -72,6 +86,10 @@ bool ApplySetKey(SetKeyValues& values, std::string_view key, std::string_view va
 // when not given.
 std::string SetKeyText(const SetKeyValues& values, std::string_view key);
 
+// Whether a key's value leaves every file as without the key (leftOutAtDefault and its
+// default text): such keys are left out of the .json and .dzn files.
+bool SetKeyOff(const SetKeyValues& values, std::string_view key);
+
 // The relations asked for at D relations per node: RoundHalfEven(D x nodes), within the
 // range of NumberOfEdges (1 .. 10,000,000).
 int32_t RelationsForDensity(const SetKeyValues& values, int32_t nodes);
@@ -83,8 +101,9 @@ int32_t RelationsForDensity(const SetKeyValues& values, int32_t nodes);
 std::string DensityNote(int64_t cell, int32_t nodes, int32_t asked, int32_t made);
 
 // The error text of a design whose set keys do not fit together, else empty: RelationsPerNode
-// beside NumberOfEdges, a cell whose DemandMin is above its DemandMax, or a cell with
-// resources and GTMSchemeFeatures on (every duration 0: the resources would carry nothing).
+// beside NumberOfEdges, a cell with resources and GTMSchemeFeatures on (every duration 0: the
+// resources would carry nothing), a minimum above its maximum (DemandMin/Max,
+// DurationMin/Max, LagMin/Max), or DurationMin or LagMin without its maximum.
 std::string SetKeysDesignError(std::span<const SettingList> lists);
 
 // Whether a value of a --set list of a set key gives what `on` asks of it: resources drawn,

@@ -28,6 +28,20 @@ constexpr std::array<Figure, 16> kSummarised = {Figure::Relations,
                                                 Figure::ResourceConstrainedness,
                                                 Figure::ResourceUtilization};
 
+// The figures of the durations, lags and resources, after the columns above (so that the
+// columns of earlier summaries keep their places).
+constexpr std::array<Figure, 12> kShapeSummarised = {
+    Figure::ResourceFactorMade, Figure::DurationMin,      Figure::DurationMax,
+    Figure::DurationMean,       Figure::ZeroLagShare,     Figure::PositiveLagShare,
+    Figure::MaximumLagShare,    Figure::FinishStartShare, Figure::EndOverDuration,
+    Figure::DemandMin,          Figure::DemandMax,        Figure::ResourceStrengthMade};
+
+constexpr size_t kAllSummarised = kSummarised.size() + kShapeSummarised.size();
+
+Figure SummarisedFigure(size_t k) {
+  return k < kSummarised.size() ? kSummarised[k] : kShapeSummarised[k - kSummarised.size()];
+}
+
 std::string ShareText(int64_t part, int64_t whole) {
   return whole == 0 ? std::string() : RatioText(static_cast<double>(part) / whole);
 }
@@ -52,7 +66,7 @@ void SetSummary::Statistic::Add(double value) {
 
 SetSummary::Cell& SetSummary::CellEntry(int64_t cell) {
   Cell& entry = cells_[cell];
-  entry.statistics.resize(kSummarised.size());
+  entry.statistics.resize(kAllSummarised);
   return entry;
 }
 
@@ -73,8 +87,8 @@ void SetSummary::Add(int64_t cell, const InstanceFigures& figures, int64_t rejec
     ++entry.conflictsLookedFor;
     entry.conflicts += figures[Figure::ResourceConflict] != 0;
   }
-  for (size_t k = 0; k < kSummarised.size(); ++k) {
-    const Figure figure = kSummarised[k];
+  for (size_t k = 0; k < kAllSummarised; ++k) {
+    const Figure figure = SummarisedFigure(k);
     if (!figures.Known(figure)) continue;
     // A project end exists only where no positive cycle is.
     if (figure == Figure::ProjectEnd && (positiveCycle || !figures.Known(Figure::PositiveCycle)))
@@ -90,12 +104,14 @@ std::vector<std::string> SetSummary::Header() const {
                              "resource_conflict_share"}) {
     header.emplace_back(column);
   }
-  for (const Figure figure : kSummarised) {
+  const auto statistics = [&header](Figure figure) {
     const std::string name(ColumnOf(figure).name);
     for (const char* suffix : {"_mean", "_sd", "_min", "_max"}) header.push_back(name + suffix);
-  }
+  };
+  for (const Figure figure : kSummarised) statistics(figure);
   for (const char* column : {"rejected_mean", "rejected_max", "instances_without_candidate"})
     header.emplace_back(column);
+  for (const Figure figure : kShapeSummarised) statistics(figure);
   return header;
 }
 
@@ -107,6 +123,7 @@ std::vector<std::string> SetSummary::Row(int64_t cell) const {
     row.emplace_back("0");
     row.resize(row.size() + 3 + 4 * kSummarised.size() + 2);
     row.emplace_back("0");
+    row.resize(row.size() + 4 * kShapeSummarised.size());
     return row;
   }
   const Cell& entry = found->second;
@@ -114,18 +131,21 @@ std::vector<std::string> SetSummary::Row(int64_t cell) const {
   row.push_back(ShareText(entry.positiveCycles, entry.instances));
   row.push_back(ShareText(entry.suspectedLoops, entry.instances));
   row.push_back(ShareText(entry.conflicts, entry.conflictsLookedFor));
-  for (size_t k = 0; k < kSummarised.size(); ++k) {
-    const Statistic& s = entry.statistics[k];
-    if (s.n == 0) {
-      row.resize(row.size() + 4);
-      continue;
+  const auto statistics = [&](size_t from, size_t to) {
+    for (size_t k = from; k < to; ++k) {
+      const Statistic& s = entry.statistics[k];
+      if (s.n == 0) {
+        row.resize(row.size() + 4);
+        continue;
+      }
+      row.push_back(RatioText(s.mean));
+      row.push_back(s.n < 2 ? std::string()
+                            : RatioText(std::sqrt(s.squares / static_cast<double>(s.n - 1))));
+      row.push_back(ValueText(SummarisedFigure(k), s.least));
+      row.push_back(ValueText(SummarisedFigure(k), s.largest));
     }
-    row.push_back(RatioText(s.mean));
-    row.push_back(s.n < 2 ? std::string()
-                          : RatioText(std::sqrt(s.squares / static_cast<double>(s.n - 1))));
-    row.push_back(ValueText(kSummarised[k], s.least));
-    row.push_back(ValueText(kSummarised[k], s.largest));
-  }
+  };
+  statistics(0, kSummarised.size());
   if (entry.rejected.n == 0) {
     row.resize(row.size() + 2);
   } else {
@@ -133,6 +153,7 @@ std::vector<std::string> SetSummary::Row(int64_t cell) const {
     row.push_back(std::to_string(static_cast<int64_t>(entry.rejected.largest)));
   }
   row.push_back(std::to_string(entry.withoutCandidate));
+  statistics(kSummarised.size(), kAllSummarised);
   return row;
 }
 

@@ -5,10 +5,12 @@
 // project_end (over the instances without a positive cycle only), each structural measure (nc
 // only where it is known) and the resources' constrainedness and utilization; last, how hard
 // instances were to find under --require: the candidates rejected before the one kept (mean and
-// largest, over the instances made) and the instances that found no candidate. A statistic that
-// no instance gives is an empty field; a standard deviation needs two values. RFC 4180 CSV with
-// CR LF rows, like the manifest, written whole or not at all once the set ends.
-// Keeps a few numbers per cell that has instances, nothing per instance.
+// largest, over the instances made) and the instances that found no candidate; after them the
+// same statistics of resource_factor_made and the durations', lags' and demands' figures
+// (Figures.h kShapeFigures), so that the columns of earlier summaries keep their places. A
+// statistic that no instance gives is an empty field; a standard deviation needs two values. RFC
+// 4180 CSV with CR LF rows, like the manifest, written whole or not at all once the set ends. Keeps
+// a few numbers per cell that has instances, nothing per instance.
 #pragma once
 
 #include <cstdint>

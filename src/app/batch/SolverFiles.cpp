@@ -13,6 +13,7 @@ std::vector<NamedValue> SetKeyItems(const SetKeyValues& values) {
   for (const std::string_view key : SetKeyNames()) {
     // Cycle structures that were not made leave the files as without their keys.
     if (key.starts_with("Cycle") && !values.cycles.on()) continue;
+    if (SetKeyOff(values, key)) continue;
     items.push_back({key, SetKeyText(values, key)});
   }
   return items;

@@ -54,6 +54,22 @@ TEST(SetKeys, ValuesCheckedAndWrittenAsUsed) {
       {"CycleSize", "9.5", false, ""},
       {"CycleTightness", "1", true, "1"},
       {"CycleTightness", "-0.5", false, ""},
+      {"CycleMaxLags", "0.8", true, "0.8"},
+      {"CycleMaxLags", "16", true, "16"},
+      {"CycleMaxLags", "16.5", false, ""},
+      {"ResourceUse", "each", true, "each"},
+      {"ResourceUse", "fixed", true, "fixed"},
+      {"ResourceUse", "Each", false, ""},
+      {"ResourceUse", "", false, ""},
+      {"DurationMax", "15", true, "15"},
+      {"DurationMax", "0", false, ""},
+      {"DurationMin", "0", true, ""},  // written only beside a DurationMax
+      {"LagMax", "1000000", true, "1000000"},
+      {"LagMax", "1000001", false, ""},
+      {"LagMin", "3", true, ""},
+      {"FinishStartShare", "1", true, "1"},
+      {"ZeroLagShare", "0.15", true, "0.15"},
+      {"ZeroLagShare", "2", false, ""},
       {"NumberOfNodes", "100", false, ""},  // a settings key, no set key
   };
   for (const auto& c : cases) {
@@ -69,7 +85,26 @@ TEST(SetKeys, DefaultsAsWritten) {
   const SetKeyValues values;
   std::vector<std::string> written;
   for (std::string_view key : SetKeyNames()) written.push_back(SetKeyText(values, key));
-  EXPECT_EQ(written, (std::vector<std::string>{"0", "0.5", "0.5", "1", "10", "", "0", "5", "0.5"}));
+  EXPECT_EQ(written, (std::vector<std::string>{"0", "0.5", "0.5", "1", "10", "", "0", "5", "0.5",
+                                               "0", "fixed", "", "", "0", "0", "", ""}));
+  // At their defaults the keys after CycleTightness leave every file as without them (left out
+  // of the .json and .dzn); given, they do not.
+  for (std::string_view key : SetKeyNames()) {
+    const bool later = key == "CycleMaxLags" || key == "ResourceUse" ||
+                       key.starts_with("Duration") || key.ends_with("Share") ||
+                       key.starts_with("Lag");
+    EXPECT_EQ(SetKeyOff(values, key), later && key != "CycleShare") << key;
+  }
+  SetKeyValues given;
+  for (const auto& [key, value] :
+       {std::pair{"CycleMaxLags", "0.8"}, {"ResourceUse", "each"}, {"DurationMax", "9"},
+        {"FinishStartShare", "0.5"}, {"ZeroLagShare", "0.1"}, {"LagMax", "30"}}) {
+    ASSERT_TRUE(ApplySetKey(given, key, value));
+    EXPECT_FALSE(SetKeyOff(given, key)) << key;
+  }
+  EXPECT_EQ(SetKeyText(given, "DurationMin"), "1");
+  EXPECT_EQ(SetKeyText(given, "LagMin"), "1");
+  EXPECT_EQ(AcceptedSetKeyValues("ResourceUse"), "fixed or each");
 }
 
 TEST(SetKeys, RelationsPerNodeRoundsHalfToEvenWithinTheRange) {
@@ -109,6 +144,11 @@ TEST(SetKeys, DesignsThatDoNotFitTogetherAreRefused) {
       {{{"DemandMax", {"5", "50"}}, {"DemandMin", {"1", "8"}}}, "DemandMin 8 is above DemandMax 5"},
       {{{"DemandMax", {"8", "50"}}, {"DemandMin", {"1", "8"}}}, ""},
       {{{"DemandMax", {"1"}}}, ""},
+      {{{"DurationMin", {"5"}}}, "--set DurationMin needs --set DurationMax"},
+      {{{"LagMin", {"2"}}}, "--set LagMin needs --set LagMax"},
+      {{{"DurationMax", {"15", "4"}}, {"DurationMin", {"5"}}}, "DurationMin 5 is above DurationMax 4"},
+      {{{"LagMax", {"30"}}, {"LagMin", {"0", "30"}}}, ""},
+      {{{"DurationMax", {"3"}}}, ""},
   };
   for (const auto& c : cases) {
     const std::string error = SetKeysDesignError(c.lists);
