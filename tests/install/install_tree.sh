@@ -29,6 +29,7 @@ expected=(
   share/doc/veskgen-batch/docs/performance.md
   share/doc/veskgen-batch/docs/architecture.md
   share/doc/veskgen-batch/docs/contributing.md
+  share/doc/veskgen-batch/docs/recipes-published-families.md
   share/doc/veskgen-batch/docs/screenshot.png
   share/doc/veskgen-batch/docs/graph-view.png
   "share/doc/veskgen-batch/docs/VeskGen - User's Guide in brief.txt"

@@ -73,7 +73,9 @@ std::string SetKeyItems() {
   std::string markup;
   for (const SetKeyRow& row : SetKeyRows()) {
     std::string range = SetKeyRange(row);
-    range.replace(range.find(".."), 2, " to ");
+    // A choice of words has no range.
+    if (const size_t dots = range.find(".."); dots != std::string::npos)
+      range.replace(dots, 2, " to ");
     const std::string fallback = SetKeyDefault(row);
     markup += ": **" + std::string(row.name) + "**\n" + range +
               (fallback.empty() ? " (not set by default)" : " (default " + fallback + ")") + ": " +

@@ -43,8 +43,12 @@ TEST(OptionTable, EveryRowIsComplete) {
     SCOPED_TRACE(std::string(row.name));
     EXPECT_FALSE(row.help.empty());
     EXPECT_FALSE(row.manual.empty());
-    EXPECT_EQ(row.form == SetKeyForm::Integer, row.integer != nullptr);
-    EXPECT_EQ(row.form == SetKeyForm::Share, row.share != nullptr);
+    // Integers and choices keep an integer, shares and decimals a double.
+    const bool integer = row.form == SetKeyForm::Integer || row.form == SetKeyForm::Choice;
+    EXPECT_EQ(integer, row.integer != nullptr);
+    EXPECT_EQ(row.form == SetKeyForm::Share || row.form == SetKeyForm::Decimal,
+              row.share != nullptr);
+    EXPECT_EQ(row.form == SetKeyForm::Choice, !row.words.empty());
   }
 }
 
