@@ -31,8 +31,12 @@ constraint forall (r in index_set_1of2(relation)) (
   start[relation[r, 2]] >= start[relation[r, 1]] + relation[r, 3]
 );
 constraint forall (i in Activity) (start[i] + duration[i] <= project_end);
+% An activity of duration 0 holds nothing at any instant; a solver's cumulative may still charge
+% its demand at its start, so it is left out.
 constraint forall (k in Resource) (
-  cumulative(start, duration, [demand[i, k] | i in Activity], capacity[k])
+  let { set of int: Busy = {i | i in Activity where duration[i] > 0} } in
+  cumulative([start[i] | i in Busy], [duration[i] | i in Busy], [demand[i, k] | i in Busy],
+             capacity[k])
 );
 
 % Earliest start first, each at its smallest value: without resources the first schedule is the

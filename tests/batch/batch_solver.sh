@@ -70,4 +70,17 @@ grep -q '^n_resources = 3;$' rs1.dzn || fail "rs1.dzn holds no resources"
 check_set rs.csv rs
 [ "$CYCLES $FEASIBLE" = "0 2" ] || fail "at ResourceStrength 1: $CYCLES cycles, $FEASIBLE feasible"
 
+# Activities of duration 0 hold nothing at any instant, demands or not: the smallest instance
+# known to show it (seed 18) has one, and its optimum at ResourceStrength 1 is still project_end.
+"$BATCH" -q --seed 18 --set NumberOfNodes=5 --set RelationsPerNode=2 --set RateOfNegative=5 \
+  --set 'Tightening..[%]=10' --set Resources=3 --set ResourceStrength=1 -o 'zero{i}.dzn' \
+  --manifest zero.csv > /dev/null
+expect_code 0 $? "the set with an activity of duration 0"
+awk -F '[ ,;]+' '/^n_resources = / { r = $3 } /^duration = \[/ { getline; for (i = 1; i < NF; ++i) d[i] = $i }
+  /^demand = / { getline; for (i = 1; i in d; ++i) for (k = 1; k <= r; ++k)
+    if (d[i] == 0 && $((i - 1) * r + k) > 0) found = 1 }
+  END { exit !found }' zero1.dzn || fail "zero1.dzn: no activity of duration 0 with a demand"
+check_set zero.csv zero
+[ "$CYCLES $FEASIBLE" = "0 1" ] || fail "duration 0: $CYCLES cycles, $FEASIBLE feasible"
+
 finish "solver checks"
