@@ -3,7 +3,7 @@
 // numbers move). Processes are timed from spawn to exit and their peak memory comes from the
 // kernel; in-process figures use the same state the programs use.
 //
-//   bench_goals --batch PATH [--desktop PATH] [--rounds R] [--goals 123456789]
+//   bench_goals --batch PATH [--desktop PATH] [--rounds R] [--goals 123456789d]
 //
 // 1  one process making 100 nodes and writing its .Vesk, against --help of the same binary
 // 2  --count 2000 at 100 nodes, a .Vesk each, against one 2M/10M run with its .Vesk
@@ -16,6 +16,8 @@
 //    2M/10M run with its .Vesk
 // 9  a set of 100,000 at 10 nodes with a .sch each and a manifest, against one 2M/10M run with
 //    its .Vesk
+// d  --describe of a 2,000,000-node .sch with 4 resources (the default relations) against the
+//    run that made it, leaving out the order strength (sampled at that size, timed in-process)
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -36,11 +38,14 @@
 #include <thread>
 #include <vector>
 
+#include "analysis/EarliestStart.h"
+#include "analysis/NetworkMeasures.h"
 #include "app/Commands.h"
 #include "app/ConcurrentExports.h"
 #include "app/RunDriver.h"
 #include "distributions/WeightDistribution.h"
 #include "files/CommaSeparatedExport.h"
+#include "files/NetworkFileReader.h"
 #include "files/ReportFile.h"
 #include "model/Generator.h"
 #include "model/TimePotentials.h"
@@ -59,7 +64,7 @@ struct Options {
   std::string batch;
   std::string desktop;
   int rounds = 3;
-  std::string goals = "123456789";  // which to measure
+  std::string goals = "123456789d";  // which to measure
 };
 
 struct Spawned {
@@ -467,6 +472,37 @@ void GoalFullSize(const Options& o) {
       Fixed(s.ms / 1000) + " s wall");
 }
 
+// d: reading a large .sch back costs about what making it did.
+void GoalDescribe(const Options& o) {
+  std::vector<double> ratios, makes, describes, orderStrengths, schedules;
+  for (int r = 0; r < o.rounds; ++r) {
+    ::sync();
+    makes.push_back(Run({o.batch, "--set", "NumberOfNodes=2000000", "--set", "Resources=4",
+                         "--seed", "1", "-q", "-o", "big.sch"})
+                        .ms);
+    ::sync();
+    describes.push_back(Run({o.batch, "--describe", "big.sch"}).ms);
+    // The same measures in this process: the order strength is their last pass.
+    const NetworkFile file = ReadNetwork("big.sch");
+    MeasureOptions options;
+    Clock::time_point orderStrength{};
+    options.progress = [&](double, const char* pass) {
+      if (orderStrength == Clock::time_point{} && std::strcmp(pass, "order strength") == 0)
+        orderStrength = Clock::now();
+    };
+    MeasureNetwork(file.graph, options);
+    orderStrengths.push_back(orderStrength == Clock::time_point{} ? 0 : MsSince(orderStrength));
+    schedules.push_back(Ms([&] { EarliestStartOf(file.graph); }));
+    fs::remove("big.sch");
+    ratios.push_back((describes.back() - orderStrengths.back()) / makes.back());
+  }
+  Row("d", "2M .sch with 4 resources: --describe without os / the run", Fixed(Median(ratios)) + "x",
+      "<= 2x", Median(ratios) <= 2,
+      "rounds " + Spread(ratios) + "; run " + Fixed(Median(makes) / 1000) + " s, --describe " +
+          Fixed(Median(describes) / 1000) + " s, of it os " + Fixed(Median(orderStrengths) / 1000) +
+          " s and the earliest starts " + Fixed(Median(schedules) / 1000) + " s");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -480,7 +516,7 @@ int main(int argc, char** argv) {
   if (o.batch.empty()) {
     std::fprintf(
         stderr,
-        "usage: bench_goals --batch PATH [--desktop PATH] [--rounds R] [--goals 123456789]\n");
+        "usage: bench_goals --batch PATH [--desktop PATH] [--rounds R] [--goals 123456789d]\n");
     return 2;
   }
   std::string folder = fs::temp_directory_path() / "veskgen-goals-XXXXXX";
@@ -509,6 +545,7 @@ int main(int argc, char** argv) {
   if (wanted('7')) GoalFullSize(o);
   if (wanted('8')) GoalMeasuredSet(o);
   if (wanted('9')) GoalSmallNetworksSet(o);
+  if (wanted('d')) GoalDescribe(o);
   fs::current_path("/");
   fs::remove_all(folder);
   return 0;

@@ -3,13 +3,13 @@
 // start times >= 0 that satisfy every relation (S_v >= S_u + w). It exists exactly when no
 // cycle has a positive sum of weights. It does not depend on how a run placed its potentials.
 //
-// Label-correcting sweeps from all-zero labels in one fixed order (a topological order of the
-// relations of weight >= 0 where one exists, the rest by id), each visiting only the nodes
-// whose label rose: without a positive cycle a path with k relations against the order settles
-// in k + 1 sweeps, so a change in sweep min(K, n - 1) + 2 (K relations against the order)
-// proves a positive cycle. Memory: 17 bytes a node and 4 a relation of weight >= 0. From the
-// store, the early potentials a run left are taken when two passes prove them the least start
-// times (as a run with a single critical path leaves them).
+// The network is taken one strongly connected component at a time, in a topological order of
+// the components, so a relation between two of them is read once; inside a component
+// label-correcting sweeps settle it (the positive-cycle proof is in EarliestStart.cpp). A network
+// whose cycles are small costs a few passes over its relations, about what its potentials cost.
+// Memory: about 32 bytes a node while it runs, 8 of them kept. From the store, the early
+// potentials a run left are taken when two passes prove them the least start times (as a run
+// with a single critical path leaves them).
 #pragma once
 
 #include <cstdint>
