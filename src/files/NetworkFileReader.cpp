@@ -214,6 +214,13 @@ class NameTable {
   std::unordered_map<std::string, int32_t> ids_;
 };
 
+// No activity takes less than no time, in any of the files.
+int32_t Duration(const Lines& lines, std::string_view field) {
+  const int32_t d = lines.Int32(field, "the duration");
+  if (d < 0) lines.Fail("a negative duration");
+  return d;
+}
+
 void ExpectText(Lines& lines, std::string_view text, const char* what) {
   if (lines.Expect(what) != text) lines.Fail("expected \"" + std::string(text) + "\"");
 }
@@ -240,7 +247,7 @@ RelationGraph ReadCommaSeparated(Lines& lines, bool extended) {
     if (extended && lines.Int(f[0], "the ID", 1, kMostNodes) != i)
       lines.Fail("the activity of line order " + std::to_string(i) + " has another ID");
     names.Add(lines, f[extended ? 1 : 0]);
-    duration.push_back(lines.Int32(f[extended ? 2 : 1], "the duration"));
+    duration.push_back(Duration(lines, f[extended ? 2 : 1]));
   }
   if (Split(lines.Expect("the relation heading"), ',').front() != "From")
     lines.Fail("not the relation heading");
@@ -319,8 +326,7 @@ RelationGraph ReadReport(Lines& lines, std::optional<uint32_t>& seed) {
     const size_t durationEnd = line.find('\t', nameEnd + 1);
     if (names.size() >= kMostNodes) lines.Fail("too many activities");
     names.Add(lines, Trim(line.substr(0, nameEnd)));
-    duration.push_back(
-        lines.Int32(Trim(line.substr(nameEnd + 1, durationEnd - nameEnd - 1)), "the duration"));
+    duration.push_back(Duration(lines, Trim(line.substr(nameEnd + 1, durationEnd - nameEnd - 1))));
     rows.emplace_back(lines.number(), durationEnd == std::string_view::npos
                                           ? std::string()
                                           : std::string(line.substr(durationEnd + 1)));
@@ -413,7 +419,13 @@ RelationGraph ReadSchedule(Lines& lines, ResourceSection& resources) {
     for (size_t s = 0; s < static_cast<size_t>(count); ++s) {
       const int64_t to = lines.Int(f[3 + s], "the successor", 0, end);
       const int32_t lag = lines.Int32(f[3 + static_cast<size_t>(count) + s], "the lag");
-      if (j == 0 || j == end || to == 0 || to == end) continue;  // the dummies' arcs
+      // The dummy start is no node of the network: a relation into it (a deadline, or with a
+      // positive lag no schedule at all), or one out of it with a positive lag (a release
+      // date), would be lost on the way, and with it what the file asks.
+      if (to == 0) lines.Fail("a relation into the dummy start (activity 0) is not supported");
+      if (j == 0 && lag > 0)
+        lines.Fail("a positive lag from the dummy start (a release date) is not supported");
+      if (j == 0 || j == end || to == end) continue;  // the dummies' arcs
       if (to == j) lines.Fail("a relation from an activity to itself");
       graph.Add(static_cast<int32_t>(j), static_cast<int32_t>(to), lag);
     }
@@ -429,8 +441,7 @@ RelationGraph ReadSchedule(Lines& lines, ResourceSection& resources) {
       lines.Fail("a duration line needs number, mode, duration and " + std::to_string(columns) +
                  " demands");
     if (lines.Int(f[1], "the mode", 1, 1) != 1) lines.Fail("not mode 1");
-    const int32_t d = lines.Int32(f[2], "the duration");
-    if (d < 0) lines.Fail("a negative duration");
+    const int32_t d = Duration(lines, f[2]);
     if (j >= 1 && j <= n) duration.push_back(d);
     for (size_t r = 0; r < static_cast<size_t>(k); ++r) {
       const int32_t demand = lines.Int32(f[3 + r], "the demand");

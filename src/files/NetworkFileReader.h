@@ -14,8 +14,9 @@
 // whatever its header claims. Blanks around fields, blank lines, CR LF, LF or CR line ends and
 // a byte order mark are accepted, as other generators and editors vary in them; a ".Vesk" or
 // ".VeskX" must hold the relations its header counts, the last of them with its line end (its
-// writer ends every line, so one without is a file cut short); a ".sch" may not give a
-// negative duration or successors of its end dummy.
+// writer ends every line, so one without is a file cut short). No file may give a negative
+// duration; a ".sch" may not give successors of its end dummy, relations into its start dummy
+// or a positive lag out of it (the network has no node for the dummies).
 #pragma once
 
 #include <cstdint>

@@ -20,14 +20,17 @@ constexpr int64_t kFar = std::numeric_limits<int64_t>::max();
 void MeasureDemands(const DemandTable& t, const EarliestStart& schedule,
                     const std::vector<int32_t>& duration, ResourceMeasures& m) {
   const size_t k = static_cast<size_t>(t.resources);
-  std::vector<int64_t> users(k, 0), demand(k, 0), work(k, 0);
+  std::vector<int64_t> users(k, 0), demand(k, 0);
+  // A duration times a demand takes up to 62 bits: their sum over 2,000,000 activities needs
+  // more than 64.
+  std::vector<__int128> work(k, 0);
   const int32_t n = static_cast<int32_t>(t.first.size()) - 2;
   for (int32_t j = 1; j <= n; ++j) {
     for (int64_t i = t.first[j]; i < t.first[j + 1]; ++i) {
       const size_t r = static_cast<size_t>(t.resource[i]);
       ++users[r];
       demand[r] += t.demand[i];
-      work[r] += static_cast<int64_t>(duration[j]) * t.demand[i];
+      work[r] += static_cast<__int128>(static_cast<int64_t>(duration[j]) * t.demand[i]);
     }
   }
   for (size_t r = 0; r < k; ++r) {

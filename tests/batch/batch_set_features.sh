@@ -29,7 +29,7 @@ rows_without_runtime() {
   awk -F, 'NR == 1 { for (k = 1; k <= NF; ++k) if ($k == "runtime_ms") c = k }
     { $c = ""; print }' OFS=, "$1"
 }
-MEASURES=(nodes relations levels cnc os os_halfwidth nc i2_sp i3_ad i4_sa i5_la i6_tf cycle_components
+MEASURES=(nodes relations project_end levels cnc os os_halfwidth nc i2_sp i3_ad i4_sa i5_la i6_tf cycle_components
   largest_cycle_component nodes_in_cycles positive_cycle)
 RESOURCE_FIGURES=(capacities resource_constrainedness resource_utilization resource_conflict)
 SHAPE_FIGURES=(resource_factor_made duration_min duration_max duration_mean zero_lag_share
@@ -144,12 +144,30 @@ for f in 1.Vesk 1.VeskX 1.sch 2.sch; do
 done
 [ -n "$(column resource_utilization D/m.csv | head -1)" ] || fail "no resource figures to compare"
 [ "$(column negative D/m.csv | head -1)" -gt 0 ] || fail "the described network has no maximum-type relations"
+# project_end is the earliest-start end, empty where a positive cycle leaves no schedule; the
+# resources' sums stay exact at the largest values a .sch may give.
+printf '%s\n' '3 1 0 0' '0 1 3 1 2 3 [0] [0] [0]' '1 1 1 4 [2147483647]' '2 1 1 4 [2147483647]' \
+  '3 1 1 4 [2147483647]' '4 1 0' '0 1 0 0' '1 1 2147483647 2147483647' \
+  '2 1 2147483647 2147483647' '3 1 2147483647 2147483647' '4 1 0 0' '2147483647' > D/max.sch
+printf '%s\n' '2 0 0 0' '0 1 2 1 2 [0] [0]' '1 1 1 2 [1]' '2 1 1 1 [0]' '3 1 0' '0 1 0' '1 1 1' \
+  '2 1 1' '3 1 0' > D/cycle.sch
+"$BATCH" --describe D/max.sch D/cycle.sch > D/d3.csv
+expect_code 0 $? "--describe at the limits"
+[ "$(columns D/d3.csv project_end resource_constrainedness resource_utilization positive_cycle |
+  paste -sd/)" = "2147483647 1.000000 3.000000 false/   true" ] ||
+  fail "at the limits: $(cat D/d3.csv)"
 # A malformed file is named with its line; the others are still described (exit 2).
 head -c 300 D/1.sch > D/bad.sch
 "$BATCH" --describe D/bad.sch D/2.sch > D/d2.csv 2> D/err.txt
 expect_code 2 $? "--describe of a malformed file"
 grep -q 'D/bad.sch.*line' D/err.txt || fail "malformed file: $(cat D/err.txt)"
 grep -q '^D/2.sch,' D/d2.csv || fail "the good file was not described: $(cat D/d2.csv)"
+# A relation into the dummy start asks what the network cannot hold: refused, not dropped.
+printf '%s\n' '2 0 0 0' '0 1 2 1 2 [0] [0]' '1 1 1 3 [0]' '2 1 1 0 [1]' > D/start.sch
+"$BATCH" --describe D/start.sch > /dev/null 2> D/err3.txt
+expect_code 2 $? "--describe of a relation into the dummy start"
+grep -qF '"D/start.sch": line 4: a relation into the dummy start' D/err3.txt ||
+  fail "relation into the dummy start: $(cat D/err3.txt)"
 # Messages stay one line each: a name's line break escaped, no "line 0" for a settings file.
 printf 'x' > "D/new
 line.Vesk"

@@ -125,6 +125,15 @@ TEST(ResourceMeasures, ConstrainednessAndUtilization) {
     EXPECT_DOUBLE_EQ(m.utilization, 32.0 / 72.0);  // 4 x 8 / (8 x 9) above 16 / 45
     EXPECT_FALSE(m.conflict);
   }
+  // Durations, demands and a capacity at the largest a .sch may give: the third activity's work
+  // takes the sum past 64 bits.
+  constexpr int32_t kMost = std::numeric_limits<int32_t>::max();
+  const RelationGraph most = GraphOf(3, {}, {kMost, kMost, kMost});
+  const DemandTable asked = TableOf(3, {kMost}, {{1, 0, kMost}, {2, 0, kMost}, {3, 0, kMost}});
+  for (const ResourceMeasures& m : MeasureBoth(most, asked)) {
+    EXPECT_DOUBLE_EQ(m.constrainedness, 1.0);
+    EXPECT_DOUBLE_EQ(m.utilization, 3.0);
+  }
   const RelationGraph positive = GraphOf(2, {{1, 2, 3}, {2, 1, -2}}, {1, 1});
   for (const ResourceMeasures& m : MeasureBoth(positive, TableOf(2, {5}, {{1, 0, 3}}))) {
     EXPECT_FALSE(m.constrainednessKnown || m.utilizationKnown || m.conflictKnown);

@@ -38,7 +38,7 @@ DemandTable DemandsOf(const ResourceSection& section, int32_t nodes) {
 }  // namespace
 
 std::vector<std::string> DescribeHeader() {
-  std::vector<std::string> header = {"file", "nodes", "relations"};
+  std::vector<std::string> header = {"file", "nodes", "relations", "project_end"};
   AppendMeasureColumns(header);
   header.emplace_back("capacities");
   for (const Figure f : kResourceMeasures) header.emplace_back(ColumnOf(f).name);
@@ -58,10 +58,12 @@ std::vector<std::string> DescribeRow(const std::string& file, const NetworkMeasu
   figures.Set(Figure::ResourceFactorMade, drawn.factor, resources != nullptr && drawn.factorKnown);
   figures.Set(Figure::Nodes, measures.nodes);
   figures.Set(Figure::Relations, static_cast<double>(measures.relations));
+  figures.Set(Figure::ProjectEnd, static_cast<double>(schedule.projectEnd), schedule.exists);
   SetMeasureFigures(figures, measures);
   SetResourceFigures(figures, resourceMeasures ? *resourceMeasures : ResourceMeasures{});
   std::vector<std::string> row = {file, FigureText(figures, Figure::Nodes),
-                                  FigureText(figures, Figure::Relations)};
+                                  FigureText(figures, Figure::Relations),
+                                  FigureText(figures, Figure::ProjectEnd)};
   AppendMeasureFields(figures, row);
   std::string capacities;
   if (resources != nullptr) {
@@ -95,7 +97,8 @@ DescribeOutcome DescribeFiles(std::span<const std::string> files, const Describe
           options.seed ? static_cast<uint32_t>(*options.seed) : network.seed.value_or(0);
       measureOptions.abortRequested = [] { return StopSignal() != 0; };
       measures = MeasureNetwork(network.graph, measureOptions);
-      if (measures.complete) schedule = EarliestStartOf(network.graph);
+      // With a positive cycle there is no schedule, as the measures have proved already.
+      if (measures.complete && !measures.positiveCycle) schedule = EarliestStartOf(network.graph);
       if (measures.complete && network.resources.resources > 0)
         resourceMeasures = MeasureResources(
             network.graph, DemandsOf(network.resources, network.graph.nodes), schedule);

@@ -22,9 +22,10 @@ struct ResourceSection;
 
 namespace veskgen::batch {
 
-// file, nodes, relations, the measure columns, capacities and the resources' figures (a .sch
-// with resources only), then resource_factor_made and the durations', lags' and demands'
-// figures (schedule: the file's earliest starts, for end_over_duration).
+// file, nodes, relations, project_end (the end of the file's earliest-start schedule, empty
+// without one), the measure columns, capacities and the resources' figures (a .sch with
+// resources only), then resource_factor_made and the durations', lags' and demands' figures
+// (schedule: the file's earliest starts, for project_end and end_over_duration).
 std::vector<std::string> DescribeHeader();
 std::vector<std::string> DescribeRow(const std::string& file, const NetworkMeasures& measures,
                                      const ResourceSection* resources,
