@@ -65,6 +65,51 @@ chmod 700 "$WORK"
 expect_code 1 $? "report lines to a full device"
 grep -q "No space left on device" err.txt || fail "full stdout not reported: $(cat err.txt)"
 "$BATCH" -h > /dev/full 2> /dev/null; expect_code 1 $? "usage text to a full device"
+# A reader that closed the pipe (--help | head -1) has what it wanted: nothing to report.
+for option in --help --version; do
+  perl -e 'pipe(my $r, my $w) or die; close $r; open(STDOUT, ">&", $w) or die; exec @ARGV or die' \
+    -- "$BATCH" "$option" 2> err.txt
+  expect_code 0 $? "$option into a closed pipe"
+  [ -s err.txt ] && fail "$option into a closed pipe: $(cat err.txt)"
+done
+
+# A full disk (a file size limit here) ends a set at the first file or row that cannot be
+# written, with a line as a stop gives, and --resume goes on from there. The second instance's
+# file passes the limit (one at a time: clock seeds); then, under a lower one, the manifest does
+# (two at a time, where the instances after it may have their files already: the line names
+# them).
+made_beyond='(; instances? ([0-9, ]+) ha(s its|ve their) files but no row)?$'
+limited() { sh -c 'ulimit -f "$0"; exec "$@"' "$@" > /dev/null 2> err.txt; }
+# The instances the line names as made beyond, and those with files, blank-separated.
+beyond() {
+  sed -nE 's/.*; instances? ([0-9, ]+) ha(s its|ve their) files but no row$/\1/p' err.txt | tr -d ,
+}
+files() { ls "$@" 2> /dev/null | tr -dc '0-9\n' | sort -n | paste -sd' '; }
+fill_set=(--set NumberOfNodes=20,2000,20,20 -q -o 'fill{i}.Vesk' --manifest fill.csv)
+limited 200 "$BATCH" "${fill_set[@]}"
+expect_code 1 $? "a set on a full disk"
+[ "$(grep -c '^veskgen-batch: cannot write' err.txt)" = 1 ] && grep -qF '"fill2.Vesk": File too large' err.txt ||
+  fail "full disk: messages: $(cat err.txt)"
+tail -1 err.txt | grep -qE "^veskgen-batch: stopped by a failed write; not written: fill2.Vesk(; nor the outputs of [12] further networks?)?$made_beyond" ||
+  fail "full disk: stop line: $(tail -1 err.txt)"
+[ "$(files fill*.Vesk)" = "$(echo 1 $(beyond))" ] && [ "$(wc -l < fill.csv)" = 2 ] ||
+  fail "full disk: files $(files fill*.Vesk), $(wc -l < fill.csv) lines, and: $(tail -1 err.txt)"
+"$BATCH" "${fill_set[@]}" --resume > /dev/null
+expect_code 0 $? "a set resumed after a full disk"
+[ "$(cut -d, -f1 fill.csv | tr -d '\r' | paste -sd' ')" = "instance 1 2 3 4" ] || fail "resumed: $(cat fill.csv)"
+row_set=(--set NumberOfNodes=20 --count 12 --seed 1 -q -o 'row{i}.Vesk' --manifest row.csv)
+limited 8 "$BATCH" "${row_set[@]}"
+expect_code 1 $? "a manifest on a full disk"
+rows=$(($(wc -l < row.csv) - 1))
+grep -qxF 'veskgen-batch: cannot write the manifest "row.csv": File too large' err.txt &&
+  tail -1 err.txt | grep -qE "^veskgen-batch: stopped by a failed write; not written: the row of instance $((rows + 1)) \(its files are whole\)(; nor the outputs of [0-9]+ further networks?)?$made_beyond" ||
+  fail "full disk, manifest: $rows rows, and: $(cat err.txt)"
+[ "$(files row*.Vesk)" = "$(echo $(seq 1 $((rows + 1))) $(beyond))" ] ||
+  fail "full disk, manifest: files $(files row*.Vesk), $rows rows, and: $(tail -1 err.txt)"
+"$BATCH" "${row_set[@]}" --resume > /dev/null
+expect_code 0 $? "a set resumed after its manifest filled the disk"
+[ "$(wc -l < row.csv)" = 13 ] || fail "resumed manifest: $(wc -l < row.csv) lines"
+rm -f fill* row*
 
 # Settings files that are empty, binary or a folder: exit 2 with the file named where unreadable.
 : > empty.VeskS

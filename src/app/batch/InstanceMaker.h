@@ -83,7 +83,7 @@ class InstanceMaker {
   void MakeNetwork();
   void ShapeNetwork();
   void MeasureInstance();
-  bool WriteOutputs(const NameFields& fields, std::vector<std::string>& written);
+  bool WriteOutputs(const NameFields& fields, std::vector<std::string>& written, bool& failed);
   const ResourceAssignment* DrawnResources() const;
 
   const SetPlan& plan_;

@@ -26,6 +26,7 @@ struct InstanceMade {
   bool stopped = false;                 // a stop signal cut it short
   int refused = 0;                      // the exit status of a name clash found before its files
   bool complete = false;                // every file written
+  bool writeFailed = false;             // a file could not be written: the set ends at it
   std::vector<std::string> lines;       // its report lines
   std::vector<std::string> messages;    // from its maker, in the order they came
   std::vector<bool> written;            // its outputs written

@@ -171,7 +171,8 @@ const ResourceAssignment* InstanceMaker::DrawnResources() const {
 // When all files are written, takes the instance's figures and manifest row.
 void InstanceMaker::WriteInstance(const InstancePlace& place, InstanceMade& made) {
   std::vector<std::string> written;
-  made.complete = WriteOutputs({place, model_->settings.RandomSeed, plan_.instances()}, written);
+  made.complete = WriteOutputs({place, model_->settings.RandomSeed, plan_.instances()}, written,
+                               made.writeFailed);
   if (!made.complete || StopSignal()) return;
   SettleMeasures();
   if (StopSignal()) return;
@@ -186,8 +187,10 @@ void InstanceMaker::WriteInstance(const InstancePlace& place, InstanceMade& made
 }
 
 // The files of one instance at the same time; their messages in the order of the outputs.
-// written receives the names of those written.
-bool InstanceMaker::WriteOutputs(const NameFields& fields, std::vector<std::string>& written) {
+// written receives the names of those written; failed is set when one could not be written (not
+// for a refusal or a stop).
+bool InstanceMaker::WriteOutputs(const NameFields& fields, std::vector<std::string>& written,
+                                 bool& failed) {
   std::vector<ExportRequest> requests;
   // Only the .json and .dzn writers read the keys.
   const bool keysRead = std::any_of(
@@ -233,6 +236,7 @@ bool InstanceMaker::WriteOutputs(const NameFields& fields, std::vector<std::stri
     } catch (const FileError& e) {
       sink_.Say(std::string("cannot write ") + e.what());
       allWritten = false;
+      failed = true;
     } catch (const std::bad_alloc&) {
       sink_.Say("cannot write \"" + name + "\": not enough memory");
       allWritten = false;

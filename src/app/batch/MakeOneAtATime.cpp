@@ -11,7 +11,7 @@ namespace {
 
 // A row kept from an earlier run of the set stands for its instance.
 int CarryKept(SetRun& run, const InstancePlace& place, const ManifestRecord& row) {
-  if (const int failed = run.journal.Carry(row)) return failed;
+  if (run.journal.Carry(row) != 0) return kWriteFailed;
   if (run.outcome.summary) {
     const std::vector<std::string> header = ManifestHeader();
     const size_t rejected =
@@ -50,9 +50,13 @@ int MakeOneAtATime(SetRun& run) {
   for (int64_t i = plan.options.shard.index; i <= plan.instances(); i += plan.options.shard.count) {
     const InstancePlace place = plan.set.Place(i);
     const auto row = kept.find(i);
-    if (const int ended =
-            row != kept.end() ? CarryKept(run, place, *row->second) : MakeOne(run, place))
-      return ended;
+    const bool carried = row != kept.end();
+    const int ended = carried ? CarryKept(run, place, *row->second) : MakeOne(run, place);
+    if (ended == kWriteFailed) {
+      const std::vector<bool> whole(plan.options.outputs.size(), true);
+      return EndedByFailedWrite(plan, carried ? StopPoint{i, &whole} : run.maker.stopPoint());
+    }
+    if (ended != 0) return ended;
   }
   return 0;
 }

@@ -57,7 +57,8 @@ void MakeLane(InstanceMaker& twin, const SetPlan& plan, InstanceWindow& window) 
       twin.HoldMessages(nullptr);
     }
     window.Made(position);
-    if (made.failure || made.stopped) {
+    // After a failed write the set ends at that instance: nothing further is begun.
+    if (made.failure || made.stopped || made.writeFailed) {
       window.Close();
       return;
     }
@@ -111,6 +112,7 @@ int TakeBackInOrder(SetRun& run, InstanceWindow& window, int64_t position) {
   for (;;) {
     if (position >= 0) {
       MakeInLane(run.maker, plan, plan.InstanceAt(position), window.Slot(position));
+      if (window.Slot(position).writeFailed) window.Close();
       window.Made(position);
     }
     // Waits only when there is nothing to make until more is taken back.
@@ -131,17 +133,19 @@ int TakeBackInOrder(SetRun& run, InstanceWindow& window, int64_t position) {
 }
 
 // The stop line names the first instance not taken back: what of it is missing, and how many
-// after it have no files.
-int StoppedInLanes(const SetPlan& plan, InstanceWindow& window) {
+// after it have no files (after a failed write, which have their files without a row).
+int StoppedInLanes(const SetPlan& plan, InstanceWindow& window, bool failedWrite) {
   const int64_t first = window.takenBack();
   const InstanceMade* cut = first < window.handedOut() ? &window.Slot(first) : nullptr;
-  int64_t madeBeyond = 0;
+  std::vector<int64_t> madeBeyond;
   for (int64_t p = first + 1; p < window.handedOut(); ++p)
-    madeBeyond += window.Slot(p).complete ? 1 : 0;
+    if (window.Slot(p).complete) madeBeyond.push_back(plan.InstanceAt(p));
   const int64_t at = plan.InstanceAt(first);
   SeedSettings seeds(plan);
   const int32_t seed = cut != nullptr ? cut->seed : seeds.Of(plan.set.Place(at)).RandomSeed;
-  return StoppedAt(plan, {at, cut != nullptr ? &cut->written : nullptr, seed}, madeBeyond);
+  const StopPoint point{at, cut != nullptr ? &cut->written : nullptr, seed};
+  return failedWrite ? EndedByFailedWrite(plan, point, madeBeyond)
+                     : StoppedAt(plan, point, static_cast<int64_t>(madeBeyond.size()));
 }
 
 }  // namespace
@@ -185,10 +189,14 @@ int MakeTwoAtATime(SetRun& run, bool& made) {
   } joined{window, maker};
 
   const int ended = TakeBackInOrder(run, window, position);
+  if (ended == kWriteFailed) {
+    joined.End();
+    return StoppedInLanes(plan, window, true);
+  }
   if (ended != 0 && ended != kStoppedHere) return ended;
   joined.End();
   if (window.takenBack() >= positions || !StopSignal()) return 0;
-  return StoppedInLanes(plan, window);
+  return StoppedInLanes(plan, window, false);
 }
 
 }  // namespace veskgen::batch

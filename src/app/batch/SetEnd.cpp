@@ -29,13 +29,13 @@ void NoCandidate(const SetPlan& plan, const InstanceMade& made, SetOutcome& outc
 int Record(const InstanceMade& made, Journal& journal, SetOutcome& outcome) {
   if (!made.complete) {
     outcome.exitCode = kExportFailed;
-    return 0;
+    return made.writeFailed ? kWriteFailed : 0;
   }
   if (outcome.summary) outcome.summary->Add(made.cell, made.figures, made.rejected);
   const GeneratorSettings& asked = made.madeFrom;
   if (made.relationsMade > asked.NumberOfEdges && outcome.densityNoted.insert(made.cell).second)
     Error(DensityNote(made.cell, asked.NumberOfNodes, asked.NumberOfEdges, made.relationsMade));
-  return journal.Append(made.row);
+  return journal.Append(made.row) != 0 ? kWriteFailed : 0;
 }
 
 int EndSet(const SetPlan& plan, Journal& journal, SetOutcome& outcome, const StopPoint& stopped) {

@@ -33,9 +33,14 @@ bool PrintReport(const InstanceMade& made);
 // An instance no candidate of met the requirements: a message, and it joins the list.
 void NoCandidate(const SetPlan& plan, const InstanceMade& made, SetOutcome& outcome);
 
+// Not an exit status: a file or the row of an instance could not be written (a message said
+// which and why). The set ends there, as at a stop, with the line of StopLines' EndedByFailedWrite,
+// since the next file or row would most likely fail alike (a full disk); --resume goes on.
+inline constexpr int kWriteFailed = -2;
+
 // The summary figures and manifest row of an instance whose files are all written; one with
 // files missing makes the set fail. The first instance of a cell that made more relations than
-// were asked for says so. 0 or the exit code that ends the set.
+// were asked for says so. 0, kWriteFailed, or the exit code that ends the set.
 int Record(const InstanceMade& made, Journal& journal, SetOutcome& outcome);
 
 // The manifest finished, the summary written, the instances without a candidate named; the

@@ -26,4 +26,10 @@ void NoteWhatAStopLeaves(const SetPlan& plan, int64_t at, const GeneratorSetting
 // the one cut short whose files are written all the same.
 int StoppedAt(const SetPlan& plan, const StopPoint& point, int64_t madeBeyond = 0);
 
+// The same line for a set that a file or row that could not be written ended, naming the
+// instances after it whose files are written without a row; returns the exit status of a
+// failed export.
+int EndedByFailedWrite(const SetPlan& plan, const StopPoint& point,
+                       const std::vector<int64_t>& madeBeyond = {});
+
 }  // namespace veskgen::batch

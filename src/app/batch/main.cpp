@@ -66,6 +66,8 @@ int Run(int argc, char** argv) {
       what = "the " + options.generate + " text";
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+      // A reader that closed the pipe (--help | head -1) has all it wanted.
+      if (errno == EPIPE) return 0;
       Error("cannot write " + what + ": " + std::strerror(errno));
       return 1;
     }
