@@ -119,7 +119,8 @@ constexpr std::array kRows = {
         .manual =
             "Print the figure columns of network files (*.Vesk*, *.VeskX*, *.VeskTXT*, *.sch*,\n"
             "this tool's and other generators') as CSV on standard output: a header, then\n"
-            "**file**, **nodes**, **relations**, the measure columns, **capacities** and the\n"
+            "**file**, **nodes**, **relations**, **project_end** (the end of the earliest-start\n"
+            "schedule; empty with a positive cycle), the measure columns, **capacities** and the\n"
             "resource figures (of a *.sch* with resources), one row per file, as the manifest\n"
             "writes them: for a file this tool wrote, its manifest row.\n"
             "The seed of a sampled order strength is **--seed**, else the RandomSeed of a\n"
@@ -127,9 +128,10 @@ constexpr std::array kRows = {
             "A maximum-type relation of weight 0 is a minimum lag of 0 in the measures, as in\n"
             "the files.\n"
             "A file that cannot be read or departs from its layout (a *.Vesk* or *.VeskX* cut\n"
-            "short or holding other than the relations its header counts, a *.sch* with a\n"
-            "negative duration or successors of its end dummy) is named with its line (exit\n"
-            "status 2); the others are still described.",
+            "short or holding other than the relations its header counts, a negative duration,\n"
+            "a *.sch* with successors of its end dummy, a relation into its start dummy or a\n"
+            "positive lag out of it) is named with its line (exit status 2); the others are\n"
+            "still described.",
         .apply = [](BatchOptions& o, Text, Number) -> std::string {
           o.describe = true;
           return {};
