@@ -66,14 +66,15 @@ grep -qx "Runtime: [0-9]* \[msec\]; 1 trials; TPMax: $w ( $end )" two.out ||
 grep -qx "No pos.loop; 1 spanning edges + 0 closing edges" two.out || fail "2 nodes: spanning: $(cat two.out)"
 grep -q '^1 source ("AAA"); 1 sink ("AAB")' two.out || fail "2 nodes: ends: $(cat two.out)"
 
-# Its measures by hand: 2 levels, 1 arc per 2 nodes, the one pair ordered, I2 = (2 - 1) / (2 - 1),
-# I3 and I6 0 with as many levels as nodes, I4 and I5 1 with the one arc the levels need.
+# Its measures by hand: the project end as above, 2 levels, 1 arc per 2 nodes, the one pair
+# ordered, I2 = (2 - 1) / (2 - 1), I3 and I6 0 with as many levels as nodes, I4 and I5 1 with the
+# one arc the levels need.
 "$BATCH" --describe two.VeskTXT > two.csv || fail "2 nodes: --describe failed"
-[ "$(tail -1 two.csv | tr -d '\r' | cut -d, -f1-21)" = "two.VeskTXT,2,1,2,0.500000,1.000000,0.000000,0.500000,1.000000,0.000000,1.000000,1.000000,0.000000,0,0,0.000000,false,,,," ] ||
+[ "$(tail -1 two.csv | tr -d '\r' | cut -d, -f1-22)" = "two.VeskTXT,2,1,$end,2,0.500000,1.000000,0.000000,0.500000,1.000000,0.000000,1.000000,1.000000,0.000000,0,0,0.000000,false,,,," ] ||
   fail "2 nodes: measures $(tail -1 two.csv)"
 # Then its durations and its one lag: no resources, so no demands or strength.
 shares=$([ "$w" -gt 0 ] && echo "0.000000,1.000000" || echo "1.000000,0.000000")
-[ "$(tail -1 two.csv | tr -d '\r' | cut -d, -f22-27,31-)" = \
+[ "$(tail -1 two.csv | tr -d '\r' | cut -d, -f23-28,32-)" = \
   ",$((d1 < d2 ? d1 : d2)),$((d1 > d2 ? d1 : d2)),$(awk -v a="$d1" -v b="$d2" 'BEGIN { printf "%.6f", (a + b) / 2 }'),$shares,,," ] ||
   fail "2 nodes: durations and lags $(tail -1 two.csv)"
 
