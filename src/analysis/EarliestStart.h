@@ -3,11 +3,11 @@
 // start times >= 0 that satisfy every relation (S_v >= S_u + w). It exists exactly when no
 // cycle has a positive sum of weights. It does not depend on how a run placed its potentials.
 //
-// The network is taken one strongly connected component at a time, in a topological order of
-// the components, so a relation between two of them is read once; inside a component
-// label-correcting sweeps settle it (the positive-cycle proof is in EarliestStart.cpp). A network
-// whose cycles are small costs a few passes over its relations, about what its potentials cost.
-// Memory: about 32 bytes a node while it runs, 8 of them kept. From the store, the early
+// Nodes are taken in a topological order of every relation, so a network without cycles costs
+// one pass that relaxes each relation once; what lies on or after a cycle is taken one strongly
+// connected component at a time, in their order, with label-correcting sweeps inside a
+// component only (the positive-cycle proof is in EarliestStart.cpp). Memory: 16 bytes a node (8
+// of them kept), and up to 40 more a node on or after a cycle. From the store, the early
 // potentials a run left are taken when two passes prove them the least start times (as a run
 // with a single critical path leaves them).
 #pragma once
