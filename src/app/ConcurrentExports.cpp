@@ -26,8 +26,7 @@ static_assert(std::size(kCost) == kOutputFilterCount + 1);
 
 int32_t ThreadsFor(const ModelState& model, size_t tasks) {
   if (!HelperThreadPays(model.E()) || tasks < 2) return 1;
-  const int64_t cores = std::max(1u, std::thread::hardware_concurrency());
-  return static_cast<int32_t>(std::min<int64_t>(cores, static_cast<int64_t>(tasks)));
+  return static_cast<int32_t>(std::min<int64_t>(helperThreads.cores, static_cast<int64_t>(tasks)));
 }
 
 // Runs task(i) for every i of order on `threads` threads, the caller's among them; each thread

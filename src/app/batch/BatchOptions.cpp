@@ -57,6 +57,11 @@ std::string ParseOption(const OptionRow& row, int argc, const char* const* argv,
 // An argument that is no option: a file to describe, or the settings file.
 std::string ParseOperand(std::string_view arg, BatchOptions& options) {
   if (arg.starts_with('-') && arg.size() > 1) return "unknown option: " + std::string(arg);
+  if (!options.merge.empty()) {
+    if (arg.empty()) return "empty file name after --merge";
+    options.mergeFiles.emplace_back(arg);
+    return {};
+  }
   if (options.describe) {
     if (arg.empty()) return "empty file name after --describe";
     options.describeFiles.emplace_back(arg);
@@ -77,13 +82,26 @@ std::string CheckDescribe(BatchOptions& options) {
   if (options.describeFiles.empty()) return "--describe needs the files to describe";
   if (!options.outputs.empty() || !options.sets.empty() || !options.manifest.empty() ||
       !options.summary.empty() || !options.requirements.empty() || options.tries != 0 ||
-      options.shard.count != 1 || options.resume || options.estimate || options.newWeights != 0)
+      options.shard.count != 1 || options.resume || options.estimate || options.newWeights != 0 ||
+      !options.merge.empty())
     return "--describe takes only files, --os-exact and --seed";
+  return {};
+}
+
+std::string CheckMerge(const BatchOptions& options) {
+  if (options.mergeFiles.empty()) return "--merge needs the shards' manifests after OUT.csv";
+  if (!options.manifest.empty() || options.shard.count != 1 || options.resume || options.force ||
+      options.estimate)
+    return "--merge takes the set's options and --summary, not --manifest, --shard, --resume, "
+           "--force or --estimate";
   return {};
 }
 
 // The options that need or exclude one another.
 std::string CheckCombination(const BatchOptions& options) {
+  if (!options.merge.empty()) {
+    if (std::string error = CheckMerge(options); !error.empty()) return error;
+  }
   if (std::string error = SetSizeError(options.sets, options.count); !error.empty()) return error;
   if (std::string error = SetKeysDesignError(options.sets); !error.empty()) return error;
   if (options.tries != 0 && options.requirements.empty()) return "--tries needs --require";

@@ -37,6 +37,11 @@ struct BatchOptions {
   // --describe: the files to describe instead of making a set.
   bool describe = false;
   std::vector<std::string> describeFiles;
+  // --merge OUT.csv: the shards' manifests given after it merged into OUT.csv, checked
+  // against the set the other options describe.
+  std::string merge;
+  std::vector<std::string> mergeFiles;
+  int32_t threads = 0;  // --threads; 0: as many as the CPUs the process may run on
   bool estimate = false;
   bool quiet = false;
   bool help = false;

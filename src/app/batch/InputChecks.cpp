@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <memory>
 
 #include "files/AtomicFile.h"
@@ -46,8 +47,23 @@ FileIdentity IdentityOf(const std::string& name) {
   const size_t slash = target.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
   const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-  const std::unique_ptr<char, decltype(&::free)> real(::realpath(folder.c_str(), nullptr), &::free);
-  identity.path = real ? std::string(real.get()) + "/" + base : target;
+  // A folder still to be made is named from the nearest one that exists, so that two
+  // spellings of a name in it are one file.
+  std::filesystem::path rest = base;
+  std::filesystem::path existing = folder;
+  for (int up = 0; up < 256; ++up) {
+    const std::unique_ptr<char, decltype(&::free)> real(::realpath(existing.c_str(), nullptr),
+                                                        &::free);
+    if (real) {
+      identity.path = (std::filesystem::path(real.get()) / rest).lexically_normal().string();
+      return identity;
+    }
+    if (errno != ENOENT || !existing.has_relative_path()) break;
+    rest = existing.filename() / rest;
+    existing = existing.parent_path();
+    if (existing.empty()) existing = ".";
+  }
+  identity.path = target;
   return identity;
 }
 
@@ -107,25 +123,6 @@ std::string NameGuard::Clash(const std::string& name) const {
       return "output \"" + name + "\" is " + kept.text;
   }
   return {};
-}
-
-int NameGuard::FolderError(const std::string& name) {
-  // A device, a pipe or standard output is written where it is: no file is made in its folder.
-  if (WrittenInPlace(name)) return 0;
-  const size_t slash = name.rfind('/');
-  const std::string folder = slash == std::string::npos ? "."
-                             : slash == 0               ? "/"
-                                                        : name.substr(0, slash);
-  const auto [it, first] = folders_.emplace(folder, 0);
-  if (!first) return it->second;
-  struct stat info {};
-  if (::stat(folder.c_str(), &info) != 0)
-    it->second = errno;
-  else if (!S_ISDIR(info.st_mode))
-    it->second = ENOTDIR;
-  else if (::access(folder.c_str(), W_OK | X_OK) != 0)
-    it->second = errno;
-  return it->second;
 }
 
 }  // namespace veskgen::batch

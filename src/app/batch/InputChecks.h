@@ -7,7 +7,6 @@
 
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace veskgen::batch {
@@ -18,19 +17,16 @@ struct FileIdentity;
 // is none), as a message; empty when every output is a file of its own.
 std::string FindOutputClash(const std::string& settingsFile, const std::vector<std::string>& names);
 
-// The checks of every name of a set before its first network: no name may be a file that must
-// stay (the settings file, the manifest), and every name's folder must exist and be writable.
-// Folders are looked at once each.
+// The check of every name of a set before its first network: no name may be a file that must
+// stay (the settings file, the manifest, the summary). The folders are FolderPlan's.
 class NameGuard {
  public:
   // Each kept file by the name it was given; names that do not exist are left out.
   void Keep(const std::string& role, const std::string& name);
   // A file kept whether it exists or is still to be made (the summary, written last).
   void KeepName(const std::string& role, const std::string& name);
-  // The refusal of name as a message, or empty. A folder that cannot take the file comes back in
-  // folderError (errno), the rest as a clash.
+  // The refusal of name as a message, or empty.
   std::string Clash(const std::string& name) const;
-  int FolderError(const std::string& name);
 
  private:
   struct Kept {
@@ -45,7 +41,6 @@ class NameGuard {
     std::shared_ptr<const FileIdentity> identity;
   };
   std::vector<Named> named_;
-  std::unordered_map<std::string, int> folders_;
 };
 
 }  // namespace veskgen::batch

@@ -30,14 +30,6 @@ int ManifestError(const FileError& e) {
   return kExportFailed;
 }
 
-// A row read back: the instance it names and the files it says were written; difference is
-// how it departs from this set, empty when it is one of its rows.
-struct RowCheck {
-  int64_t instance = 0;
-  std::vector<std::string> files;
-  std::string difference;
-};
-
 // The row's instance and seed, that instance in this set and shard, and its candidate and
 // figures under this set's requirements. Empty when they hold.
 std::string PlaceDifference(const SetPlan& plan, const std::vector<std::string>& header,
@@ -61,6 +53,8 @@ std::string PlaceDifference(const SetPlan& plan, const std::vector<std::string>&
     return at + "it fails \"" + failed->text + "\"";
   return {};
 }
+
+}  // namespace
 
 RowCheck CheckRow(const SetPlan& plan, InstanceMaker& maker, const std::vector<std::string>& header,
                   const ManifestRecord& record) {
@@ -93,6 +87,8 @@ RowCheck CheckRow(const SetPlan& plan, InstanceMaker& maker, const std::vector<s
     check.difference = "instance " + fields[0] + ": " + check.difference;
   return check;
 }
+
+namespace {
 
 bool AllExist(const std::vector<std::string>& files) {
   for (const std::string& file : files) {

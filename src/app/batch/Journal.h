@@ -20,6 +20,19 @@ class InstanceMaker;
 // The rows kept, by instance.
 using KeptRows = std::unordered_map<int64_t, const ManifestRecord*>;
 
+// A row read back: the instance it names and the files it says were written; difference is
+// how it departs from this set, empty when it is one of its rows.
+struct RowCheck {
+  int64_t instance = 0;
+  std::vector<std::string> files;
+  std::string difference;
+};
+// A row of a manifest (header: ManifestHeader()) against the set of the plan: its place in the
+// set and shard, its candidate under the requirements, and every column that describes the set
+// as the maker prepares that instance. A --resume and a --merge compare rows by it.
+RowCheck CheckRow(const SetPlan& plan, InstanceMaker& maker, const std::vector<std::string>& header,
+                  const ManifestRecord& record);
+
 class Journal {
  public:
   // Each returns 0 or the exit code, with its message printed.

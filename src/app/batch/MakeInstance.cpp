@@ -146,8 +146,9 @@ void InstanceMaker::MeasureInstance() {
   measureOptions.seed = seed;
   measureOptions.abortRequested = [] { return StopSignal() != 0; };
   // A small network is measured beside the writing of its files, unless a requirement must
-  // judge it first; a large one uses both cores by itself.
-  if (options.requirements.empty() && !HelperThreadPays(model.E()) && !inLanes_) {
+  // judge it first or the process has one core; a large one uses both cores by itself.
+  if (options.requirements.empty() && helperThreads.secondCore && !HelperThreadPays(model.E()) &&
+      !inLanes_) {
     if (!measureWorker_) measureWorker_ = std::make_unique<MeasureWorker>();
     measureWorker_->Start(model.store, model.N(), std::move(measureOptions));
     measuresPending_ = true;

@@ -22,8 +22,15 @@ int Settle(SetPlan& plan, InstanceMaker& maker) {
   return maker.Reserve(plan.largestNetwork);
 }
 
-// Every check before the first instance, the manifest opened on the way, and the rows of a
-// resumed set kept.
+int FolderNotMade(const std::string& failure) {
+  Error(failure + "; nothing written");
+  return kExportFailed;
+}
+
+// Every check before the first instance, the manifest opened on the way, the rows of a resumed
+// set kept, and the missing folders made. The names are checked before anything is made; the
+// manifest's folder is made just before it is opened (a manifest in a folder that did not exist
+// can refuse nothing) and the others' once the rows of a resumed manifest are accepted.
 int CheckAndOpen(const SetPlan& plan, InstanceMaker& maker, Journal& journal) {
   if (const int refused = CheckResourcesHaveDurations(plan)) return refused;
   if (const int refused = CheckCyclesMayBeClosed(plan)) return refused;
@@ -31,14 +38,19 @@ int CheckAndOpen(const SetPlan& plan, InstanceMaker& maker, Journal& journal) {
     Error(clash);
     return kUsageError;
   }
-  if (const int refused = journal.Open(plan)) return refused;
   if (plan.ShardHoldsAny()) {
     const InstancePlace first = plan.set.Place(plan.options.shard.index);
     if (const int refused = RefuseClashesBeforeStart(plan, first, maker.Prepare(first).settings))
       return refused;
   }
-  if (const int refused = CheckEveryName(plan)) return refused;
-  return journal.Keep(plan, maker);
+  FolderPlan folders;
+  if (const int refused = CheckEveryName(plan, folders)) return refused;
+  if (const std::string failed = folders.MakeFolderOf(plan.options.manifest); !failed.empty())
+    return FolderNotMade(failed);
+  if (const int refused = journal.Open(plan)) return refused;
+  if (const int refused = journal.Keep(plan, maker)) return refused;
+  if (const std::string failed = folders.MakeAll(); !failed.empty()) return FolderNotMade(failed);
+  return 0;
 }
 
 int MakeInstances(const SetPlan& plan, InstanceMaker& maker) {

@@ -159,6 +159,26 @@ void Manifest::ReadPrevious(bool force) {
   previous_ = std::move(records);
 }
 
+std::vector<ManifestRecord> ReadManifestRows(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw FileError::FromErrno(path, errno);
+  std::string text;
+  try {
+    text = ReadAll(fd, path);
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+  ::close(fd);
+  std::vector<ManifestRecord> records = ParseCsvRecords(text);
+  if (records.empty() || records.front().fields != ManifestHeader())
+    throw ManifestRefused(Quoted(path) +
+                          " is not a manifest of veskgen-batch (its first row is not the "
+                          "manifest's header)");
+  records.erase(records.begin());
+  return records;
+}
+
 void Manifest::RemoveLeftovers() {
   const TemporaryName name = TemporaryNameOf(target_);
   DIR* folder = ::opendir(name.folder.empty() ? "." : name.folder.c_str());

@@ -84,4 +84,8 @@ class Manifest {
   std::vector<std::string> removedLeftovers_;
 };
 
+// The rows of the manifest at path, read without taking its lock (one a set still writes shows
+// its whole rows). Throws FileError, or ManifestRefused when its first row is not the header.
+std::vector<ManifestRecord> ReadManifestRows(const std::string& path);
+
 }  // namespace veskgen::batch

@@ -29,7 +29,8 @@ std::string ClashOf(const SetPlan& plan, const std::vector<std::string>& names, 
   std::string clash = FindOutputClash(options.settingsFile, names);
   if (!options.manifest.empty() && clash.empty()) {
     NameGuard guard;
-    guard.Keep("the manifest", options.manifest);
+    // Before the start the manifest may not exist yet: found by the path it will have.
+    guard.KeepName("the manifest", options.manifest);
     for (size_t k = 0; k < names.size() && clash.empty(); ++k) clash = guard.Clash(names[k]);
   }
   for (size_t k = 0; k < options.outputs.size() && clash.empty() && !made; ++k) {
@@ -61,13 +62,13 @@ int RefuseClashingOutputs(const SetPlan& plan, const InstancePlace& place, int32
 
 // The folders of the summary and the manifest must take them before the set is made for
 // nothing (an existing manifest is replaced through a file made beside it).
-int CheckJournalFolders(const SetPlan& plan, NameGuard& guard) {
+int CheckJournalFolders(const SetPlan& plan, FolderPlan& folders) {
   for (const auto& [role, name] :
        {std::pair<const char*, const std::string&>{"the summary", plan.options.summary},
         {"the manifest", plan.options.manifest}}) {
     if (name.empty()) continue;
-    if (const int error = guard.FolderError(name)) {
-      Error(std::string("cannot write ") + role + " " + Quoted(name) + ": " + std::strerror(error) +
+    if (const std::string problem = folders.Problem(name); !problem.empty()) {
+      Error(std::string("cannot write ") + role + " " + Quoted(name) + ": " + problem +
             "; nothing written");
       return kExportFailed;
     }
@@ -75,17 +76,27 @@ int CheckJournalFolders(const SetPlan& plan, NameGuard& guard) {
   return 0;
 }
 
+int RefuseFolder(FolderPlan& folders, const std::string& name) {
+  if (const std::string problem = folders.Problem(name); !problem.empty()) {
+    Error("cannot write " + Quoted(name) + ": " + problem + "; nothing written");
+    return kExportFailed;
+  }
+  return 0;
+}
+
 // One name known ahead: neither a file kept by the guard nor in a folder that takes no files.
-int CheckName(NameGuard& guard, const std::string& name) {
+int CheckName(const NameGuard& guard, FolderPlan& folders, const std::string& name) {
   if (const std::string clash = guard.Clash(name); !clash.empty()) {
     Error(clash + "; nothing written");
     return kUsageError;
   }
-  if (const int error = guard.FolderError(name)) {
-    Error("cannot write " + Quoted(name) + ": " + std::strerror(error) + "; nothing written");
-    return kExportFailed;
-  }
-  return 0;
+  return RefuseFolder(folders, name);
+}
+
+// Whether the folder part of a pattern holds the seed.
+bool FolderHoldsSeed(const std::string& pattern) {
+  const size_t slash = pattern.rfind('/');
+  return slash != std::string::npos && pattern.find("{seed}") < slash;
 }
 
 }  // namespace
@@ -151,27 +162,31 @@ int CheckManifestName(const SetPlan& plan) {
   return 0;
 }
 
-int CheckEveryName(const SetPlan& plan) {
+int CheckEveryName(const SetPlan& plan, FolderPlan& folders) {
   const BatchOptions& options = plan.options;
   NameGuard guard;
   if (!options.settingsFile.empty()) guard.Keep("the settings file", options.settingsFile);
-  if (!options.manifest.empty()) guard.Keep("the manifest", options.manifest);
+  if (!options.manifest.empty()) guard.KeepName("the manifest", options.manifest);
   // Written last, the summary may not exist yet; no output may take its name all the same.
   if (!options.summary.empty()) guard.KeepName("the summary", options.summary);
-  if (const int refused = CheckJournalFolders(plan, guard)) return refused;
+  if (const int refused = CheckJournalFolders(plan, folders)) return refused;
   SeedSettings seeds(plan);
   const int64_t instances = plan.instances();
   for (int64_t i = options.shard.index; i <= instances; i += options.shard.count) {
     const InstancePlace place = plan.set.Place(i);
     const GeneratorSettings& seeded = seeds.Of(place);
     for (const Output& output : options.outputs) {
-      // A seed is known ahead only when kept and not picked among candidates.
-      if ((!seeded.KeepRandomSeed || !options.requirements.empty()) &&
-          NameHoldsSeed(output.pattern, instances))
-        continue;
       const std::string name =
           ExpandOutputName(output.pattern, {place, seeded.RandomSeed, instances});
-      if (const int refused = CheckName(guard, name)) return refused;
+      // A seed is known ahead only when kept and not picked among candidates; a name that
+      // holds another is compared once made, but its folder is known unless it holds the seed.
+      if ((!seeded.KeepRandomSeed || !options.requirements.empty()) &&
+          NameHoldsSeed(output.pattern, instances)) {
+        if (FolderHoldsSeed(output.pattern)) continue;
+        if (const int refused = RefuseFolder(folders, name)) return refused;
+        continue;
+      }
+      if (const int refused = CheckName(guard, folders, name)) return refused;
     }
   }
   return 0;

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "app/batch/FolderPlan.h"
 #include "app/batch/Messages.h"
 #include "app/batch/SetPlan.h"
 
@@ -25,8 +26,11 @@ int CheckCyclesMayBeClosed(const SetPlan& plan);
 int CheckManifestName(const SetPlan& plan);
 
 // The names of every instance of this process whose seeds are known before it runs: none may
-// be the settings file or the manifest, and each folder must take files (the summary's too).
-int CheckEveryName(const SetPlan& plan);
+// be the settings file or the manifest, and each folder must take files or be one that can be
+// made (the summary's and the manifest's too, and those of names that hold a seed known only
+// once made, unless the seed is in the folder's name). Missing folders join folders, made by
+// the caller once every check has passed.
+int CheckEveryName(const SetPlan& plan, FolderPlan& folders);
 
 // Outputs that would overwrite the settings file, the manifest, the summary or one another:
 // before the first instance with the names known by then (a clock seed is not; prepared are

@@ -15,10 +15,12 @@
 #include "app/batch/BatchOptions.h"
 #include "app/batch/Describe.h"
 #include "app/batch/MakeSet.h"
+#include "app/batch/MergeShards.h"
 #include "app/batch/Messages.h"
 #include "app/batch/ProcessGuards.h"
 #include "app/batch/ToolTexts.h"
 #include "base/Version.h"
+#include "model/HelperThread.h"
 
 namespace {
 
@@ -73,6 +75,8 @@ int Run(int argc, char** argv) {
     }
     return 0;
   }
+  if (options.threads > 0) veskgen::CapHelperThreads(options.threads);
+  if (!options.merge.empty()) return MergeShards(options);
   if (options.describe) {
     switch (DescribeFiles(options.describeFiles, {options.osExact, options.seed}, stdout, stderr)) {
       case DescribeOutcome::Described:
