@@ -107,13 +107,14 @@ mkdir folder.VeskS
 head -c 100000 /dev/urandom > noise.VeskS
 "$BATCH" noise.VeskS > /dev/null 2> /dev/null; expect_code 2 $? "binary settings"
 
-# A file whose folder is missing: exit 1, the file and the reason named, before anything is made.
-"$BATCH" small.VeskS -q -o fine.Vesk -o nowhere/x.Vesk > out.txt 2> err.txt
+# A file whose folder cannot be made: exit 1, the file and the reason named, before anything is
+# made.
+"$BATCH" small.VeskS -q -o fine.Vesk -o small.VeskS/x.Vesk > out.txt 2> err.txt
 expect_code 1 $? "unwritable output"
-grep -qF 'cannot write "nowhere/x.Vesk": No such file or directory; nothing written' err.txt ||
-  fail "unwritable file not named: $(cat err.txt)"
-[ -e fine.Vesk ] && fail "a set with a missing folder was made"
-[ -s out.txt ] && fail "a set with a missing folder made a network"
+grep -qF 'cannot write "small.VeskS/x.Vesk": "small.VeskS" is a file, not a folder; nothing written' \
+  err.txt || fail "unwritable file not named: $(cat err.txt)"
+[ -e fine.Vesk ] && fail "a set with an unwritable folder was made"
+[ -s out.txt ] && fail "a set with an unwritable folder made a network"
 
 # Ctrl+C during a large run: the abort protocol, the report, no file, exit 130.
 crlf "{ Test Settings }" "NumberOfNodes=2000000; NumberOfEdges=10000000" > huge.VeskS

@@ -20,14 +20,14 @@ echo "regular" > plain
 for kind in "${kinds[@]}"; do
   ln -s /dev/full "full.$kind"  # the extension picks the writer, the link the device
   for target in "full.$kind:No space left on device" "folder.$kind:Is a directory" \
-      "plain/x.$kind:Not a directory" "missing/x.$kind:No such file or directory"; do
+      "plain/x.$kind:\"plain\" is a file, not a folder"; do
     path=${target%%:*}
     reason=${target#*:}
     "$BATCH" net.VeskS -q -o "$path" -o "after.$kind" > out.txt 2> err.txt
     expect_code 1 $? "$kind to $path"
     grep -qF "\"$path\": $reason" err.txt || fail "$kind to $path: $(cat err.txt)"
     case $path in
-      plain/* | missing/*)
+      plain/*)
         [ -e "after.$kind" ] && fail "$kind to $path: a network was made"
         [ -s out.txt ] && fail "$kind to $path: report lines of a refused set" ;;
       *)

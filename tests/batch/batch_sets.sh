@@ -330,9 +330,10 @@ case "$(tail -1 R/q.csv)" in
 esac
 
 # The manifest cannot be written: exit 1 before anything is made.
-"$BATCH" --seed 1 -q -o R/never.Vesk --manifest R/missing/m.csv > /dev/null 2> err.txt
-expect_code 1 $? "manifest in a missing folder"
-grep -qF '"R/missing/m.csv": No such file or directory' err.txt || fail "manifest error: $(cat err.txt)"
+"$BATCH" --seed 1 -q -o R/never.Vesk --manifest R/plain.Vesk/m.csv > /dev/null 2> err.txt
+expect_code 1 $? "manifest in a folder that is a file"
+grep -qF '"R/plain.Vesk/m.csv": "R/plain.Vesk" is a file, not a folder' err.txt ||
+  fail "manifest error: $(cat err.txt)"
 "$BATCH" --seed 1 -q -o R/never.Vesk --manifest /dev/full > /dev/null 2> err.txt
 expect_code 1 $? "manifest on a full device"
 grep -qF 'No space left on device' err.txt || fail "manifest error: $(cat err.txt)"
