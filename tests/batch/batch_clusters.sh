@@ -21,6 +21,9 @@ expect_code 0 $? "nested folders: $(cat err.txt)"
 for file in a/b/c/net-1.sch a/b/c/net-2.sch m/n/set.csv s/sum.csv; do
   [ -s "$file" ] || fail "$file was not written"
 done
+# A folder named by a clock seed is made once the seed is known.
+"$BATCH" --count 2 --set NumberOfNodes=50 -q -o 'c/s{seed}/net.sch' --manifest c.csv > /dev/null
+[ "$(ls c/s*/net.sch | wc -l)" = 2 ] || fail "folders named by clock seeds: $(ls -R c)"
 echo regular > plain
 as_user=()
 if [ "$(id -u)" = 0 ]; then  # root may write anywhere: the refusal is checked as nobody

@@ -26,6 +26,10 @@
 #include "instance/CycleStructures.h"
 #include "instance/Resources.h"
 
+namespace veskgen {
+struct ExportRequest;
+}  // namespace veskgen
+
 namespace veskgen::batch {
 
 // An instance's settings as prepared: what its run starts from and its row is made of.
@@ -84,6 +88,7 @@ class InstanceMaker {
   void ShapeNetwork();
   void MeasureInstance();
   bool WriteOutputs(const NameFields& fields, std::vector<std::string>& written, bool& failed);
+  bool MakeFoldersNamedBySeed(const std::vector<ExportRequest>& requests);
   const ResourceAssignment* DrawnResources() const;
 
   const SetPlan& plan_;

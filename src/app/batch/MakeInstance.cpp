@@ -7,6 +7,7 @@
 
 #include "app/ConcurrentExports.h"
 #include "app/batch/CandidateSeeds.h"
+#include "app/batch/FolderPlan.h"
 #include "app/batch/InstanceMaker.h"
 #include "app/batch/Manifest.h"
 #include "app/batch/OutputNames.h"
@@ -187,6 +188,24 @@ void InstanceMaker::WriteInstance(const InstancePlace& place, InstanceMade& made
                          *model_);
 }
 
+// The folders of names whose folder part holds a seed known only now; the others were made
+// before the set started. False, with the reason said, when one cannot be made.
+bool InstanceMaker::MakeFoldersNamedBySeed(const std::vector<ExportRequest>& requests) {
+  FolderPlan folders;
+  for (size_t k = 0; k < requests.size(); ++k) {
+    const std::string& pattern = plan_.options.outputs[k].pattern;
+    const size_t slash = pattern.rfind('/');
+    if (slash == std::string::npos || pattern.find("{seed}") > slash) continue;
+    std::string failed = folders.Problem(requests[k].path);
+    if (failed.empty()) failed = folders.MakeFolderOf(requests[k].path);
+    if (!failed.empty()) {
+      sink_.Say("cannot write " + Quoted(requests[k].path) + ": " + failed);
+      return false;
+    }
+  }
+  return true;
+}
+
 // The files of one instance at the same time; their messages in the order of the outputs.
 // written receives the names of those written; failed is set when one could not be written (not
 // for a refusal or a stop).
@@ -203,6 +222,11 @@ bool InstanceMaker::WriteOutputs(const NameFields& fields, std::vector<std::stri
   for (const Output& output : plan_.options.outputs)
     requests.push_back(
         {ExpandOutputName(output.pattern, fields), output.filter, DrawnResources(), keys});
+  // A folder that cannot be made is a file that cannot be written.
+  if (!MakeFoldersNamedBySeed(requests)) {
+    failed = true;
+    return false;
+  }
   const std::vector<ExportResult> results = ExportFiles(
       *commands_, requests, [] { return StopSignal(); },
       [this](size_t) {
