@@ -134,12 +134,14 @@ awk -v options="$set_text" -v tool="$BATCH" '
 grep -q -- '--resume' array.sh || fail "the array script does not resume"
 grep -q '^shards=4' array.sh || fail "the array script does not keep its shard count"
 
-wait_for_job() {  # job id: until it leaves the queue, at most 40 s
-  for _ in $(seq 200); do
-    [ -z "$(timeout 5 squeue -h -j "$1" 2> /dev/null)" ] && return 0
+wait_for_job() {  # job id: until it leaves the queue, at most 60 s
+  local queued
+  for _ in $(seq 300); do
+    # Only an answer counts: a squeue that timed out under load says nothing of the job.
+    queued=$(timeout 10 squeue -h -j "$1" 2> /dev/null) && [ -z "$queued" ] && return 0
     sleep 0.2
   done
-  fail "job $1 still queued after 40 s: $(squeue -h -j "$1")"
+  fail "job $1 still queued after 60 s: $(timeout 10 squeue -h -j "$1")"
   return 1
 }
 job=$(sbatch --parsable --output=slurm-%A_%a.out array.sh) || fail "sbatch refused the script"
@@ -148,11 +150,12 @@ for _ in $(seq 300); do
   [ "$(cat out/set-2.csv 2> /dev/null | wc -l)" -ge 2 ] && break
   sleep 0.1
 done
-scancel "${job}_2"
+timeout 20 scancel "${job}_2" || fail "scancel ${job}_2 failed"
 wait_for_job "$job"
 rows=$(($(cat out/set-2.csv 2> /dev/null | wc -l) - 1))
-[ "$rows" -ge 1 ] && [ "$rows" -lt 4 ] ||
-  fail "task 2 was not cancelled half way: $rows rows of 4 ($(scontrol -o show job "${job}_2" 2> /dev/null))"
+state=$(timeout 10 scontrol -o show job "${job}_2" 2> /dev/null)
+[[ $state == *JobState=CANCELLED* ]] && [ "$rows" -ge 1 ] && [ "$rows" -lt 4 ] ||
+  fail "task 2 was not cancelled half way: $rows rows of 4 ($state)"
 bash array.sh merge > /dev/null 2> err.txt
 expect_code 2 $? "a merge without the cancelled task's instances"
 grep -q "instances missing: " err.txt || fail "merge of an incomplete set: $(cat err.txt)"
