@@ -123,7 +123,8 @@ awk '/^```/ {
   }
   inside { block = block $0 "\n" }' "$DOCS"/README.md "$DOCS"/docs/*.md > documented.sh 2> /dev/null
 grep -q '^#SBATCH --array=1-8$' documented.sh || fail "no array script found in the documentation"
-set_text="set_options=(--set NumberOfNodes=8000,12000 --set RelationsPerNode=2 --count 4
+# 24 instances, 6 a task: a task runs for a second or two after its first row.
+set_text="set_options=(--set NumberOfNodes=10000,15000 --set RelationsPerNode=2 --count 12
   --seed 31 -o 'out/net-{i}.sch' -o 'out/net-{i}.Vesk')"
 eval "$set_text"
 awk -v options="$set_text" -v tool="$BATCH" '
@@ -146,16 +147,16 @@ wait_for_job() {  # job id: until it leaves the queue, at most 60 s
 }
 job=$(sbatch --parsable --output=slurm-%A_%a.out array.sh) || fail "sbatch refused the script"
 # Task 2 is cancelled once it has written a row, while its later instances are still to come.
-for _ in $(seq 300); do
+for _ in $(seq 600); do
   [ "$(cat out/set-2.csv 2> /dev/null | wc -l)" -ge 2 ] && break
-  sleep 0.1
+  sleep 0.05
 done
 timeout 20 scancel "${job}_2" || fail "scancel ${job}_2 failed"
 wait_for_job "$job"
 rows=$(($(cat out/set-2.csv 2> /dev/null | wc -l) - 1))
 state=$(timeout 10 scontrol -o show job "${job}_2" 2> /dev/null)
-[[ $state == *JobState=CANCELLED* ]] && [ "$rows" -ge 1 ] && [ "$rows" -lt 4 ] ||
-  fail "task 2 was not cancelled half way: $rows rows of 4 ($state)"
+[[ $state == *JobState=CANCELLED* ]] && [ "$rows" -ge 1 ] && [ "$rows" -lt 6 ] ||
+  fail "task 2 was not cancelled half way: $rows rows of 6 ($state)"
 bash array.sh merge > /dev/null 2> err.txt
 expect_code 2 $? "a merge without the cancelled task's instances"
 grep -q "instances missing: " err.txt || fail "merge of an incomplete set: $(cat err.txt)"
@@ -171,7 +172,7 @@ mkdir one && (cd one && "$BATCH" "${set_options[@]}" -q --manifest out/set.csv \
 for file in one/out/net-*; do
   cmp -s "$file" "out/${file#one/out/}" || fail "${file#one/} differs from the array's"
 done
-[ "$(ls out/net-* | wc -l)" = 16 ] || fail "the array wrote $(ls out/net-* | wc -l) files, not 16"
+[ "$(ls out/net-* | wc -l)" = 48 ] || fail "the array wrote $(ls out/net-* | wc -l) files, not 48"
 cmp -s one/out/summary.csv out/summary.csv || fail "the merged summary differs from one process's"
 column=$(head -n 1 out/set.csv | tr , '\n' | grep -nx runtime_ms | cut -d: -f1)
 cmp -s <(cut -d, -f"$column" --complement one/out/set.csv) \
