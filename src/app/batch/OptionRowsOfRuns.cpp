@@ -179,42 +179,6 @@ constexpr std::array kRows = {
         },
     },
     OptionRow{
-        .name = "--merge",
-        .value = "OUT.csv",
-        .operands = "SHARD.csv...",
-        .once = true,
-        .synopsis = "[SET OPTIONS] --merge OUT.csv SHARD.csv... [--summary FILE]",
-        .completion = ValueCompletion::Files,
-        .words = "csv",
-        .summary = "merge the manifests of a set's shards",
-        .help = "merge the manifests of the shards of a set into OUT.csv, the manifest one\n"
-                "process would have written (up to runtime_ms), with --summary FILE the set's\n"
-                "summary as well. The set is given by the options that made it (SETTINGS,\n"
-                "--set, --count, --seed, -o, --new-weights, --require, --tries), without\n"
-                "--shard and --manifest; every row must be one of its rows and every instance\n"
-                "there exactly once, else the missing and doubled instances (or the first\n"
-                "difference) are named, exit 2, and nothing is written",
-        .manual = "Merge the manifests of a set's shards, the files after *OUT.csv*, into\n"
-                  "*OUT.csv*: the manifest one process would have written (up to\n"
-                  "**runtime_ms**), and with **--summary** the set's summary, equal to that of\n"
-                  "one process.\n"
-                  "The set is given by the options that made it (the settings file, **--set**,\n"
-                  "**--count**, **--seed**, **-o**, **--new-weights**, **--require**,\n"
-                  "**--tries**), without **--shard** and **--manifest**.\n"
-                  "Every row must be a row of that set (compared as **--resume** compares them)\n"
-                  "and every instance must be there exactly once; otherwise the first\n"
-                  "difference, or the missing and doubled instances, are named, the exit status\n"
-                  "is 2 and nothing is written.\n"
-                  "*OUT.csv* is written whole, through a temporary file, with the rows in\n"
-                  "instance order.",
-        .needs = "OUT.csv and the shards' manifests",
-        .apply = [](BatchOptions& o, Text text, Number) -> std::string {
-          if (text.empty()) return "--merge needs OUT.csv and the shards' manifests";
-          o.merge = text;
-          return {};
-        },
-    },
-    OptionRow{
         .name = "--threads",
         .value = "N",
         .low = 1,
