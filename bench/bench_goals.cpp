@@ -3,7 +3,7 @@
 // numbers move). Processes are timed from spawn to exit and their peak memory comes from the
 // kernel; in-process figures use the same state the programs use.
 //
-//   bench_goals --batch PATH [--desktop PATH] [--rounds R] [--goals 123456789d]
+//   bench_goals --batch PATH [--desktop PATH] [--rounds R] [--goals 123456789abd]
 //
 // 1  one process making 100 nodes and writing its .Vesk, against --help of the same binary
 // 2  --count 2000 at 100 nodes, a .Vesk each, against one 2M/10M run with its .Vesk
@@ -16,6 +16,9 @@
 //    2M/10M run with its .Vesk
 // 9  a set of 100,000 at 10 nodes with a .sch each and a manifest, against one 2M/10M run with
 //    its .Vesk
+// a  goal 9's set with its .sch files in one .tar archive (--archive), against the same 2M/10M run
+// b  a set of 10,000 at 100 nodes with a .sch each into a .tar.zst against the same into a .tar,
+//    and the .tar.zst's size against the loose files' bytes
 // d  --describe of a 2,000,000-node .sch with 4 resources (the default relations) against the
 //    run that made it, leaving out the order strength (sampled at that size, timed in-process)
 #include <fcntl.h>
@@ -64,7 +67,7 @@ struct Options {
   std::string batch;
   std::string desktop;
   int rounds = 3;
-  std::string goals = "123456789d";  // which to measure
+  std::string goals = "123456789abd";  // which to measure
 };
 
 struct Spawned {
@@ -221,6 +224,48 @@ void GoalSmallNetworksSet(const Options& o) {
   SetAgainstFullSize(o, "9", "100000 x 10 nodes + .sch, manifest / 2M + .Vesk",
                      {"n10.VeskS", "--seed", "1", "--count", "100000", "-q", "-o", "set/n{i}.sch",
                       "--manifest", "set/m.csv"});
+}
+
+// a: goal 9's set into one archive: no file per instance.
+void GoalArchivedSet(const Options& o) {
+  SetAgainstFullSize(o, "a", "100000 x 10 nodes + .sch in a .tar, manifest / 2M + .Vesk",
+                     {"n10.VeskS", "--seed", "1", "--count", "100000", "-q", "-o", "n{i}.sch",
+                      "--manifest", "set/m.csv", "--archive", "set/set.tar"});
+}
+
+// b: what zstd costs over a plain tar, and what it saves against the loose files.
+void GoalCompressedArchive(const Options& o) {
+  std::vector<double> ratios, sizeRatios;
+  const std::vector<std::string> set = {o.batch, "n100.VeskS", "--seed", "1",       "--count",
+                                        "10000", "-q",         "-o",     "n{i}.sch"};
+  const auto with = [&](std::vector<std::string> tail) {
+    std::vector<std::string> command = set;
+    command.insert(command.end(), tail.begin(), tail.end());
+    return command;
+  };
+  for (int r = 0; r < o.rounds; ++r) {
+    fs::create_directory("set");
+    ::sync();
+    const double tar = Run(with({"--archive", "set/a.tar"})).ms;
+    ::sync();
+    const double zst = Run(with({"--archive", "set/a.tar.zst"})).ms;
+    ratios.push_back(zst / tar);
+    if (r == 0) {
+      // The loose files' bytes: the members' sizes, as a loose set writes them.
+      fs::create_directory("set/loose");
+      fs::current_path("set/loose");
+      Run({o.batch, "../../n100.VeskS", "--seed", "1", "--count", "10000", "-q", "-o", "n{i}.sch"});
+      fs::current_path("../..");
+      uintmax_t loose = 0;
+      for (const auto& entry : fs::directory_iterator("set/loose")) loose += entry.file_size();
+      sizeRatios.push_back(double(fs::file_size("set/a.tar.zst")) / double(loose));
+    }
+    fs::remove_all("set");
+  }
+  Row("b", "10000 x 100 nodes + .sch: .tar.zst wall / .tar wall", Fixed(Median(ratios)) + "x",
+      "<= 1.3x", Median(ratios) <= 1.3, "rounds " + Spread(ratios));
+  Row("b", "10000 x 100 nodes + .sch: .tar.zst bytes / loose bytes",
+      Fixed(Median(sizeRatios), "%.3f") + "x", "<= 0.2x", Median(sizeRatios) <= 0.2, "first round");
 }
 
 // 3: time per relation of making networks across sizes (no file written), the process start
@@ -516,7 +561,7 @@ int main(int argc, char** argv) {
   if (o.batch.empty()) {
     std::fprintf(
         stderr,
-        "usage: bench_goals --batch PATH [--desktop PATH] [--rounds R] [--goals 123456789d]\n");
+        "usage: bench_goals --batch PATH [--desktop PATH] [--rounds R] [--goals 123456789abd]\n");
     return 2;
   }
   std::string folder = fs::temp_directory_path() / "veskgen-goals-XXXXXX";
@@ -545,6 +590,8 @@ int main(int argc, char** argv) {
   if (wanted('7')) GoalFullSize(o);
   if (wanted('8')) GoalMeasuredSet(o);
   if (wanted('9')) GoalSmallNetworksSet(o);
+  if (wanted('a')) GoalArchivedSet(o);
+  if (wanted('b')) GoalCompressedArchive(o);
   if (wanted('d')) GoalDescribe(o);
   fs::current_path("/");
   fs::remove_all(folder);

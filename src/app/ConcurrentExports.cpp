@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "files/CommaSeparatedExport.h"
+#include "files/LineSink.h"
 #include "files/MfwExport.h"
 #include "files/MiniZincDataExport.h"
 #include "files/RcpspMaxExport.h"
@@ -96,6 +97,53 @@ ExportOutcome WriteOne(const CommandContext& context, const ExportRequest& reque
   }
 }
 
+// One file into memory, for an archive: the same writer's lines as WriteOne's file, so the
+// member holds that file's bytes; the same outcomes, in the same order of checks.
+ExportOutcome CaptureOne(const CommandContext& context, const ExportRequest& request) {
+  const ModelState& model = context.model;
+  const int32_t filter = request.filterIndex;
+  if (filter < 1 || filter > kOutputFilterCount) return ExportOutcome::Unavailable;
+  if (filter == kMfwFilter && model.summary.nodes > kMfwNodeLimit) return ExportOutcome::RefusedMfw;
+  if (!IsCompleteNetwork(model)) return ExportOutcome::NotWritten;
+  request.member->clear();
+  LineSink sink(*request.member);
+  const SolverFileInputs inputs{request.resources, request.instanceKeys};
+  const auto report = [&](ReportKind kind) {
+    EmitReport(sink, model, context.dictionary, kind, CurrentReportStamp());
+  };
+  switch (filter) {
+    case 1:
+      EmitPlain(sink, model);
+      break;
+    case 2:
+      EmitExtended(sink, model);
+      break;
+    case 3:
+      report(ReportKind::VeskTXT);
+      break;
+    case 4:
+      report(ReportKind::MPPTXT);
+      break;
+    case kMfwFilter:
+      report(ReportKind::MFW);
+      break;
+    case 6:
+      report(ReportKind::VeskS);
+      break;
+    case 7:
+      EmitRcpspMax(sink, model, request.resources);
+      break;
+    case kJsonFilter:
+      EmitJsonInstance(sink, model, inputs);
+      break;
+    case kDznFilter:
+      EmitMiniZincData(sink, model, inputs);
+      break;
+  }
+  sink.Close();
+  return ExportOutcome::Written;
+}
+
 }  // namespace
 
 std::vector<ExportResult> ExportFiles(CommandContext& context,
@@ -112,7 +160,8 @@ std::vector<ExportResult> ExportFiles(CommandContext& context,
     ExportResult& result = results[i];
     result.started = true;
     try {
-      result.outcome = WriteOne(context, requests[i]);
+      result.outcome = requests[i].member != nullptr ? CaptureOne(context, requests[i])
+                                                     : WriteOne(context, requests[i]);
     } catch (...) {
       result.error = std::current_exception();
     }

@@ -39,6 +39,9 @@ struct ExportRequest {
   const ResourceAssignment* resources = nullptr;
   // For the .json writer: the keys that made the instance beside the generator's settings.
   std::span<const NamedValue> instanceKeys = {};
+  // When set, the file's bytes (exactly those the file would hold) replace what it holds,
+  // and nothing is written to path: an archive's member.
+  std::string* member = nullptr;
 };
 
 struct ExportResult {

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "files/FileError.h"
 #include "files/FileStop.h"
@@ -52,12 +53,23 @@ LineReader::LineReader(const std::string& fileName, size_t lineLimit)
   }
 }
 
+LineReader::LineReader(std::string name, Source source, size_t lineLimit)
+    : fileName_(std::move(name)), lineLimit_(lineLimit), source_(std::move(source)) {
+  buffer_ = std::make_unique<char[]>(kChunk);
+}
+
 LineReader::~LineReader() {
   if (fd_ >= 0) ::close(fd_);
 }
 
 bool LineReader::Fill() {
   if (atEnd_) return false;
+  if (source_) {
+    begin_ = 0;
+    end_ = source_(buffer_.get(), kChunk);
+    atEnd_ = end_ == 0;
+    return end_ > 0;
+  }
   for (;;) {
     // A regular file ends; a pipe may not, so a stop ends its reading between chunks.
     if (pipe_ && FileStopRequested()) throw FileInterrupted(fileName_);

@@ -6,7 +6,9 @@
 // request (FileStop.h) ends its reading with FileInterrupted.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,9 +19,14 @@ class LineReader {
   static constexpr size_t kDefaultLineLimit = size_t{16} << 20;
   static constexpr const char* kNotFileOrPipe = "not a regular file or pipe";
 
+  // Fills room with up to size bytes and returns how many; 0 at the end. Throws FileError.
+  using Source = std::function<size_t(char* room, size_t size)>;
+
   // Opens fileName for reading; throws FileError when it cannot be opened or is neither a
   // regular file nor a pipe (kNotFileOrPipe).
   explicit LineReader(const std::string& fileName, size_t lineLimit = kDefaultLineLimit);
+  // Reads what source gives (an archive's member, say); name is for messages.
+  LineReader(std::string name, Source source, size_t lineLimit = kDefaultLineLimit);
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
   ~LineReader();
@@ -38,6 +45,7 @@ class LineReader {
   std::string fileName_;
   size_t lineLimit_;
   int fd_ = -1;
+  Source source_;  // instead of fd_
   std::unique_ptr<char[]> buffer_;
   size_t begin_ = 0;
   size_t end_ = 0;

@@ -9,6 +9,11 @@ LineSink::LineSink(const std::string& fileName, AtomicFile::Existing existing)
   file_.emplace(fileName, existing);
 }
 
+LineSink::LineSink(std::string& memory)
+    : mode_(OutputMode::Write),
+      buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)),
+      memory_(&memory) {}
+
 LineSink::~LineSink() = default;
 
 void LineSink::Flush() {
@@ -21,7 +26,7 @@ void LineSink::Flush() {
 bool LineSink::Close() {
   if (mode_ == OutputMode::Count) return true;
   Flush();
-  return file_->Commit();
+  return memory_ != nullptr || file_->Commit();
 }
 
 }  // namespace veskgen

@@ -2,10 +2,11 @@
 // with CR LF (or LF, for formats read elsewhere) through a large buffer; in Count mode nothing
 // is written and CountedSize adds up the bytes the file would hold (text is bytes, so the
 // count is exact).
-// Every file goes through an AtomicFile: the buffer is allocated first, the temporary file
-// is created at the first flush (after a writer's own set-up), and Close puts it in place of
-// the target. A failed write or close raises FileError, a stop request FileInterrupted; a
-// sink destroyed before Close (an exception unwound it) leaves the previous file untouched.
+// Every file goes through an AtomicFile (or, for an archive's member, into memory): the buffer is
+// allocated first, the temporary file is created at the first flush (after a writer's own set-up),
+// and Close puts it in place of the target. A failed write or close raises FileError, a stop
+// request FileInterrupted; a sink destroyed before Close (an exception unwound it) leaves the
+// previous file untouched.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,8 @@ class LineSink {
   // file of that name exists). Throws std::bad_alloc; file errors come at the first flush.
   explicit LineSink(const std::string& fileName,
                     AtomicFile::Existing existing = AtomicFile::Existing::Replace);
+  // A Write sink whose bytes are appended to memory instead of a file (which must outlive it).
+  explicit LineSink(std::string& memory);
   LineSink(const LineSink&) = delete;
   LineSink& operator=(const LineSink&) = delete;
   ~LineSink();
@@ -86,7 +89,12 @@ class LineSink {
   static constexpr size_t kBufferSize = size_t{1} << 20;
 
   void Flush();
-  void WriteAll(const char* data, size_t size) { file_->Write(data, size); }
+  void WriteAll(const char* data, size_t size) {
+    if (memory_ != nullptr)
+      memory_->append(data, size);
+    else
+      file_->Write(data, size);
+  }
 
   OutputMode mode_;
   int64_t countedSize_ = 0;
@@ -96,6 +104,7 @@ class LineSink {
   int32_t lineEndSize_ = 2;
   std::unique_ptr<char[]> buffer_;
   std::optional<AtomicFile> file_;
+  std::string* memory_ = nullptr;
   size_t used_ = 0;
 };
 

@@ -79,6 +79,8 @@ std::vector<std::string_view> Split(std::string_view line, char separator) {
 class Lines {
  public:
   explicit Lines(const std::string& path) : path_(path), reader_(path, kLineLimit) {}
+  Lines(const std::string& name, LineReader::Source source)
+      : path_(name), reader_(name, std::move(source), kLineLimit) {}
 
   // The next line, blank or not; false at the end.
   bool Next() {
@@ -480,8 +482,9 @@ std::optional<NetworkFormat> NetworkFormatOf(std::string_view path) {
   return std::nullopt;
 }
 
-NetworkFile ReadNetwork(const std::string& path, NetworkFormat format) {
-  Lines lines(path);
+namespace {
+
+NetworkFile ReadFrom(Lines& lines, NetworkFormat format) {
   NetworkFile file;
   file.format = format;
   switch (format) {
@@ -497,6 +500,18 @@ NetworkFile ReadNetwork(const std::string& path, NetworkFormat format) {
       break;
   }
   return file;
+}
+
+}  // namespace
+
+NetworkFile ReadNetwork(const std::string& path, NetworkFormat format) {
+  Lines lines(path);
+  return ReadFrom(lines, format);
+}
+
+NetworkFile ReadNetwork(const std::string& name, NetworkFormat format, LineReader::Source source) {
+  Lines lines(name, std::move(source));
+  return ReadFrom(lines, format);
 }
 
 NetworkFile ReadNetwork(const std::string& path) {

@@ -27,6 +27,7 @@
 
 #include "analysis/RelationGraph.h"
 #include "files/FileError.h"
+#include "files/LineReader.h"
 
 namespace veskgen {
 
@@ -76,6 +77,8 @@ struct NetworkFile {
 // line (line() 0).
 NetworkFile ReadNetwork(const std::string& path);
 NetworkFile ReadNetwork(const std::string& path, NetworkFormat format);
+// The bytes that source gives, read as a file of that format; name is for messages.
+NetworkFile ReadNetwork(const std::string& name, NetworkFormat format, LineReader::Source source);
 // The graph alone.
 RelationGraph ReadNetworkFile(const std::string& path);
 

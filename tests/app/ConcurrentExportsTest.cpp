@@ -139,6 +139,43 @@ TEST_F(ConcurrentExports, SolverFilesAsAlone) {
   EXPECT_EQ(SolverFileSize(model, kRcpspMaxFilter, inputs), 0);
 }
 
+// An archive's member, made in memory, holds the bytes of its file for every writer, on one
+// thread and on several, with the same outcomes (a refused MFW, no finished network); nothing
+// is written under the member's name.
+TEST_F(ConcurrentExports, MembersHoldTheBytesOfTheirFiles) {
+  for (const int32_t nodes : {1'500, 8'000}) {
+    SCOPED_TRACE(nodes);
+    Generate(nodes, 30'000);
+    CommandContext context = Context();
+    const ResourceAssignment resources = AssignResources(model, {2, 0.5, 1, 10, 0.5}, 5);
+    const NamedValue keys[] = {{"Resources", "2"}};
+    std::vector<ExportRequest> files;
+    std::vector<ExportRequest> members;
+    std::vector<std::string> bytes(kOutputFilterCount, "stale");
+    for (int32_t filter = 1; filter <= kOutputFilterCount; ++filter) {
+      const std::string name = "f" + std::to_string(filter);
+      files.push_back({Path(name + ".file"), filter, &resources, keys});
+      members.push_back({Path(name + ".member"), filter, &resources, keys,
+                         &bytes[static_cast<size_t>(filter - 1)]});
+    }
+    const std::vector<ExportResult> written = ExportFiles(context, files);
+    const std::vector<ExportResult> made = ExportFiles(context, members);
+    for (size_t i = 0; i < files.size(); ++i) {
+      SCOPED_TRACE(files[i].filterIndex);
+      EXPECT_FALSE(made[i].error);
+      EXPECT_EQ(made[i].outcome, written[i].outcome);
+      EXPECT_FALSE(std::filesystem::exists(members[i].path));
+      if (written[i].outcome != ExportOutcome::Written) continue;
+      EXPECT_EQ(WithoutTimeLine(bytes[i]), WithoutTimeLine(ReadBytes(files[i].path)));
+    }
+  }
+  ResetToDefaults(model);
+  CommandContext context = Context();
+  std::string bytes = "stale";
+  const std::vector<ExportRequest> none = {{Path("none.Vesk"), 1, nullptr, {}, &bytes}};
+  EXPECT_EQ(ExportFiles(context, none)[0].outcome, ExportOutcome::NotWritten);
+}
+
 // A file that cannot be written fails alone; the others are written and a stop before the
 // start writes nothing.
 TEST_F(ConcurrentExports, FailuresAndStopsStayWithTheirFiles) {

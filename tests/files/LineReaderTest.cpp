@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -51,6 +52,30 @@ TEST_F(LineReaderTest, ReaderTakesEveryLineEnd) {
     WriteBytes(Path("in.txt"), c.bytes);
     EXPECT_EQ(ReadLines(Path("in.txt")), c.lines) << ::testing::PrintToString(c.bytes);
   }
+}
+
+// Bytes given by a source (an archive's member) read as the same bytes in a file, whatever
+// pieces the source gives them in; a failure of the source comes out of Next.
+TEST_F(LineReaderTest, SourceReadsAsTheFile) {
+  const std::string bytes = "a\r\nb\rc\n\r\n" + std::string(70'000, 'x') + "\r\nend";
+  WriteBytes(Path("in.txt"), bytes);
+  for (const size_t piece : {size_t{1}, size_t{3}, size_t{1} << 16}) {
+    SCOPED_TRACE(piece);
+    size_t at = 0;
+    LineReader reader("member", [&](char* room, size_t size) {
+      const size_t n = std::min({piece, size, bytes.size() - at});
+      bytes.copy(room, n, at);
+      at += n;
+      return n;
+    });
+    std::vector<std::string> lines;
+    for (std::string line; reader.Next(line);) lines.push_back(line);
+    EXPECT_EQ(lines, ReadLines(Path("in.txt")));
+  }
+  LineReader failing("set.zip:x.sch",
+                     [](char*, size_t) -> size_t { throw FileError("set.zip:x.sch", "damaged"); });
+  std::string line;
+  EXPECT_THROW(failing.Next(line), FileError);
 }
 
 TEST_F(LineReaderTest, ReaderJoinsLinesAcrossChunksAndCutsEndlessOnes) {

@@ -33,15 +33,15 @@ dpkg-deb --info "$batch_deb" > batch-info.txt || fail "dpkg-deb --info refuses $
 [ "$(field "$batch_deb" Package)" = veskgen-batch ] || fail "batch package named $(field "$batch_deb" Package)"
 maintainer=$(field "$batch_deb" Maintainer)
 [[ $maintainer == *VeskGen* ]] || fail "the maintainer \"$maintainer\" does not name the project"
-# Only the C and C++ runtime, and each of them.
+# Only the C and C++ runtime and libarchive (for --archive), and each of them.
 batch_depends=$(depends "$batch_deb")
 for name in $batch_depends; do
   case $name in
-    libc6 | libstdc++6 | libgcc-s1) ;;
+    libc6 | libstdc++6 | libgcc-s1 | libarchive13) ;;
     *) fail "veskgen-batch depends on $name" ;;
   esac
 done
-for name in libc6 libstdc++6; do
+for name in libc6 libstdc++6 libarchive13; do
   grep -qx "$name" <<< "$batch_depends" || fail "veskgen-batch does not depend on $name"
 done
 dpkg-deb --contents "$batch_deb" | sed -E 's/^([^ ]+ +){5}//' > batch-files.txt

@@ -6,6 +6,7 @@
 
 #include "app/Commands.h"
 #include "app/ConcurrentExports.h"
+#include "app/batch/ArchiveNames.h"
 #include "app/batch/OptionTable.h"
 #include "app/batch/SetKeys.h"
 #include "base/AsciiText.h"
@@ -83,7 +84,7 @@ std::string CheckDescribe(BatchOptions& options) {
   if (!options.outputs.empty() || !options.sets.empty() || !options.manifest.empty() ||
       !options.summary.empty() || !options.requirements.empty() || options.tries != 0 ||
       options.shard.count != 1 || options.resume || options.estimate || options.newWeights != 0 ||
-      !options.merge.empty())
+      !options.merge.empty() || !options.archive.empty())
     return "--describe takes only files, --os-exact and --seed";
   return {};
 }
@@ -106,7 +107,18 @@ std::string CheckCombination(const BatchOptions& options) {
   if (std::string error = SetKeysDesignError(options.sets); !error.empty()) return error;
   if (options.tries != 0 && options.requirements.empty()) return "--tries needs --require";
   if (options.resume && options.manifest.empty()) return "--resume needs --manifest FILE.csv";
+  if (!options.archive.empty()) {
+    if (options.outputs.empty()) return "--archive needs at least one -o FILE to put into it";
+    for (const Output& output : options.outputs) {
+      if (std::string error = MemberNameError(output.pattern); !error.empty())
+        return "--archive: " + error + ": " + output.pattern;
+    }
+  }
   if (!options.manifest.empty()) {
+    if (options.archive.find(';') != std::string::npos)
+      return "with --manifest, the --archive name may not hold \";\" (it separates the files "
+             "column): " +
+             options.archive;
     for (const Output& output : options.outputs) {
       if (output.pattern.find(';') != std::string::npos)
         return "with --manifest, -o names may not hold \";\" (it separates the files column): " +

@@ -31,6 +31,9 @@ struct BatchOptions {
   bool resume = false;   // keep the rows of the manifest whose files exist, make the rest
   bool force = false;    // replace a --manifest file that is no manifest
   std::string summary;   // empty: none
+  // --archive: every output goes into this archive as a member named as the output; empty:
+  // loose files. "{shard}" is the shard's number.
+  std::string archive;
   std::vector<Requirement> requirements;  // --require, every one must hold
   int32_t tries = 0;                      // --tries; 0: not given (kDefaultTries)
   bool osExact = false;

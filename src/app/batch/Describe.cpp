@@ -2,8 +2,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 #include "analysis/NetworkMeasures.h"
+#include "app/batch/ArchiveReader.h"
+#include "app/batch/DescribeMembers.h"
 #include "app/batch/Figures.h"
 #include "app/batch/Manifest.h"
 #include "app/batch/Messages.h"
@@ -79,45 +82,68 @@ std::vector<std::string> DescribeRow(const std::string& file, const NetworkMeasu
   return row;
 }
 
+namespace {
+
+// What describing one network left: go on, or the outcome that ends the rows.
+enum class Step { Next, Malformed, Stop };
+
+// One network, read by read (a file, or an archive's member streamed), as the row named name.
+Step DescribeNetwork(const std::string& name, const std::function<NetworkFile()>& read,
+                     const DescribeOptions& options, std::FILE* out, std::FILE* err,
+                     DescribeOutcome& ended) {
+  NetworkMeasures measures;
+  NetworkFile network;
+  ResourceMeasures resourceMeasures;
+  EarliestStart schedule;
+  try {
+    network = read();
+    MeasureOptions measureOptions;
+    measureOptions.exactOrderStrength = options.exactOrderStrength;
+    measureOptions.seed =
+        options.seed ? static_cast<uint32_t>(*options.seed) : network.seed.value_or(0);
+    measureOptions.abortRequested = [] { return StopSignal() != 0; };
+    measures = MeasureNetwork(network.graph, measureOptions);
+    // With a positive cycle there is no schedule, as the measures have proved already.
+    if (measures.complete && !measures.positiveCycle) schedule = EarliestStartOf(network.graph);
+    if (measures.complete && network.resources.resources > 0)
+      resourceMeasures = MeasureResources(
+          network.graph, DemandsOf(network.resources, network.graph.nodes), schedule);
+  } catch (const NetworkFileError& e) {
+    std::fprintf(err, "veskgen-batch: \"%s\": %s\n", Escaped(e.fileName()).c_str(),
+                 e.reason().c_str());
+    return Step::Malformed;
+  } catch (const FileError& e) {
+    std::fprintf(err, "veskgen-batch: cannot read \"%s\": %s\n", Escaped(e.fileName()).c_str(),
+                 e.reason().c_str());
+    return Step::Malformed;
+  }
+  ended = DescribeOutcome::Stopped;
+  if (!measures.complete) return Step::Stop;
+  const bool withResources = network.resources.resources > 0;
+  ended = DescribeOutcome::Unwritable;
+  if (!Put(out, CsvRow(DescribeRow(name, measures, withResources ? &network.resources : nullptr,
+                                   &resourceMeasures, LagFiguresOf(network.graph), schedule))))
+    return Step::Stop;
+  return Step::Next;
+}
+
+}  // namespace
+
 DescribeOutcome DescribeFiles(std::span<const std::string> files, const DescribeOptions& options,
                               std::FILE* out, std::FILE* err) {
   if (!Put(out, CsvRow(DescribeHeader()))) return DescribeOutcome::Unwritable;
   bool malformed = false;
   for (const std::string& file : files) {
     if (StopSignal()) return DescribeOutcome::Stopped;
-    NetworkMeasures measures;
-    NetworkFile network;
-    ResourceMeasures resourceMeasures;
-    EarliestStart schedule;
-    try {
-      network = ReadNetwork(file);
-      MeasureOptions measureOptions;
-      measureOptions.exactOrderStrength = options.exactOrderStrength;
-      measureOptions.seed =
-          options.seed ? static_cast<uint32_t>(*options.seed) : network.seed.value_or(0);
-      measureOptions.abortRequested = [] { return StopSignal() != 0; };
-      measures = MeasureNetwork(network.graph, measureOptions);
-      // With a positive cycle there is no schedule, as the measures have proved already.
-      if (measures.complete && !measures.positiveCycle) schedule = EarliestStartOf(network.graph);
-      if (measures.complete && network.resources.resources > 0)
-        resourceMeasures = MeasureResources(
-            network.graph, DemandsOf(network.resources, network.graph.nodes), schedule);
-    } catch (const NetworkFileError& e) {
-      std::fprintf(err, "veskgen-batch: \"%s\": %s\n", Escaped(e.fileName()).c_str(),
-                   e.reason().c_str());
-      malformed = true;
-      continue;
-    } catch (const FileError& e) {
-      std::fprintf(err, "veskgen-batch: cannot read \"%s\": %s\n", Escaped(e.fileName()).c_str(),
-                   e.reason().c_str());
-      malformed = true;
-      continue;
-    }
-    if (!measures.complete) return DescribeOutcome::Stopped;
-    const bool withResources = network.resources.resources > 0;
-    if (!Put(out, CsvRow(DescribeRow(file, measures, withResources ? &network.resources : nullptr,
-                                     &resourceMeasures, LagFiguresOf(network.graph), schedule))))
-      return DescribeOutcome::Unwritable;
+    DescribeOutcome ended = DescribeOutcome::Described;
+    const auto describe = [&](const std::string& name, const std::function<NetworkFile()>& read) {
+      const Step step = DescribeNetwork(name, read, options, out, err, ended);
+      malformed |= step == Step::Malformed;
+      return step != Step::Stop;
+    };
+    const bool goOn = PackedKindOf(file) ? DescribeMembers(file, describe, err, malformed)
+                                         : describe(file, [&] { return ReadNetwork(file); });
+    if (!goOn) return ended;
   }
   if (std::fflush(out) != 0 || std::ferror(out)) return DescribeOutcome::Unwritable;
   return malformed ? DescribeOutcome::Malformed : DescribeOutcome::Described;

@@ -87,7 +87,8 @@ class InstanceMaker {
   void MakeNetwork();
   void ShapeNetwork();
   void MeasureInstance();
-  bool WriteOutputs(const NameFields& fields, std::vector<std::string>& written, bool& failed);
+  bool WriteOutputs(const NameFields& fields, std::vector<std::string>& written,
+                    std::vector<ArchiveMember>& members, bool& failed);
   bool MakeFoldersNamedBySeed(const std::vector<ExportRequest>& requests);
   const ResourceAssignment* DrawnResources() const;
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/batch/Figures.h"
+#include "app/batch/SetArchive.h"
 #include "model/GeneratorSettings.h"
 
 namespace veskgen::batch {
@@ -33,8 +34,9 @@ struct InstanceMade {
   int32_t seed = 0;                     // the seed its names were made with
   int32_t relationsMade = 0;            // by the candidate kept (more than asked for, at times)
   InstanceFigures figures;
-  std::vector<std::string> row;  // its manifest row, when complete and asked for
-  std::exception_ptr failure;    // what its maker threw
+  std::vector<std::string> row;        // its manifest row, when complete and asked for
+  std::vector<ArchiveMember> members;  // with --archive: its files, to go into the archive
+  std::exception_ptr failure;          // what its maker threw
 };
 
 class InstanceWindow {

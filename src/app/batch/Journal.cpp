@@ -6,12 +6,14 @@
 #include <charconv>
 #include <string_view>
 #include <system_error>
+#include <unordered_set>
 
 #include "app/batch/InstanceMaker.h"
 #include "app/batch/Messages.h"
 #include "app/batch/OutputNames.h"
 #include "app/batch/PreStartChecks.h"
 #include "app/batch/Requirement.h"
+#include "files/AtomicFile.h"
 #include "files/FileError.h"
 
 namespace veskgen::batch {
@@ -79,16 +81,28 @@ RowCheck CheckRow(const SetPlan& plan, InstanceMaker& maker, const std::vector<s
   for (const Output& output : plan.options.outputs)
     check.files.push_back(
         ExpandOutputName(output.pattern, {place, madeFrom.RandomSeed, plan.instances()}));
-  check.difference = ManifestRowDifference(
-      fields, ManifestColumns({place, madeFrom, prepared.distribution, plan.options.newWeights,
-                               check.files, prepared.keys},
-                              nullptr));
+  // With an archive the row names members as ARCHIVE:MEMBER; the check keeps the members.
+  std::vector<std::string> named = check.files;
+  if (!plan.options.archive.empty()) {
+    const std::string archive = ExpandArchiveName(plan.options.archive, plan.options.shard);
+    for (std::string& name : named) name = MemberReference(archive, name);
+  }
+  check.difference =
+      ManifestRowDifference(fields, ManifestColumns({place, madeFrom, prepared.distribution,
+                                                     plan.options.newWeights, named, prepared.keys},
+                                                    nullptr));
   if (!check.difference.empty())
     check.difference = "instance " + fields[0] + ": " + check.difference;
   return check;
 }
 
 namespace {
+
+bool AllIn(const std::vector<std::string>& files, const std::unordered_set<std::string>& members) {
+  for (const std::string& file : files)
+    if (!members.contains(file)) return false;
+  return true;
+}
 
 bool AllExist(const std::vector<std::string>& files) {
   for (const std::string& file : files) {
@@ -100,9 +114,33 @@ bool AllExist(const std::vector<std::string>& files) {
 
 }  // namespace
 
+int Journal::ArchiveError(const FileError& e) {
+  failed_ = true;
+  Error(std::string("cannot write the archive ") + e.what() +
+        "; the previous archive and manifest stay as they were");
+  return kExportFailed;
+}
+
+int Journal::OpenArchive(const SetPlan& plan) {
+  const std::string name = ExpandArchiveName(plan.options.archive, plan.options.shard);
+  try {
+    archive_.emplace(name);
+    for (const std::string& leftover : archive_->removedLeftovers())
+      Error("removed " + Quoted(leftover) + ", left by a process that ended");
+  } catch (const ArchiveRefused& e) {
+    Error(e.what());
+    return kUsageError;
+  } catch (const FileError& e) {
+    Error(std::string("cannot write the archive ") + e.what());
+    return kExportFailed;
+  }
+  if (manifest_ && !WrittenInPlace(plan.options.manifest)) manifest_->DeferCommit();
+  return 0;
+}
+
 int Journal::Open(const SetPlan& plan) {
   const BatchOptions& options = plan.options;
-  if (options.manifest.empty()) return 0;
+  if (options.manifest.empty()) return options.archive.empty() ? 0 : OpenArchive(plan);
   if (const int refused = CheckManifestName(plan)) return refused;
   try {
     manifest_.emplace(options.manifest, options.force);
@@ -114,7 +152,7 @@ int Journal::Open(const SetPlan& plan) {
   } catch (const FileError& e) {
     return ManifestError(e);
   }
-  return 0;
+  return options.archive.empty() ? 0 : OpenArchive(plan);
 }
 
 int Journal::Keep(const SetPlan& plan, InstanceMaker& maker) {
@@ -125,36 +163,76 @@ int Journal::Keep(const SetPlan& plan, InstanceMaker& maker) {
     return kUsageError;
   };
   const std::vector<std::string> header = ManifestHeader();
+  // With an archive a row stays when its members are in the previous archive.
+  std::unordered_set<std::string> members;
+  if (archive_ && !manifest_->previousRows().empty()) {
+    try {
+      members = archive_->PreviousMembers();
+    } catch (const FileError& e) {
+      Error(std::string("--resume: cannot read the archive ") + e.what());
+      return kUsageError;
+    }
+  }
   for (const ManifestRecord& record : manifest_->previousRows()) {
-    const RowCheck check = CheckRow(plan, maker, header, record);
+    RowCheck check = CheckRow(plan, maker, header, record);
     if (!check.difference.empty()) return refuse(check.difference);
     if (!kept_.emplace(check.instance, &record).second)
       return refuse("instance " + record.fields[0] + ": it has two rows");
-    if (!AllExist(check.files)) kept_.erase(check.instance);
+    if (archive_ ? !AllIn(check.files, members) : !AllExist(check.files))
+      kept_.erase(check.instance);
+    else if (archive_)
+      keptMembers_[&record] = std::move(check.files);
   }
   return 0;
 }
 
 int Journal::Carry(const ManifestRecord& record) {
+  if (archive_) {
+    try {
+      archive_->CopyPrevious(keptMembers_[&record]);
+    } catch (const FileError& e) {
+      return ArchiveError(e);
+    }
+  }
   try {
     manifest_->Carry(record);
   } catch (const FileError& e) {
+    failed_ = true;
     return ManifestError(e);
   }
   return 0;
 }
 
-int Journal::Append(const std::vector<std::string>& row) {
+int Journal::Append(const std::vector<std::string>& row,
+                    const std::vector<ArchiveMember>& members) {
+  if (archive_) {
+    try {
+      archive_->Add(members);
+      anyNew_ = true;
+    } catch (const FileError& e) {
+      return ArchiveError(e);
+    }
+  }
   if (!manifest_) return 0;
   try {
     manifest_->Append(row);
   } catch (const FileError& e) {
+    failed_ = true;
     return ManifestError(e);
   }
   return 0;
 }
 
-int Journal::Finish() {
+int Journal::Finish(bool estimate) {
+  if (archive_) {
+    if (failed_) return kExportFailed;
+    try {
+      archive_->Commit();
+    } catch (const FileError& e) {
+      return ArchiveError(e);
+    }
+    if (estimate) PrintLine(stdout, ArchiveEstimateLine(*archive_));
+  }
   if (!manifest_) return 0;
   try {
     manifest_->Finish();
@@ -162,6 +240,12 @@ int Journal::Finish() {
     return ManifestError(e);
   }
   return 0;
+}
+
+int Journal::EndEarly(int ended) {
+  if (!archive_ || failed_ || !anyNew_) return ended;
+  const int failed = Finish();
+  return failed != 0 && ended >= 0 && ended < kUsageError ? failed : ended;
 }
 
 }  // namespace veskgen::batch

@@ -174,7 +174,7 @@ const ResourceAssignment* InstanceMaker::DrawnResources() const {
 void InstanceMaker::WriteInstance(const InstancePlace& place, InstanceMade& made) {
   std::vector<std::string> written;
   made.complete = WriteOutputs({place, model_->settings.RandomSeed, plan_.instances()}, written,
-                               made.writeFailed);
+                               made.members, made.writeFailed);
   if (!made.complete || StopSignal()) return;
   SettleMeasures();
   if (StopSignal()) return;
@@ -182,6 +182,11 @@ void InstanceMaker::WriteInstance(const InstancePlace& place, InstanceMade& made
   if (plan_.options.manifest.empty()) return;
   // The seed the generator used: a clock seed is known only now.
   made.madeFrom.RandomSeed = model_->settings.RandomSeed;
+  // A member is named in the manifest as --describe names it: ARCHIVE:MEMBER.
+  if (!plan_.options.archive.empty()) {
+    const std::string archive = ExpandArchiveName(plan_.options.archive, plan_.options.shard);
+    for (std::string& name : written) name = MemberReference(archive, name);
+  }
   // Runs leave the distribution as they found it.
   made.row = ManifestRow({place, made.madeFrom, model_->distribution, plan_.options.newWeights,
                           written, instanceKeys_, made.rejected, &figures_, DrawnResources()},
@@ -207,10 +212,10 @@ bool InstanceMaker::MakeFoldersNamedBySeed(const std::vector<ExportRequest>& req
 }
 
 // The files of one instance at the same time; their messages in the order of the outputs.
-// written receives the names of those written; failed is set when one could not be written (not
-// for a refusal or a stop).
+// written receives the names of those written (with --archive they are members, made in
+// memory); failed is set when one could not be written (not for a refusal or a stop).
 bool InstanceMaker::WriteOutputs(const NameFields& fields, std::vector<std::string>& written,
-                                 bool& failed) {
+                                 std::vector<ArchiveMember>& members, bool& failed) {
   std::vector<ExportRequest> requests;
   // Only the .json and .dzn writers read the keys.
   const bool keysRead = std::any_of(
@@ -222,8 +227,14 @@ bool InstanceMaker::WriteOutputs(const NameFields& fields, std::vector<std::stri
   for (const Output& output : plan_.options.outputs)
     requests.push_back(
         {ExpandOutputName(output.pattern, fields), output.filter, DrawnResources(), keys});
-  // A folder that cannot be made is a file that cannot be written.
-  if (!MakeFoldersNamedBySeed(requests)) {
+  const bool archived = !plan_.options.archive.empty();
+  members.resize(archived ? requests.size() : 0);
+  for (size_t k = 0; k < members.size(); ++k) {
+    members[k].name = requests[k].path;
+    requests[k].member = &members[k].bytes;
+  }
+  // A folder that cannot be made is a file that cannot be written; members need none.
+  if (!archived && !MakeFoldersNamedBySeed(requests)) {
     failed = true;
     return false;
   }

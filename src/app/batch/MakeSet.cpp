@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "app/batch/ArchiveNames.h"
 #include "app/batch/InstanceMaker.h"
 #include "app/batch/Journal.h"
 #include "app/batch/PreStartChecks.h"
@@ -47,6 +48,11 @@ int CheckAndOpen(const SetPlan& plan, InstanceMaker& maker, Journal& journal) {
   if (const int refused = CheckEveryName(plan, folders)) return refused;
   if (const std::string failed = folders.MakeFolderOf(plan.options.manifest); !failed.empty())
     return FolderNotMade(failed);
+  if (!plan.options.archive.empty()) {
+    const std::string archive = ExpandArchiveName(plan.options.archive, plan.options.shard);
+    if (const std::string failed = folders.MakeFolderOf(archive); !failed.empty())
+      return FolderNotMade(failed);
+  }
   if (const int refused = journal.Open(plan)) return refused;
   if (const int refused = journal.Keep(plan, maker)) return refused;
   if (const std::string failed = folders.MakeAll(); !failed.empty()) return FolderNotMade(failed);
@@ -61,10 +67,10 @@ int MakeInstances(const SetPlan& plan, InstanceMaker& maker) {
   SetRun run{plan, maker, journal, outcome};
   bool made = false;
   if (TwoAtATimePays(plan, journal.kept(), maker.HookPending())) {
-    if (const int ended = MakeTwoAtATime(run, made)) return ended;
+    if (const int ended = MakeTwoAtATime(run, made)) return journal.EndEarly(ended);
   }
   if (!made) {
-    if (const int ended = MakeOneAtATime(run)) return ended;
+    if (const int ended = MakeOneAtATime(run)) return journal.EndEarly(ended);
   }
   return EndSet(plan, journal, outcome, maker.stopPoint());
 }

@@ -277,7 +277,7 @@ void Manifest::Commit() {
 
 void Manifest::Append(const std::vector<std::string>& fields) {
   Write(CsvRow(fields));
-  Commit();
+  if (!deferred_) Commit();
 }
 
 void Manifest::Carry(const ManifestRecord& record) {

@@ -60,6 +60,9 @@ class Manifest {
   void Carry(const ManifestRecord& record);
   // Ends the set: a manifest without a new row replaces the previous one now.
   void Finish();
+  // From now on rows replace nothing by themselves: only Finish puts the manifest in place (a
+  // set's archive and its manifest are replaced together). Not for one written in place.
+  void DeferCommit() { deferred_ = true; }
 
  private:
   void Lock();
@@ -78,6 +81,7 @@ class Manifest {
   int slot_ = -1;
   bool committed_ = false;
   bool inPlace_ = false;  // a device, a pipe or standard output: no lock, no rename
+  bool deferred_ = false;
   int64_t size_ = 0;
   int mode_ = -1;  // the previous file's permissions
   std::vector<ManifestRecord> previous_;

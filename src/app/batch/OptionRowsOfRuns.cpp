@@ -2,6 +2,7 @@
 // uses (describing files, its texts). In the order --help lists them, after OptionRowsOfSets.
 #include <array>
 
+#include "app/batch/ArchiveNames.h"
 #include "app/batch/OptionTable.h"
 
 namespace veskgen::batch {
@@ -51,8 +52,9 @@ constexpr std::array kRows = {
             "**resource_constrainedness**, **resource_utilization** and\n"
             "**resource_conflict** (with Resources above 0 and no positive cycle; the conflict\n"
             "up to 10,000 nodes), **files**, the paths written, separated by \";\" (an **-o**\n"
-            "name may then not hold \";\"), and **generator**, the version and source revision\n"
-            "that made the row.\n"
+            "name may then not hold \";\"; with **--archive** the members, as\n"
+            "*ARCHIVE*:*MEMBER*), and **generator**, the version and source revision that made\n"
+            "the row.\n"
             "The file is locked for the whole set, and the previous file stays as it was\n"
             "until the first new row.\n"
             "An existing file that is not a manifest is refused (see **--force**).\n"
@@ -94,6 +96,64 @@ constexpr std::array kRows = {
         },
     },
     OptionRow{
+        .name = "--archive",
+        .value = "FILE",
+        .once = true,
+        .completion = ValueCompletion::Files,
+        .words = "tar tgz gz xz zst zip",
+        .summary = "put every output into one archive FILE",
+        .help = "put every output into FILE instead of loose files: a .tar, .tar.gz (.tgz),\n"
+                ".tar.xz, .tar.zst or .zip by its name, each output a member named as -o\n"
+                "expands it (-o '{i}.sch': 1.sch, 2.sch, ...), holding exactly the bytes of the\n"
+                "loose file; the manifest and summary stay beside it, and the manifest's files\n"
+                "column names the members as FILE:MEMBER (set.tar:1.sch), as --describe FILE\n"
+                "names their rows. \"{shard}\" in FILE is the shard's number I. FILE is locked\n"
+                "for the set (a second process naming it is refused) and written as\n"
+                "\".FILE.PID.tmp\", renamed over FILE when the set ends or is stopped: FILE\n"
+                "then holds exactly the instances whose rows are in the manifest, which with\n"
+                "--archive is replaced at that moment too (not at its first row). A failed\n"
+                "write (a full disk) leaves the previous FILE and manifest as they were (exit\n"
+                "1). --resume keeps the rows whose members are in FILE and ends with the\n"
+                "members of an uninterrupted set. Members wait in memory until their instance\n"
+                "is complete. With --estimate, a last line gives the members' bytes beside the\n"
+                "archive's size and the time spent writing it",
+        .manual =
+            "Put every output into the archive *FILE* instead of loose files: a *.tar*,\n"
+            "*.tar.gz* (*.tgz*), *.tar.xz*, *.tar.zst* or *.zip* by its name (libarchive,\n"
+            "loaded when first needed). Each output is a member named as **-o** expands it\n"
+            "(**-o '{i}.sch'**: *1.sch*, *2.sch*, ...), holding exactly the bytes of the loose\n"
+            "file; the members of one instance go in together, the instances in the order of\n"
+            "the set. Absolute member names and \"..\" parts are refused.\n"
+            "The manifest and the summary stay beside it; the manifest's **files** column names\n"
+            "the members as *FILE*:*MEMBER* (*set.tar:1.sch*), as **--describe** *FILE* names\n"
+            "their rows, so that a reader tells them from loose files and finds each.\n"
+            "**{shard}** in *FILE* is the shard's number *I*, so that each shard writes an\n"
+            "archive of its own.\n"
+            "*FILE* is locked for the whole set (a second process naming it is refused, exit\n"
+            "status 2) and written as *.FILE.PID.tmp*, renamed over *FILE* when the set ends or\n"
+            "a signal stops it: it then holds exactly the instances whose rows are in the\n"
+            "manifest, which with **--archive** takes its name at that moment too (not at its\n"
+            "first new row). A stop before the first new instance, a failed write and a full\n"
+            "disk replace neither (exit status 1 for the last two).\n"
+            "With **--resume**, a row stays when its members are in *FILE*; they are copied\n"
+            "into the new archive, and the set ends with the members of an uninterrupted one.\n"
+            "An instance's members wait in memory until it is complete.\n"
+            "With **--estimate**, a last report line gives the members' bytes, what they would\n"
+            "take on disk as loose files, the archive's size and the time spent writing it.",
+        .needs = "a .tar, .tar.gz, .tgz, .tar.xz, .tar.zst or .zip file name",
+        .apply = [](BatchOptions& o, Text text, Number) -> std::string {
+          if (!ArchiveKindOf(text))
+            return "--archive needs a .tar, .tar.gz, .tgz, .tar.xz, .tar.zst or .zip name: " +
+                   std::string(text);
+          std::string rest(text);
+          for (size_t at; (at = rest.find("{shard}")) != std::string::npos;) rest.erase(at, 7);
+          if (rest.find_first_of("{}") != std::string::npos)
+            return "--archive: only \"{shard}\" may stand in braces: " + std::string(text);
+          o.archive = text;
+          return {};
+        },
+    },
+    OptionRow{
         .name = "--os-exact",
         .summary = "the exact order strength at any size",
         .help = "the exact order strength (and nc) at any size; by default it is sampled\n"
@@ -111,11 +171,15 @@ constexpr std::array kRows = {
         .operands = "FILE...",
         .synopsis = "--describe [--os-exact] [--seed N] FILE...",
         .completion = ValueCompletion::Files,
-        .words = "Vesk VeskX VeskTXT sch",
+        .words = "Vesk VeskX VeskTXT sch tar tgz gz xz zst bz2 zip",
         .summary = "print the figure columns of network files as CSV",
         .help = "print the manifest's figure columns of network files (.Vesk, .VeskX,\n"
                 ".VeskTXT, .sch) as CSV, one row per file; the seed of a sampled order\n"
-                "strength is --seed, else a .VeskTXT's RandomSeed, else 0",
+                "strength is --seed, else a .VeskTXT's RandomSeed, else 0. Archives (.tar,\n"
+                ".tar.gz, .tgz, .tar.xz, .tar.zst, .tar.bz2, .zip) give a row per member of\n"
+                "those kinds, named ARCHIVE:MEMBER (set.zip:j301_1.sch); other members are\n"
+                "skipped and counted on stderr. A single compressed file (.gz, .xz, .zst:\n"
+                "PSP1.SCH.gz) is described by the name inside it",
         .manual =
             "Print the figure columns of network files (*.Vesk*, *.VeskX*, *.VeskTXT*, *.sch*,\n"
             "this tool's and other generators') as CSV on standard output: a header, then\n"
@@ -131,7 +195,14 @@ constexpr std::array kRows = {
             "short or holding other than the relations its header counts, a negative duration,\n"
             "a *.sch* with successors of its end dummy, a relation into its start dummy or a\n"
             "positive lag out of it) is named with its line (exit status 2); the others are\n"
-            "still described.",
+            "still described.\n"
+            "An archive (*.tar*, *.tar.gz*, *.tgz*, *.tar.xz*, *.tar.zst*, *.tar.bz2*, *.zip*)\n"
+            "gives a row per member of those kinds, named *ARCHIVE*:*MEMBER*\n"
+            "(*set.zip:j301_1.sch*), read from the archive without unpacking it; other members\n"
+            "are skipped and counted on standard error. A single compressed file (*.gz*,\n"
+            "*.xz*, *.zst*: *PSP1.SCH.gz*) is described by the name inside it. A damaged\n"
+            "archive or member is named (exit status 2), and the files after it are still\n"
+            "described.",
         .apply = [](BatchOptions& o, Text, Number) -> std::string {
           o.describe = true;
           return {};

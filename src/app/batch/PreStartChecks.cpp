@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/batch/ArchiveNames.h"
 #include "app/batch/InputChecks.h"
 #include "app/batch/NameClashes.h"
 #include "app/batch/OutputNames.h"
@@ -21,6 +22,9 @@ namespace {
 // The clash among an instance's names; made: once it is made, when every name is known.
 std::string ClashOf(const SetPlan& plan, const std::vector<std::string>& names, bool made) {
   const BatchOptions& options = plan.options;
+  // Members of an archive are no files: a made instance's names can meet none (the summary and
+  // the archive were checked before the start).
+  if (made && !options.archive.empty()) return {};
   // Alone and not there yet, a name can be neither the settings file nor the manifest (both
   // exist by now): one look at it instead of the full comparison for every instance.
   struct stat info {};
@@ -170,6 +174,9 @@ int CheckEveryName(const SetPlan& plan, FolderPlan& folders) {
   // Written last, the summary may not exist yet; no output may take its name all the same.
   if (!options.summary.empty()) guard.KeepName("the summary", options.summary);
   if (const int refused = CheckJournalFolders(plan, folders)) return refused;
+  // Members are no files of their own: the archive is the one name to check.
+  if (!options.archive.empty())
+    return CheckName(guard, folders, ExpandArchiveName(options.archive, options.shard));
   SeedSettings seeds(plan);
   const int64_t instances = plan.instances();
   for (int64_t i = options.shard.index; i <= instances; i += options.shard.count) {

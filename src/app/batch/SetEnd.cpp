@@ -35,11 +35,11 @@ int Record(const InstanceMade& made, Journal& journal, SetOutcome& outcome) {
   const GeneratorSettings& asked = made.madeFrom;
   if (made.relationsMade > asked.NumberOfEdges && outcome.densityNoted.insert(made.cell).second)
     Error(DensityNote(made.cell, asked.NumberOfNodes, asked.NumberOfEdges, made.relationsMade));
-  return journal.Append(made.row) != 0 ? kWriteFailed : 0;
+  return journal.Append(made.row, made.members) != 0 ? kWriteFailed : 0;
 }
 
 int EndSet(const SetPlan& plan, Journal& journal, SetOutcome& outcome, const StopPoint& stopped) {
-  if (const int failed = journal.Finish()) return failed;
+  if (const int failed = journal.Finish(plan.options.estimate)) return failed;
   if (outcome.summary) {
     try {
       outcome.summary->Write(plan.options.summary);
