@@ -13,7 +13,10 @@ start_scratch "$1" archives
 set_args=(--set NumberOfNodes=10,12 --count 3 --seed 5 -q -o 'sub/{i}.sch' -o 'n{i}.Vesk'
   -o '{cell}-{rep}.json')
 # The manifest without runtime_ms (the run's time) and files (names of loose files or members).
-stable_rows() { cut -d, -f1-45,47- "$1" | awk -F, -v OFS=, '{ $(NF - 1) = ""; print }'; }
+stable_rows() {
+  awk -F, -v OFS=, 'NR == 1 { for (k = 1; k <= NF; k++) if ($k == "runtime_ms") r = k }
+    { $r = ""; $(NF - 1) = ""; print }' "$1"
+}
 # The members of an archive unpacked into a folder by a tool of its own.
 unpack() {  # archive, folder, tool
   mkdir -p "$2"
