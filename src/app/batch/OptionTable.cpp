@@ -1,4 +1,5 @@
-// The table of options: the rows of OptionRowsOfSets.cpp and OptionRowsOfRuns.cpp as one.
+// The table of options: the rows of OptionRowsOfSets.cpp, OptionRowsOfRuns.cpp and
+// OptionRowsOfTexts.cpp as one.
 #include "app/batch/OptionTable.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@ std::span<const OptionRow> OptionRows() {
   static const std::vector<OptionRow> rows = [] {
     std::vector<OptionRow> all(OptionRowsOfSets().begin(), OptionRowsOfSets().end());
     all.insert(all.end(), OptionRowsOfRuns().begin(), OptionRowsOfRuns().end());
+    all.insert(all.end(), OptionRowsOfTexts().begin(), OptionRowsOfTexts().end());
     return all;
   }();
   return rows;

@@ -54,9 +54,10 @@ struct OptionRow {
 };
 
 std::span<const OptionRow> OptionRows();
-// Its two parts, each in a file of its own.
+// Its parts, each in a file of its own.
 std::span<const OptionRow> OptionRowsOfSets();
 std::span<const OptionRow> OptionRowsOfRuns();
+std::span<const OptionRow> OptionRowsOfTexts();
 const OptionRow* FindOption(std::string_view name);
 
 // "NAME needs an integer from L to H", "NAME needs a file name", ...
